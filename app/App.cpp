@@ -1,0 +1,60 @@
+#include "App.h"
+
+#include <cstdio>
+#include <string>
+
+#include "HeadlessRunner.h"
+#include "Options.h"
+#include "SettingsCatalog.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Settings.h"
+#include "engine/Trace.h"
+
+namespace brinewick {
+
+int RunApp(int argc, char** argv) {
+  DefineSettings();
+  ParseResult parsed = ParseOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "brinewick: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("brinewick %s\n", BRINEWICK_VERSION);
+    return 0;
+  }
+
+  eng::Settings& settings = eng::Settings::Global();
+  settings.LoadFile(eng::Paths::ConfigDir() + "/settings.conf");
+  settings.LoadEnvironment();
+  for (auto& [k, v] : o.sets) settings.SetCommandLine(k, v);
+
+  if (o.log == "dev") eng::Log::SetDevLogging(true);
+  if (o.log == "release") eng::Log::SetDevLogging(false);
+
+  std::string dataDir = o.dataDir.empty() ? eng::Paths::DefaultDataDir() : o.dataDir;
+  if (!eng::Paths::EnsureDir(dataDir)) {
+    std::fprintf(stderr, "brinewick: --data-dir: cannot create '%s'\n", dataDir.c_str());
+    return 2;
+  }
+  eng::Log::OpenFile(dataDir + "/brinewick.log");
+
+  if (!o.trace.empty() && !eng::Trace::Open(o.trace)) {
+    std::fprintf(stderr, "brinewick: --trace: cannot write '%s'\n", o.trace.c_str());
+    return 2;
+  }
+
+  HeadlessRunner runner(o, dataDir);
+  int rc = runner.Run();
+  eng::Trace::Close();
+  eng::Log::CloseFile();
+  return rc;
+}
+
+}  // namespace brinewick

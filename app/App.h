@@ -1,0 +1,5 @@
+#pragma once
+
+namespace brinewick {
+int RunApp(int argc, char** argv);
+}

@@ -1,0 +1,131 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/Settings.h"
+
+namespace brinewick {
+namespace {
+
+std::optional<int64_t> ParseInt(const std::string& s, int64_t min, int64_t max) {
+  if (s.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max) return std::nullopt;
+  return v;
+}
+
+std::optional<double> ParseSeconds(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(v) || v < 0) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+  ParseResult r;
+  Options& o = r.options;
+  auto fail = [&](std::string msg) {
+    r.error = std::move(msg);
+    return r;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0) {
+      if (size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--set", 0) != 0) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    auto needValue = [&](std::string& out) -> bool {
+      if (inlineValue) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--seed") {
+      if (!needValue(v)) return fail("--seed needs a value");
+      auto n = ParseInt(v, 0, 4294967295LL);
+      if (!n) return fail("--seed: '" + v + "' is not a whole number from 0 to 4294967295");
+      o.seed = uint32_t(*n);
+    } else if (arg == "--frames") {
+      if (!needValue(v)) return fail("--frames needs a value");
+      auto n = ParseInt(v, 0, int64_t(1) << 40);
+      if (!n) return fail("--frames: '" + v + "' is not a whole number of frames");
+      o.frames = *n;
+    } else if (arg == "--seconds") {
+      if (!needValue(v)) return fail("--seconds needs a value");
+      auto s = ParseSeconds(v);
+      if (!s) return fail("--seconds: '" + v + "' is not a number of seconds");
+      o.seconds = *s;
+    } else if (arg == "--data-dir") {
+      if (!needValue(v) || v.empty()) return fail("--data-dir needs a folder");
+      o.dataDir = v;
+    } else if (arg == "--set") {
+      if (!needValue(v)) return fail("--set needs KEY=VALUE");
+      size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) return fail("--set: '" + v + "' is not KEY=VALUE");
+      std::string key = v.substr(0, eq);
+      if (!eng::Settings::Global().IsDefined(key))
+        return fail("--set: '" + key + "' is not a setting (see --help)");
+      o.sets.emplace_back(key, v.substr(eq + 1));
+    } else if (arg == "--trace") {
+      if (!needValue(v) || v.empty()) return fail("--trace needs a file or -");
+      o.trace = v;
+    } else if (arg == "--log") {
+      if (!needValue(v)) return fail("--log needs dev or release");
+      if (v != "dev" && v != "release") return fail("--log: '" + v + "' is not dev or release");
+      o.log = v;
+    } else {
+      return fail("unknown option '" + arg + "' (see --help)");
+    }
+  }
+  return r;
+}
+
+std::string HelpText() {
+  std::string t =
+      "Usage: brinewick [options]\n"
+      "Brinewick: a one-touch arcade game. Tap to turn, dodge the sharks, take the coins.\n"
+      "\n"
+      "Options:\n"
+      "  --help                  this text\n"
+      "  --version               the version\n"
+      "  --headless              no window: fixed 1/60 s frames, drawing and sound recorded only\n"
+      "  --seed N                seed of the game's random numbers (default 1)\n"
+      "  --frames N              end a headless session after N frames\n"
+      "  --seconds S             end a headless session after S seconds of session time\n"
+      "  --data-dir DIR          where saves, caches, logs and schedules live\n"
+      "  --set KEY=VALUE         any setting below (repeatable)\n"
+      "  --trace FILE|-          one line per game event\n"
+      "  --log dev|release       whether the development log writes\n"
+      "\n"
+      "Settings (command line, then BRINEWICK_KEY in the environment, then settings.conf):\n";
+  for (const auto& d : eng::Settings::Global().definitions()) {
+    t += "  " + d.key + " = " + (d.secret ? std::string("(built-in)") : d.defaultValue) + "\n";
+    t += "      " + d.help + "\n";
+  }
+  return t;
+}
+
+}  // namespace brinewick

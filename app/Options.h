@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the brinewick executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brinewick {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  uint32_t seed = 1;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  std::string dataDir;
+  std::vector<std::pair<std::string, std::string>> sets;
+  std::string trace;
+  std::string log;  // "dev", "release" or empty for the build's default
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // one line naming the option; empty when fine
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+std::string HelpText();
+
+}  // namespace brinewick

@@ -1,0 +1,52 @@
+#pragma once
+// The engine log: every line goes to stderr and, once opened, to the log file.
+// Tests capture lines to assert on exact texts.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Appends to this file from now on (the data folder's log). False when it cannot be opened.
+  static bool OpenFile(const std::string& path);
+  static void CloseFile();
+  static void SetStderr(bool on);
+
+  // Whether MyDebug-style development lines are written (dev builds default to on).
+  static bool DevLogging();
+  static void SetDevLogging(bool on);
+};
+
+// Collects every line written while it lives; nested captures each see all lines.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  int Count(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// Settings: every tunable of the platform layer, by key. Precedence, highest first:
+// the command line (--set KEY=VALUE), the environment (BRINEWICK_KEY with dots as
+// underscores, upper case), the settings file in the config folder, built-in defaults.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Settings {
+ public:
+  struct Definition {
+    std::string key;
+    std::string defaultValue;
+    std::string help;
+    bool secret = false;  // never printed
+  };
+
+  // The process-wide settings the runner fills and services read.
+  static Settings& Global();
+
+  void Define(std::string key, std::string defaultValue, std::string help, bool secret = false);
+  bool IsDefined(std::string_view key) const;
+  const std::vector<Definition>& definitions() const { return defs_; }
+
+  // False when the key is not a defined setting.
+  bool SetCommandLine(std::string_view key, std::string value);
+  void LoadEnvironment();
+  // Lines of key = value, '#' starts a comment. Unknown keys are logged and skipped.
+  bool LoadFile(const std::string& path);
+
+  std::string Get(std::string_view key) const;
+  // Typed reads: a value that does not parse logs once and gives the default's reading.
+  int GetInt(std::string_view key) const;
+  double GetDouble(std::string_view key) const;
+  bool GetBool(std::string_view key) const;
+
+  // Drops every value given by any source (definitions stay).
+  void ClearValues();
+
+ private:
+  struct Value {
+    std::string key;
+    std::string value;
+    int source;  // 0 command line, 1 environment, 2 file
+  };
+  const Definition* Find(std::string_view key) const;
+  void SetValue(std::string_view key, std::string value, int source);
+
+  std::vector<Definition> defs_;
+  std::vector<Value> values_;
+};
+
+}  // namespace eng

@@ -1,0 +1,4 @@
+#include "engine/TweenManager.h"
+namespace eng {
+void TweenManager::Update(float, float) { (void)engine_; }
+}  // namespace eng
