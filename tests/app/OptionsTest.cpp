@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "Options.h"
+#include "SettingsCatalog.h"
+
+namespace {
+
+// Runs the real executable and returns its exit status and output.
+std::pair<int, std::string> RunBrinewick(const std::string& args) {
+  std::string cmd = std::string(BRINEWICK_EXE) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  return {WEXITSTATUS(status), out};
+}
+
+TEST(Options, BadOptionsExitTwoWithOneLineNamingThem) {
+  struct Case {
+    const char* args;
+    const char* named;
+  } cases[] = {
+      {"--seed banana", "--seed"},         {"--frames -3", "--frames"}, {"--seconds x", "--seconds"},
+      {"--set nosuch.key=1", "nosuch.key"}, {"--log loud", "--log"},    {"--wibble", "--wibble"},
+      {"--set novalue", "--set"},
+  };
+  for (const Case& c : cases) {
+    auto [rc, out] = RunBrinewick(c.args);
+    EXPECT_EQ(rc, 2) << c.args;
+    EXPECT_NE(out.find(c.named), std::string::npos) << c.args << " -> " << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.args << " -> " << out;
+  }
+}
+
+TEST(Options, HelpVersionAndAShortHeadlessSession) {
+  auto [rc, help] = RunBrinewick("--help");
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(help.find("--headless"), std::string::npos);
+  EXPECT_NE(help.find("headless.dt"), std::string::npos) << "settings are listed";
+  auto [rcv, version] = RunBrinewick("--version");
+  EXPECT_EQ(rcv, 0);
+  EXPECT_EQ(version.rfind("brinewick ", 0), 0u);
+
+  std::string dir = ::testing::TempDir() + "/bw-options-" + std::to_string(::getpid());
+  auto [rcr, out] = RunBrinewick("--headless --frames 5 --data-dir " + dir);
+  EXPECT_EQ(rcr, 0) << out;
+}
+
+TEST(Options, ParsesValuesInBothForms) {
+  brinewick::DefineSettings();
+  const char* argv[] = {"brinewick", "--seed=7", "--frames", "12", "--set", "headless.dt=0.02", "--trace", "-"};
+  auto r = brinewick::ParseOptions(8, argv);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(*r.options.frames, 12);
+  ASSERT_EQ(r.options.sets.size(), 1u);
+  EXPECT_EQ(r.options.sets[0].second, "0.02");
+  EXPECT_EQ(r.options.trace, "-");
+}
+
+}  // namespace
