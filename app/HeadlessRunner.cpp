@@ -1,11 +1,16 @@
 #include "HeadlessRunner.h"
 
-#include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "engine/Engine.h"
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "PlatformSetup.h"
+#include "Session.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "engine/Trace.h"
+#include "services/PrefsStore.h"
 
 namespace brinewick {
 
@@ -13,6 +18,16 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::string dataDir)
     : options_(options), dataDir_(std::move(dataDir)) {}
 
 int HeadlessRunner::Run() {
+  if (options_.prefsDump) {
+    std::unique_ptr<svc::Platform> platform = MakePlatform(dataDir_);
+    std::printf("%s\n", platform->prefs->ToJson().dump(2).c_str());
+    return 0;
+  }
+  if (!options_.remoteConfig.empty() && !std::filesystem::is_regular_file(options_.remoteConfig)) {
+    std::fprintf(stderr, "brinewick: --remote-config: no such file '%s'\n", options_.remoteConfig.c_str());
+    return 2;
+  }
+
   const eng::Settings& settings = eng::Settings::Global();
   double dt = settings.GetDouble("headless.dt");
   if (!(dt > 0 && dt <= 1)) {
@@ -27,8 +42,9 @@ int HeadlessRunner::Run() {
     frames = int64_t(std::llround(seconds / dt));
   }
 
-  eng::Engine engine(options_.seed);
-  for (int64_t i = 0; i < frames; ++i) engine.Step(dt);
+  Session session({dataDir_, options_.seed, options_.remoteConfig});
+  if (!session.Boot()) return 2;
+  for (int64_t i = 0; i < frames; ++i) session.Frame(dt);
   eng::Log::Info("brinewick: headless session ended after " + std::to_string(frames) + " frames");
   return 0;
 }

@@ -89,6 +89,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       if (!eng::Settings::Global().IsDefined(key))
         return fail("--set: '" + key + "' is not a setting (see --help)");
       o.sets.emplace_back(key, v.substr(eq + 1));
+    } else if (arg == "--remote-config") {
+      if (!needValue(v) || v.empty()) return fail("--remote-config needs a file");
+      o.remoteConfig = v;
+    } else if (arg == "--prefs-dump") {
+      o.prefsDump = true;
     } else if (arg == "--trace") {
       if (!needValue(v) || v.empty()) return fail("--trace needs a file or -");
       o.trace = v;
@@ -116,7 +121,9 @@ std::string HelpText() {
       "  --frames N              end a headless session after N frames\n"
       "  --seconds S             end a headless session after S seconds of session time\n"
       "  --data-dir DIR          where saves, caches, logs and schedules live\n"
+      "  --remote-config FILE    a JSON document of remote values (key -> value)\n"
       "  --set KEY=VALUE         any setting below (repeatable)\n"
+      "  --prefs-dump            print the decrypted preferences store as JSON and exit\n"
       "  --trace FILE|-          one line per game event\n"
       "  --log dev|release       whether the development log writes\n"
       "\n"

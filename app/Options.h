@@ -17,6 +17,8 @@ struct Options {
   std::optional<double> seconds;
   std::string dataDir;
   std::vector<std::pair<std::string, std::string>> sets;
+  std::string remoteConfig;
+  bool prefsDump = false;
   std::string trace;
   std::string log;  // "dev", "release" or empty for the build's default
 };

@@ -1,0 +1,12 @@
+#pragma once
+// Builds the real platform services of one run from the settings.
+#include <memory>
+#include <string>
+
+#include "services/Platform.h"
+
+namespace brinewick {
+
+std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir);
+
+}  // namespace brinewick

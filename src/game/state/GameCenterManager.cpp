@@ -1,0 +1,67 @@
+#include "game/state/GameCenterManager.h"
+
+#include "engine/Log.h"
+#include "game/gameplay/Toolbox.h"
+#include "game/presentation/MyDebug.h"
+#include "services/LeaderboardService.h"
+#include "services/Platform.h"
+
+static svc::LeaderboardService* Service() {
+  svc::Platform* p = svc::Platform::CurrentOrNull();
+  return p ? p->leaderboards.get() : nullptr;
+}
+
+void GameCenterManager::Awake() {
+  if (Toolbox* tb = Toolbox::Instance()) tb->gameCenterManager = this;
+  InitPlatform();
+}
+
+bool GameCenterManager::IsAuthenticated() const {
+  auto* s = Service();
+  return s && s->IsAuthenticated();
+}
+
+std::optional<std::string> GameCenterManager::Username() const {
+  if (!IsAuthenticated()) return std::nullopt;
+  return Service()->UserName();
+}
+
+void GameCenterManager::InitPlatform() {
+  MyDebug::Log("GCM: Init platform");
+  svc::LeaderboardService* s = Service();
+  if (!s) return;
+  s->SetDebugLog(false);
+  s->Activate();
+  s->Authenticate([](bool ok, const std::string&) {
+    eng::Log::Info(std::string("[GameCenterManager] available: ") + (ok ? "True" : "False"));
+  });
+}
+
+void GameCenterManager::Authenticate(std::function<void(bool, const std::string&)> callback) {
+  svc::LeaderboardService* s = Service();
+  if (!s) {
+    if (callback) callback(false, "no leaderboard service");
+    return;
+  }
+  s->Authenticate(std::move(callback));
+}
+
+void GameCenterManager::ReportScore(const std::string& leaderboardName, int64_t score) {
+  if (!IsAuthenticated()) return;
+  const Leaderboard* board = nullptr;
+  for (const Leaderboard& lb : _leaderboards)
+    if (lb.name == leaderboardName) {
+      board = &lb;
+      break;
+    }
+  // The desktop uses the Android identifiers.
+  if (!board || board->androidID.empty()) return;
+  MyDebug::Log("GCM: Reporting to LB with ID: " + board->androidID);
+  Service()->ReportScore(board->androidID, score, [leaderboardName](bool ok) {
+    MyDebug::Log((ok ? "GCM: Score reported to " : "GCM: Score NOT reported to ") + leaderboardName);
+  });
+}
+
+void GameCenterManager::ShowLeaderboard() {
+  if (IsAuthenticated()) Service()->ShowLeaderboard();
+}

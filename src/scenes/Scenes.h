@@ -1,0 +1,15 @@
+#pragma once
+// The game's scenes, registered with an engine by name.
+namespace eng {
+class Engine;
+class Scene;
+}
+
+namespace scenes {
+
+constexpr const char* kBootScene = "Boot";
+
+void RegisterScenes(eng::Engine& engine);
+void BuildBootScene(eng::Scene& scene);
+
+}  // namespace scenes

@@ -1,0 +1,65 @@
+#pragma once
+// Shows notifications through the desktop's notification server (org.freedesktop.
+// Notifications on the session bus), with libdbus. Nothing here waits for the desktop:
+// a call is sent and its answer is read by a later Pump. Without a session bus or a
+// notification server nothing is shown, and the first such miss is logged once.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DBusConnection;
+struct DBusMessage;
+struct DBusPendingCall;
+
+namespace svc {
+
+struct DesktopNotification {
+  enum class Urgency : std::uint8_t { Low = 0, Normal = 1, Critical = 2 };
+
+  std::string summary;
+  std::string body;
+  std::string icon;   // an icon name or file:// address, shown small
+  std::string image;  // shown large
+  Urgency urgency = Urgency::Normal;
+};
+
+class DesktopNotifier {
+ public:
+  // An empty address means the session bus of the environment.
+  DesktopNotifier(std::string appName, std::string busAddress);
+  ~DesktopNotifier();
+  DesktopNotifier(const DesktopNotifier&) = delete;
+  DesktopNotifier& operator=(const DesktopNotifier&) = delete;
+
+  void Show(const DesktopNotification& notification);
+  // Takes down everything shown, including notifications whose answer is still on its way.
+  void CloseAll();
+  // Reads the desktop's answers; never blocks.
+  void Pump();
+
+  // Ids the desktop gave the notifications shown since the last CloseAll.
+  const std::vector<std::uint32_t>& ShownIds() const { return shown_; }
+  bool AwaitingAnswers() const { return !pending_.empty(); }
+
+ private:
+  struct Pending {
+    DBusPendingCall* call;
+    unsigned closeGeneration;
+  };
+
+  bool Connect();
+  void Disconnect();
+  void Answered(DBusMessage* reply, unsigned closeGeneration);
+  void SendClose(std::uint32_t id);
+  void ReportUnavailable(const std::string& why);
+
+  std::string appName_;
+  std::string busAddress_;
+  DBusConnection* connection_ = nullptr;
+  std::vector<Pending> pending_;
+  std::vector<std::uint32_t> shown_;
+  unsigned closeGeneration_ = 0;  // a notification sent before a CloseAll is closed on arrival
+  bool reportedUnavailable_ = false;
+};
+
+}  // namespace svc

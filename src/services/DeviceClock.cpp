@@ -1,0 +1,26 @@
+#include "services/DeviceClock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace svc {
+namespace {
+int64_t g_offset = 0;
+}
+
+int64_t DeviceClock::UnixNow() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + g_offset;
+}
+
+int DeviceClock::LocalDayOfMonth() {
+  std::time_t t = std::time_t(UnixNow());
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local.tm_mday;
+}
+
+void DeviceClock::SetOffsetSeconds(int64_t offset) { g_offset = offset; }
+int64_t DeviceClock::OffsetSeconds() { return g_offset; }
+
+}  // namespace svc

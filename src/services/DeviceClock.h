@@ -1,0 +1,18 @@
+#pragma once
+// The device's wall clock. An offset (a setting, or a test) moves it the way a player
+// moving the phone's clock would.
+#include <cstdint>
+
+namespace svc {
+
+class DeviceClock {
+ public:
+  // Seconds since 1970 UTC, offset applied.
+  static int64_t UnixNow();
+  // Day of the month (1..31) of the local calendar date now.
+  static int LocalDayOfMonth();
+  static void SetOffsetSeconds(int64_t offset);
+  static int64_t OffsetSeconds();
+};
+
+}  // namespace svc

@@ -1,0 +1,240 @@
+#include "services/EncryptedPrefsStore.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Log.h"
+
+namespace svc {
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+bool ReadWholeFile(const fs::path& path, Bytes& out, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = std::string("cannot read: ") + std::strerror(errno);
+    return false;
+  }
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    why = "read error";
+    return false;
+  }
+  return true;
+}
+
+// Leaves no partial file behind when it fails.
+bool WriteFileSynced(const fs::path& path, const Bytes& data, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (errno != EINTR) {
+      ok = false;
+    }
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (!ok) why = std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+// Makes the renames in the folder durable.
+bool SyncFolder(const fs::path& folder, std::string& why) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    why = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+EncryptedPrefsStore::EncryptedPrefsStore(fs::path folder, std::string_view keyText,
+                                         std::string_view salt)
+    : folder_(std::move(folder)) {
+  if (sodium_init() < 0) {
+    eng::Log::Error("prefs: libsodium failed to start; preferences stay in memory only");
+    return;
+  }
+  key_ = DerivePrefsKey(keyText, salt);
+  ready_ = true;
+
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (ec) {
+    eng::Log::Error("prefs: cannot create the data folder " + folder_.string() + ": " +
+                    ec.message());
+    return;
+  }
+  if (LoadFile(CurrentPath()) != FileState::Ok && LoadFile(PreviousPath()) == FileState::Ok) {
+    eng::Log::Warning("prefs: using the previous generation (" + std::to_string(generation_) +
+                      ")");
+  }
+}
+
+EncryptedPrefsStore::~EncryptedPrefsStore() { sodium_memzero(key_.data(), key_.size()); }
+
+EncryptedPrefsStore::FileState EncryptedPrefsStore::LoadFile(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return FileState::Missing;
+  Bytes file;
+  std::string why;
+  std::optional<PrefsContents> contents;
+  if (ReadWholeFile(path, file, why)) contents = UnsealPrefs(file, key_, why);
+  if (!contents) {
+    MoveAside(path, why);
+    return FileState::Damaged;
+  }
+  values_ = std::move(contents->values);
+  generation_ = contents->generation;
+  return FileState::Ok;
+}
+
+bool EncryptedPrefsStore::MoveAside(const fs::path& path, const std::string& why) {
+  const std::string base =
+      path.filename().string() + ".damaged-" + std::to_string(std::time(nullptr));
+  fs::path aside = path.parent_path() / base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec); ++n) {
+    aside = path.parent_path() / (base + "-" + std::to_string(n));
+  }
+  fs::rename(path, aside, ec);
+  if (ec) {
+    eng::Log::Error("prefs: " + path.string() + " is unreadable (" + why +
+                    ") and could not be moved aside: " + ec.message());
+    if (std::find(stuck_.begin(), stuck_.end(), path) == stuck_.end()) stuck_.push_back(path);
+    return false;
+  }
+  eng::Log::Error("prefs: " + path.string() + " is unreadable (" + why + "); moved aside to " +
+                  aside.filename().string());
+  std::erase(stuck_, path);
+  return true;
+}
+
+bool EncryptedPrefsStore::Save() {
+  const std::string failed = "prefs: could not save " + CurrentPath().string() + ": ";
+  if (!ready_) {
+    eng::Log::Error(failed + "no cipher");
+    return false;
+  }
+  // A damaged file we could not move aside must not be replaced.
+  for (const fs::path& path : std::vector<fs::path>(stuck_)) MoveAside(path, "damaged");
+  if (!stuck_.empty()) {
+    eng::Log::Error(failed + "a damaged file is still in the way");
+    return false;
+  }
+
+  std::error_code ec;
+  fs::create_directories(folder_, ec);  // the folder may have been removed while we ran
+  const fs::path temp = folder_ / (std::string(kFileName) + ".tmp");
+  std::string why;
+  if (!WriteFileSynced(temp, SealPrefs({values_, generation_ + 1}, key_), why)) {
+    eng::Log::Error(failed + why);
+    return false;
+  }
+  if (fs::exists(CurrentPath(), ec)) fs::rename(CurrentPath(), PreviousPath(), ec);
+  if (!ec) fs::rename(temp, CurrentPath(), ec);
+  if (ec) {
+    eng::Log::Error(failed + ec.message());
+    return false;
+  }
+  ++generation_;
+  if (!SyncFolder(folder_, why)) {
+    eng::Log::Error(failed + "flushing the folder: " + why);
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+const T* EncryptedPrefsStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+bool EncryptedPrefsStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+std::optional<PrefsType> EncryptedPrefsStore::TypeOf(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return static_cast<PrefsType>(it->second.index());
+}
+
+int EncryptedPrefsStore::GetInt(std::string_view key, int def) const {
+  const int* v = Find<int>(key);
+  return v ? *v : def;
+}
+
+bool EncryptedPrefsStore::GetBool(std::string_view key, bool def) const {
+  const bool* v = Find<bool>(key);
+  return v ? *v : def;
+}
+
+std::string EncryptedPrefsStore::GetString(std::string_view key, std::string_view def) const {
+  const std::string* v = Find<std::string>(key);
+  return v ? *v : std::string(def);
+}
+
+void EncryptedPrefsStore::Put(std::string_view key, PrefsValue value) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = std::move(value);
+  } else {
+    values_.emplace(std::string(key), std::move(value));
+  }
+}
+
+void EncryptedPrefsStore::SetInt(std::string_view key, int value) {
+  Put(key, PrefsValue(std::in_place_type<int>, value));
+}
+
+void EncryptedPrefsStore::SetBool(std::string_view key, bool value) {
+  Put(key, PrefsValue(std::in_place_type<bool>, value));
+}
+
+void EncryptedPrefsStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, PrefsValue(std::in_place_type<std::string>, value));
+}
+
+void EncryptedPrefsStore::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+}
+
+void EncryptedPrefsStore::DeleteAll() { values_.clear(); }
+
+std::vector<std::string> EncryptedPrefsStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& entry : values_) keys.push_back(entry.first);
+  return keys;
+}
+
+}  // namespace svc
