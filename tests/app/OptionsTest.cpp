@@ -47,7 +47,7 @@ TEST(Options, HelpVersionAndAShortHeadlessSession) {
   EXPECT_EQ(version.rfind("brinewick ", 0), 0u);
 
   std::string dir = ::testing::TempDir() + "/bw-options-" + std::to_string(::getpid());
-  auto [rcr, out] = RunBrinewick("--headless --frames 5 --data-dir " + dir);
+  auto [rcr, out] = RunBrinewick("--headless --frames 5 --set time.ntp-servers= --data-dir " + dir);
   EXPECT_EQ(rcr, 0) << out;
 }
 
@@ -61,6 +61,47 @@ TEST(Options, ParsesValuesInBothForms) {
   ASSERT_EQ(r.options.sets.size(), 1u);
   EXPECT_EQ(r.options.sets[0].second, "0.02");
   EXPECT_EQ(r.options.trace, "-");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Runner, TwoLaunchesCountSessionsAndKeepTheStoreUnreadable) {
+  std::string dir = ::testing::TempDir() + "/bw-runner-" + std::to_string(::getpid());
+  std::string remote = dir + "-remote.json";
+  FILE* f = fopen(remote.c_str(), "w");
+  fputs("{\"UseServerTime\": 0}", f);
+  fclose(f);
+  std::string run = "--headless --frames 3 --log dev --set time.ntp-servers= --data-dir " + dir +
+                    " --remote-config " + remote + " --trace -";
+  auto [rc1, out1] = RunBrinewick(run);
+  ASSERT_EQ(rc1, 0) << out1;
+  EXPECT_NE(out1.find("SP: First start detected"), std::string::npos);
+  EXPECT_NE(out1.find("launch session=1 first=1"), std::string::npos) << out1;
+  auto [rcd1, dump1] = RunBrinewick("--prefs-dump --data-dir " + dir);
+  EXPECT_NE(dump1.find("\"SessionCounter\": 1"), std::string::npos) << dump1;
+
+  auto [rc2, out2] = RunBrinewick(run);
+  ASSERT_EQ(rc2, 0) << out2;
+  EXPECT_EQ(out2.find("SP: First start detected"), std::string::npos);
+  EXPECT_NE(out2.find("launch session=2 first=0"), std::string::npos);
+  auto [rcd2, dump2] = RunBrinewick("--prefs-dump --data-dir " + dir);
+  EXPECT_NE(dump2.find("\"SessionCounter\": 2"), std::string::npos) << dump2;
+
+  std::string raw;
+  if (FILE* p = fopen((dir + "/prefs.bin").c_str(), "rb")) {
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) raw.append(buf.data(), n);
+    fclose(p);
+  }
+  ASSERT_FALSE(raw.empty());
+  for (const char* word : {"SessionCounter", "FirstStart", "Pip", "zt.tm.kdt"})
+    EXPECT_EQ(raw.find(word), std::string::npos) << word;
+
+  auto [rcbad, outbad] = RunBrinewick("--headless --frames 1 --data-dir " + dir + " --remote-config /no/such.json");
+  EXPECT_EQ(rcbad, 2);
+  EXPECT_NE(outbad.find("--remote-config"), std::string::npos);
 }
 
 }  // namespace
