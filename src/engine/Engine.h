@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Invoker.h"
@@ -62,6 +63,7 @@ class Engine {
   TweenManager& tweens() { return *tweens_; }
   AnimatorSystem& animators() { return *animators_; }
   UIEventSystem& ui() { return *ui_; }
+  Audio& audio() { return audio_; }
 
   void Step(double realDt);
   // Called at frame step 9 (the backend draws here).
@@ -138,6 +140,7 @@ class Engine {
   Random random_;
   Input input_;
   ScreenInfo screen_;
+  Audio audio_;
   RoutineScheduler routines_;
   Invoker invoker_;
   std::unique_ptr<SceneManager> scenes_;
