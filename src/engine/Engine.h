@@ -19,6 +19,7 @@
 
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Invoker.h"
 #include "engine/Random.h"
@@ -64,6 +65,7 @@ class Engine {
   AnimatorSystem& animators() { return *animators_; }
   UIEventSystem& ui() { return *ui_; }
   Audio& audio() { return audio_; }
+  Haptics& haptics() { return haptics_; }
 
   void Step(double realDt);
   // Called at frame step 9 (the backend draws here).
@@ -141,6 +143,7 @@ class Engine {
   Input input_;
   ScreenInfo screen_;
   Audio audio_;
+  Haptics haptics_;
   RoutineScheduler routines_;
   Invoker invoker_;
   std::unique_ptr<SceneManager> scenes_;

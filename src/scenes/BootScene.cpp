@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
+#include "game/gameplay/NextSceneLoader.h"
 #include "game/presentation/AdsManager.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameCenterManager.h"
 #include "game/state/Roster.h"
 #include "game/state/StatePersister.h"
@@ -25,8 +27,16 @@ void BuildBootScene(eng::Scene& scene) {
 
   eng::GameObject* ads = scene.CreateObject("AdsManager");
   ads->AddComponent<ZT::AdsManager>();
+
+  eng::GameObject* sound = scene.CreateObject("SoundManager");
+  sound->AddComponent<SoundManager>();
+
+  scene.CreateObject("NextSceneLoader")->AddComponent<NextSceneLoader>()->sceneToLoad = kGameScene;
 }
 
-void RegisterScenes(eng::Engine& engine) { engine.scenes().Register(kBootScene, BuildBootScene); }
+void RegisterScenes(eng::Engine& engine) {
+  engine.scenes().Register(kBootScene, BuildBootScene);
+  engine.scenes().Register(kGameScene, BuildGameScene);
+}
 
 }  // namespace scenes

@@ -8,8 +8,10 @@ class Scene;
 namespace scenes {
 
 constexpr const char* kBootScene = "Boot";
+constexpr const char* kGameScene = "Game";
 
 void RegisterScenes(eng::Engine& engine);
 void BuildBootScene(eng::Scene& scene);
+void BuildGameScene(eng::Scene& scene);
 
 }  // namespace scenes

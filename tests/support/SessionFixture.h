@@ -65,6 +65,16 @@ class SessionFixture : public ::testing::Test {
     session = std::make_unique<brinewick::Session>(brinewick::SessionConfig{dataDir, seed, remoteFile});
     ASSERT_TRUE(session->Boot());
   }
+  // Launch, then run until the boot scene has handed over to the game scene.
+  void LaunchIntoGame(uint32_t seed = 1) {
+    Launch(seed);
+    for (int i = 0; i < 600; ++i) {
+      eng::Scene* active = engine().scenes().activeScene();
+      if (active && active->name() == "Game") return;
+      Frames(1);
+    }
+    FAIL() << "the game scene never became active";
+  }
   void Frames(int n, double dt = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) session->Frame(dt);
   }

@@ -1,0 +1,13 @@
+#include "engine/Haptics.h"
+
+#include "engine/Trace.h"
+
+namespace eng {
+
+void Haptics::Pulse(HapticKind kind) {
+  if (!supported) return;
+  pulses_.push_back(kind);
+  Trace::Emit("haptic").Add("kind", kind == HapticKind::Warning ? "warning" : "light");
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// The game scene is built in three passes, each in its own file: the camera and the
+// background, then the field (game manager, character, gates, coins, sharks), then the
+// front-end. Each pass fills its part here and may read what the earlier passes built;
+// the game scene builder wires the remaining references across passes.
+namespace eng {
+class Camera;
+class GameObject;
+class Scene;
+}
+class BGController;
+class MainGameManager;
+class StartUIController;
+
+namespace scenes {
+
+struct GameSceneParts {
+  // camera and background
+  eng::Camera* camera = nullptr;
+  BGController* background = nullptr;
+  // field
+  MainGameManager* gameManager = nullptr;
+  eng::GameObject* fieldRoot = nullptr;
+  // front-end
+  StartUIController* frontEnd = nullptr;
+};
+
+void BuildBackground(eng::Scene& scene, GameSceneParts& parts);
+void BuildField(eng::Scene& scene, GameSceneParts& parts);
+void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts);
+
+}  // namespace scenes

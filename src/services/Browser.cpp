@@ -1,0 +1,48 @@
+#include "services/Browser.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+
+#include "engine/Log.h"
+#include "engine/Trace.h"
+
+extern char** environ;
+
+namespace svc {
+
+static bool IsWebAddress(const std::string& url) {
+  std::string lower;
+  for (char c : url.substr(0, 8)) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+  bool clean = url.find_first_of(" \t\r\n") == std::string::npos;
+  size_t hostStart = url.find("://") + 3;
+  return scheme && clean && url.size() > hostStart;
+}
+
+void Browser::SetOpener(std::string program) { opener_ = std::move(program); }
+
+bool Browser::Open(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    eng::Log::Warning("browser: refused to open '" + url + "': only http and https addresses open");
+    return false;
+  }
+  eng::Trace::Emit("open-url").Add("url", url);
+  opened_.push_back(url);
+  if (opener_.empty()) return true;  // headless: recorded only
+  std::string program = opener_;
+  std::string arg = url;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    eng::Log::Warning("browser: cannot start '" + program + "'");
+    return false;
+  }
+  // The opener forks the browser and exits; reap it without blocking the frame for long.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace svc

@@ -1,0 +1,21 @@
+#pragma once
+// Opens web addresses in the system browser: http and https only, never through a shell.
+#include <string>
+#include <vector>
+
+namespace svc {
+
+class Browser {
+ public:
+  // False (and a log line) for any other address or when the opener cannot start.
+  static bool Open(const std::string& url);
+  // The program given the address as its one argument (a setting; tests use a fake).
+  static void SetOpener(std::string program);
+  static const std::vector<std::string>& Opened() { return opened_; }
+
+ private:
+  static inline std::string opener_ = "xdg-open";
+  static inline std::vector<std::string> opened_;
+};
+
+}  // namespace svc
