@@ -8,6 +8,7 @@ void BuildGameScene(eng::Scene& scene) {
   GameSceneParts parts;
   BuildBackground(scene, parts);
   BuildField(scene, parts);
+  BuildFieldObjects(scene, parts);
   BuildFrontEnd(scene, parts);
 }
 

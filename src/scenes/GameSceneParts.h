@@ -1,7 +1,7 @@
 #pragma once
-// The game scene is built in three passes, each in its own file: the camera and the
-// background, then the field (game manager, character, gates, coins, sharks), then the
-// front-end. Each pass fills its part here and may read what the earlier passes built;
+// The game scene is built in passes, each in its own file: the camera and the
+// background, the field (game manager, character, gates, coins, sharks), the other
+// field objects, then the front-end. Each pass fills its part here and may read what the earlier passes built;
 // the game scene builder wires the remaining references across passes.
 namespace eng {
 class Camera;
@@ -27,6 +27,7 @@ struct GameSceneParts {
 
 void BuildBackground(eng::Scene& scene, GameSceneParts& parts);
 void BuildField(eng::Scene& scene, GameSceneParts& parts);
+void BuildFieldObjects(eng::Scene& scene, GameSceneParts& parts);
 void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts);
 
 }  // namespace scenes
