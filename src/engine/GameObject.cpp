@@ -66,11 +66,14 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 
 bool GameObject::SendMessage(std::string_view operation) {
   bool any = false;
+  HandleId self = Handle();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!c->destroyPending_ && c->HasOperation(operation)) {
       any = true;
       c->CallOperation(operation);
+      // The operation may have destroyed this very object at once.
+      if (Object::Resolve(self) != this) return true;
     }
   }
   if (!any)
