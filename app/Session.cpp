@@ -2,6 +2,8 @@
 
 #include "PlatformSetup.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
+#include "game/presentation/SoundBankLoader.h"
 #include "game/presentation/AnalyticsActivator.h"
 #include "scenes/Scenes.h"
 #include "services/DeviceClock.h"
@@ -27,6 +29,8 @@ bool Session::Boot() {
   }
   AnalyticsActivator::Activate();
   engine_ = std::make_unique<eng::Engine>(config_.seed);
+  engine_->audio().Seed(config_.seed);
+  LoadSoundBank(engine_->audio(), eng::Settings::Global().Get("assets.dir") + "/sounds/bank.json");
   scenes::RegisterScenes(*engine_);
   engine_->scenes().LoadSceneNow(scenes::kBootScene);
   return true;

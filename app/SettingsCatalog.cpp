@@ -15,6 +15,7 @@ void DefineSettings() {
   eng::Settings& s = eng::Settings::Global();
   s.Define("headless.dt", "0.0166666667", "frame time of a headless session, in seconds");
   s.Define("headless.default-seconds", "3", "length of a headless session without --frames or --seconds");
+  s.Define("assets.dir", BRINEWICK_ASSETS_DIR, "folder of the game's art, sounds and fonts");
 
   s.Define("prefs.key-text", std::string(svc::EncryptedPrefsStore::kDefaultKeyText),
            "key text of the encrypted preferences store (32 characters)", true);
