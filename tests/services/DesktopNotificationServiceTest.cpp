@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -29,12 +31,6 @@ std::vector<std::string> Texts(const std::vector<svc::ScheduledNotification>& sc
 
 class DesktopNotificationServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bw-notif-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A bus address nobody listens on keeps these tests off the desktop.
   svc::DesktopNotificationOptions Options(std::string busAddress = {}) const {
@@ -46,7 +42,8 @@ class DesktopNotificationServiceTest : public ::testing::Test {
         .notifications;
   }
 
-  fs::path dir_;
+  testing_support::TempFolder folder_{"notif"};
+  fs::path dir_ = folder_.path();
 };
 
 TEST_F(DesktopNotificationServiceTest, ScheduleIsKeptOnDiskSoonestFirstAcrossRestarts) {

@@ -1,6 +1,8 @@
 #include "services/EncryptedPrefsStore.h"
 
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,16 +70,8 @@ void SaveGenerations(const fs::path& folder, std::vector<int> values,
 
 class EncryptedPrefsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bw-prefs-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  testing_support::TempFolder folder_{"prefs"};
+  fs::path dir_ = folder_.path();
 };
 
 TEST_F(EncryptedPrefsStoreTest, ValuesSurviveReopenWithTheirTypes) {

@@ -1,6 +1,8 @@
 #include "services/JsonlAnalyticsService.h"
 
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 #include <stdlib.h>
 
 #include <fstream>
@@ -37,20 +39,12 @@ system_clock::time_point At(int64_t unixMs) { return system_clock::time_point(mi
 
 class JsonlAnalyticsServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bw-analytics-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   JsonlAnalyticsService Make(const fs::path& dir) {
     return JsonlAnalyticsService(dir, [this] { return now_; });
   }
 
-  fs::path dir_;
+  testing_support::TempFolder folder_{"analytics"};
+  fs::path dir_ = folder_.path();
   system_clock::time_point now_ = At(1714564800123);  // 2024-05-01T12:00:00.123Z
   eng::LogCapture log_;
 };

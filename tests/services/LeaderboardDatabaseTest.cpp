@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -17,12 +19,8 @@ namespace fs = std::filesystem;
 class LeaderboardDatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bw-lbdb-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     path_ = dir_ / "leaderboards.sqlite";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::unique_ptr<svc::LeaderboardDatabase> Open() {
     std::string error;
@@ -39,7 +37,8 @@ class LeaderboardDatabaseTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
+  testing_support::TempFolder folder_{"lbdb"};
+  fs::path dir_ = folder_.path();
   fs::path path_;
 };
 

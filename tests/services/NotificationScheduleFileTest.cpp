@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,14 +16,11 @@ namespace fs = std::filesystem;
 class NotificationScheduleFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bw-schedule-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     path_ = dir_ / "notifications.json";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  testing_support::TempFolder folder_{"schedule"};
+  fs::path dir_ = folder_.path();
   fs::path path_;
 };
 

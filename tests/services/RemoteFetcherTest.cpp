@@ -1,6 +1,8 @@
 #include "services/RemoteFetcher.h"
 
 #include <gtest/gtest.h>
+
+#include "support/LoopbackPorts.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,18 +29,7 @@ std::optional<FetchResult> PollUntilDone(RemoteFetcher& fetcher) {
   return std::nullopt;
 }
 
-// A loopback TCP port that nothing listens on.
-int UnusedTcpPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+int UnusedTcpPort() { return testing_support::UnusedLoopbackPort(SOCK_STREAM); }
 
 TEST(RemoteFetcher, ReturnsTheBodyOfASuccessfulReplyOnce) {
   test::LoopbackHttpServer server;

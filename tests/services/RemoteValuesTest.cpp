@@ -1,6 +1,10 @@
 #include "services/RemoteValues.h"
 
 #include <gtest/gtest.h>
+
+#include "support/LoopbackPorts.h"
+
+#include "support/TempFolder.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,32 +47,14 @@ void PollUntilDone(RemoteValues& values) {
   }
 }
 
-int UnusedTcpPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+int UnusedTcpPort() { return testing_support::UnusedLoopbackPort(SOCK_STREAM); }
 
 class RemoteValuesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bw-remote-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   fs::path CacheFile() const { return dir_ / RemoteValues::kCacheFileName; }
 
-  fs::path dir_;
+  testing_support::TempFolder folder_{"remote"};
+  fs::path dir_ = folder_.path();
   test::LoopbackHttpServer server_;
 };
 

@@ -1,6 +1,8 @@
 #include "services/SntpClient.h"
 
 #include <gtest/gtest.h>
+
+#include "support/LoopbackPorts.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -47,18 +49,7 @@ Bytes KissOfDeath(Bytes b, const char* code) {
   return b;
 }
 
-// A loopback UDP port that nothing listens on.
-int UnusedUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+int UnusedUdpPort() { return testing_support::UnusedLoopbackPort(SOCK_DGRAM); }
 
 struct StampCase {
   const char* name;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -21,12 +23,6 @@ struct SignInResult {
 
 class SqliteLeaderboardServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bw-lbsvc-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   svc::SqliteLeaderboardOptions Options(int latency = 1) const {
     return {dir_ / svc::SqliteLeaderboardOptions::kFileName, "Ann", latency};
@@ -48,7 +44,8 @@ class SqliteLeaderboardServiceTest : public ::testing::Test {
     return stored;
   }
 
-  fs::path dir_;
+  testing_support::TempFolder folder_{"lbsvc"};
+  fs::path dir_ = folder_.path();
 };
 
 TEST_F(SqliteLeaderboardServiceTest, SignInAnswersOnTheConfiguredPollNeverInsideTheCall) {
