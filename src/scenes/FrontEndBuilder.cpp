@@ -1,8 +1,226 @@
+// The front-end of the game scene: one screen-space canvas holding the end-of-run
+// screen, the logo, the menu layer, the privacy note, the coins panel and the chest.
+// Later siblings draw on top. The characters, settings and share buttons exist but stay
+// hidden (and unwired to the controller) until the shop, settings and sharing arrive.
+#include <memory>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Engine.h"
+#include "game/gameplay/MainGameManager.h"
+#include "game/menus/ChestNodeController.h"
+#include "game/menus/StartUIController.h"
+#include "scenes/FrontEndUi.h"
 #include "scenes/GameSceneParts.h"
 
 namespace scenes {
 
-// Filled in by the change that builds this part of the scene.
-void BuildFrontEnd(eng::Scene&, GameSceneParts&) {}
+namespace {
+
+using namespace scenes::ui;
+
+// Off until the first trigger; either trigger may repeat without getting stuck pending.
+std::shared_ptr<eng::AnimatorController> TwoWayAnimator(const char* name, const char* inTrigger,
+                                                        const char* outTrigger, std::string_view path) {
+  auto c = std::make_shared<eng::AnimatorController>(name);
+  c->AddTrigger(inTrigger);
+  c->AddTrigger(outTrigger);
+  c->AddState("Off");
+  c->AddState("In", AppearClip(std::string(name) + "In", path, 0.3f, 0.85f));
+  c->AddState("Out", DisappearClip(std::string(name) + "Out", path, 0.25f, 0.85f));
+  eng::TransitionOptions again;
+  again.canTransitionToSelf = true;
+  c->AddAnyStateTransition("In", {eng::AnimatorCondition::Trigger(inTrigger)}, again);
+  c->AddAnyStateTransition("Out", {eng::AnimatorCondition::Trigger(outTrigger)}, again);
+  return c;
+}
+
+std::shared_ptr<eng::AnimatorController> EndScreenAnimator() {
+  auto show = std::make_shared<eng::AnimationClip>("EndScreenShow", 0.3f);
+  show->AddScaleKey("ScoreBlock", 0, eng::Vec3::One() * 0.8f);
+  show->AddScaleKey("ScoreBlock", 0.3f, eng::Vec3::One());
+  auto hide = std::make_shared<eng::AnimationClip>("EndScreenHide", 0.3f);
+  hide->AddScaleKey("ScoreBlock", 0, eng::Vec3::One());
+  hide->AddScaleKey("ScoreBlock", 0.3f, eng::Vec3::One() * 0.6f);
+  auto c = std::make_shared<eng::AnimatorController>("EndScreen");
+  c->AddTrigger("Hide");
+  c->AddState("Shown", show);
+  c->AddState("Hidden", hide);
+  c->AddTransition("Shown", "Hidden", {eng::AnimatorCondition::Trigger("Hide")});
+  return c;
+}
+
+void BuildEndScreen(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
+  eng::GameObject* end = Stretch(scene, "EndGameNode", root);
+  Image(end, "ui_end_bg", {1, 1, 1, 0}, false);  // tinted with the run's water colour
+  end->AddComponent<eng::Animator>()->SetController(EndScreenAnimator());
+  eng::GameObject* block = Rect(scene, "ScoreBlock", end, {0, 330}, {900, 700});
+  Label(scene, "ScoreTitle", block, {0, 240}, {800, 100}, "SCORE", 64);
+  ui->scoreCurBackText = Label(scene, "EndScoreText", block, {0, 100}, {800, 200}, "0", 190);
+  Label(scene, "BestTitle", block, {0, -60}, {800, 90}, "BEST", 56);
+  ui->scoreBestBackText = Label(scene, "EndBestText", block, {0, -160}, {800, 120}, "0", 100);
+  eng::UiText* newBest = Label(scene, "NewBestLabel", block, {0, -290}, {800, 100}, "NEW BEST!", 72);
+  ui->scoreBackBestLabel = &newBest->gameObject();
+  eng::GameObject* victory = Rect(scene, "VictoryStory", end, {0, -100}, {900, 300});
+  eng::GameObject* defeat = Rect(scene, "DefeatStory", end, {0, -100}, {900, 300});
+  ui->_endGameNode = end;
+  ui->_scoreVornNode = block;
+  ui->_vectoryStoryNode = victory;
+  ui->_defeatStoryNode = defeat;
+  for (eng::GameObject* o : {&newBest->gameObject(), victory, defeat, end}) o->SetActive(false);
+}
+
+void BuildLogo(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
+  eng::GameObject* logo = Rect(scene, "Logo", root, {0, 520}, {860, 420});
+  eng::GameObject* image = Rect(scene, "LogoImage", logo, {0, 0}, {860, 420});
+  Image(image, "ui_logo", eng::Color::White(), false);
+  image->SetActive(false);
+  auto* anim = logo->AddComponent<eng::Animator>();
+  anim->SetController(TwoWayAnimator("Logo", "Appear", "Disappear", "LogoImage"));
+  ui->_logoAnim = anim;
+}
+
+void BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui) {
+  eng::UiButton* gift = Button(scene, "GiftButton", menu, {-330, -740}, {220, 220}, "ui_button_round");
+  eng::GameObject* obj = &gift->gameObject();
+  ui->_giftButton = obj;
+  ui->_giftButtonBgImage = obj->GetComponent<eng::UiImage>();
+  eng::GameObject* ready = Rect(scene, "GiftReady", obj, {0, 0}, {200, 200});
+  Image(ready, "ui_gift", eng::Color::White(), false);
+  eng::GameObject* wait = Rect(scene, "GiftWait", obj, {0, 0}, {200, 200});
+  Image(Rect(scene, "GiftWaitIcon", wait, {0, 20}, {140, 140}), "ui_gift_closed", eng::Color::White(), false);
+  ui->_giftButtonTimeText = Label(scene, "GiftTimeText", wait, {0, -80}, {240, 60}, "00:00:00", 40);
+  ui->_giftButtonReadyNode = ready;
+  ui->_giftButtonWaitNode = wait;
+  Bind(gift, ui, "GiftButtonPressed");
+}
+
+void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
+  eng::GameObject* layer = Stretch(scene, "MenuLayer", root);
+  eng::GameObject* menu = Stretch(scene, "Menu", layer);
+  menu->SetActive(false);
+  auto* anim = layer->AddComponent<eng::Animator>();
+  anim->SetController(TwoWayAnimator("Menu", "ShowUI", "HideUI", "Menu"));
+  ui->_anim = anim;
+
+  eng::UiButton* play = Button(scene, "PlayButton", menu, {0, -260}, {420, 420}, "ui_play");
+  play->SetInteractable(false);
+  ui->_playButton = play;
+  Bind(play, ui, "PlayBtnSound");
+  Bind(play, ui, "PlayButtonPressed");
+
+  BuildGiftButton(scene, menu, ui);
+
+  // The coin counter is the coins button; flying coins land on its icon.
+  eng::UiButton* coins = Button(scene, "CoinsButton", menu, {-220, -110}, {360, 120}, "ui_counter", {1, 1});
+  eng::GameObject* icon = Rect(scene, "CoinsIcon", &coins->gameObject(), {-120, 0}, {100, 100});
+  Image(icon, "ui_coin", eng::Color::White(), false);
+  ui->allCoinsText = Label(scene, "CoinsText", &coins->gameObject(), {50, 0}, {220, 100}, "0", 64,
+                           eng::UiAlignment::MiddleRight);
+  ui->_coinsButton = &coins->gameObject();
+  ui->allCoinsImg = icon;
+  ui->_coinsUiCenter = icon;
+  Bind(coins, ui, "OpenCoins");
+
+  eng::UiButton* board = Button(scene, "LeaderboardButton", menu, {330, -740}, {220, 220}, "ui_leaderboard");
+  ui->_gcButton = &board->gameObject();
+  Bind(board, ui, "PlayBtnSound");
+  Bind(board, ui, "OpenGC");
+
+  // Hidden until the shop, the settings and sharing are built.
+  eng::UiButton* skins = Button(scene, "SkinsButton", menu, {-110, -740}, {220, 220}, "ui_button_round");
+  eng::GameObject* skinIcon = Rect(scene, "SkinIcon", &skins->gameObject(), {0, 0}, {160, 160});
+  ui->skinBtnIcon = Image(skinIcon, "", eng::Color::White(), false);
+  eng::GameObject* badge = Rect(scene, "SkinBadge", &skins->gameObject(), {80, 80}, {60, 60});
+  Image(badge, "ui_badge", eng::Color::White(), false);
+  badge->SetActive(false);
+  ui->skinNotifNode = badge;
+  ui->skinBtnTr = &skins->gameObject();
+  eng::UiButton* settings = Button(scene, "SettingsButton", menu, {110, -110}, {120, 120}, "ui_settings", {0, 1});
+  eng::UiButton* share = Button(scene, "ShareButton", menu, {110, -740}, {220, 220}, "ui_share");
+  for (eng::UiButton* b : {skins, settings, share}) b->gameObject().SetActive(false);
+}
+
+void BuildPrivacyNote(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
+  eng::UiText* note = Label(scene, "PrivacyNote", root, {0, -880}, {1000, 120},
+                            "By playing you accept our <link=\"terms\"><u>Terms of Use</u></link> and "
+                            "<link=\"policy\"><u>Privacy Policy</u></link>.",
+                            34);
+  note->SetRichText(true);
+  note->raycastTarget = true;  // its links are clickable
+  note->gameObject().SetActive(false);
+  ui->_GDPRText = note;
+}
+
+void BuildCoinsPanel(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
+  eng::GameObject* panel = Stretch(scene, "CoinsPanel", root);
+  Image(Stretch(scene, "CoinsPanelBackground", panel), "ui_dim", {0, 0, 0, 0.7f});
+  Image(Rect(scene, "CoinsPanelFrame", panel, {0, 0}, {900, 900}), "ui_panel");
+  eng::GameObject* copy = Rect(scene, "CoinsCopy", panel, {0, 300}, {400, 120});
+  Image(Rect(scene, "CoinsCopyIcon", copy, {-130, 0}, {100, 100}), "ui_coin", eng::Color::White(), false);
+  ui->_coinsNumberBtnCopy = Label(scene, "CoinsCopyText", copy, {60, 0}, {260, 100}, "0", 64);
+  ui->_coinsBtnCopy = copy;
+  Label(scene, "CoinsPanelTitle", panel, {0, 140}, {800, 100}, "WATCH A VIDEO FOR", 52);
+  ui->videoAmmountText = Label(scene, "VideoAmountText", panel, {0, 20}, {400, 120}, "0", 96);
+  eng::UiButton* watch = Button(scene, "WatchVideoButton", panel, {0, -200}, {560, 170}, "ui_button_green");
+  Image(Rect(scene, "WatchVideoIcon", &watch->gameObject(), {-200, 0}, {110, 110}), "ui_video",
+        eng::Color::White(), false);
+  ui->_watchVideoButton = watch;
+  ui->watchVideoBtnTR = &watch->gameObject();
+  Bind(watch, ui, "WatchRewardAD");
+  eng::UiButton* close = Button(scene, "CoinsCloseButton", panel, {380, 380}, {120, 120}, "ui_close");
+  Bind(close, ui, "CloseCoins");
+  ui->_coinsPanelNode = panel;
+  panel->SetActive(false);
+}
+
+eng::Template CoinTemplate() {
+  return {"FlyingCoin", [](eng::GameObject& obj) {
+            obj.AddComponent<eng::RectTransform>()->SetSizeDelta({90, 90});
+            Image(&obj, "ui_coin", eng::Color::White(), false);
+          }};
+}
+
+eng::Template FlyingCharTemplate() {
+  return {"FlyingChar", [](eng::GameObject& obj) {
+            obj.AddComponent<eng::RectTransform>()->SetSizeDelta({420, 420});
+            Image(&obj, "", eng::Color::White(), false);
+          }};
+}
+
+}  // namespace
+
+void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts) {
+  eng::GameObject* canvasObj = scene.CreateObject("FrontEndCanvas");
+  canvasObj->AddComponent<eng::RectTransform>();
+  auto* scaler = canvasObj->AddComponent<eng::CanvasScaler>();
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
+  canvasObj->AddComponent<eng::Canvas>()->SetSortingOrder(10);
+
+  eng::GameObject* root = Stretch(scene, "FrontEnd", canvasObj);
+  auto* ui = root->AddComponent<StartUIController>();
+  ui->_mainGameManager = parts.gameManager;
+  ui->_coinsIconPrefab = CoinTemplate();
+  ui->_flyingCharPrefab = FlyingCharTemplate();
+
+  BuildEndScreen(scene, root, ui);
+  BuildLogo(scene, root, ui);
+  BuildMenu(scene, root, ui);
+  BuildPrivacyNote(scene, root, ui);
+
+  eng::GameObject* backCounter = Rect(scene, "BackCounter", root, {0, 0}, {400, 400});
+  Label(scene, "BackCounterText", backCounter, {0, 0}, {400, 400}, "3", 260);
+  backCounter->SetActive(false);
+  ui->_backCounter = backCounter;
+  ui->_screenCenter = Rect(scene, "ScreenCenter", root, {0, 0}, {10, 10});
+
+  BuildCoinsPanel(scene, root, ui);
+  ui->_chestNodeController = BuildChestPopup(scene, root, ui);
+
+  parts.frontEnd = ui;
+}
 
 }  // namespace scenes

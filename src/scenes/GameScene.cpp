@@ -1,4 +1,6 @@
 #include "engine/Engine.h"
+#include "game/gameplay/MainGameManager.h"
+#include "game/menus/StartUIController.h"
 #include "scenes/GameSceneParts.h"
 #include "scenes/Scenes.h"
 
@@ -10,6 +12,8 @@ void BuildGameScene(eng::Scene& scene) {
   BuildField(scene, parts);
   BuildFieldObjects(scene, parts);
   BuildFrontEnd(scene, parts);
+  // The field was built before the front-end existed.
+  if (parts.gameManager) parts.gameManager->_uiController = parts.frontEnd;
 }
 
 }  // namespace scenes

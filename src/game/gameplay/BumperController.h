@@ -1,0 +1,16 @@
+#pragma once
+// Two splash effects at the pool's sides, played on request from scene events.
+#include "engine/Component.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
+
+class BumperController : public eng::Component {
+ public:
+  eng::Ref<eng::ParticleSystem> _bounceLeft;
+  eng::Ref<eng::ParticleSystem> _bounceRight;
+
+  void PlayLeftBounce();
+  void PlayRightBounce();
+
+  void Awake() override;
+};

@@ -1,0 +1,41 @@
+#include "game/gameplay/CameraResizer.h"
+
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "game/gameplay/ScreenAspect.h"
+
+void CameraResizer::Awake() {
+  _camera = gameObject().GetComponent<eng::Camera>();
+  RegisterOperation("Resize", [this] { Resize(); });
+}
+
+void CameraResizer::Start() {
+  _screen.Changed(gameObject().engine());
+  Resize();
+}
+
+void CameraResizer::Update() {
+  if (_screen.Changed(gameObject().engine())) Resize();
+}
+
+void CameraResizer::Resize() {
+  eng::Camera* cam = _camera.Get();
+  eng::SpriteRenderer* ref = refSizeSprite.Get();
+  if (!cam || !ref || ref->sprite.empty()) return;
+  eng::Vec3 scale = ref->transform().lossyScale();
+  float width = ref->size.x * std::fabs(scale.x);
+  float height = ref->size.y * std::fabs(scale.y);
+  if (!(width > 0) || !(height > 0)) {
+    eng::Log::Warning("CameraResizer: the reference sprite has no area; keeping the camera's size");
+    return;
+  }
+  std::optional<float> aspect = screen_fit::Aspect(cam, gameObject().engine(), "CameraResizer");
+  if (!aspect) return;
+  float size = width / (2 * *aspect);
+  if (size > height / 2) size = height / 2;
+  cam->orthographicSize = size;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Sizes the orthographic camera so the view is exactly as wide as a reference sprite,
+// but never taller than it (on very tall screens the sides are cut instead).
+// Fits at start and again whenever the screen's size changes.
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "game/gameplay/ScreenSizeWatch.h"
+
+namespace eng {
+class Camera;
+class SpriteRenderer;
+}  // namespace eng
+
+class CameraResizer : public eng::Component {
+ public:
+  eng::Ref<eng::SpriteRenderer> refSizeSprite;
+
+  void Resize();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  eng::Ref<eng::Camera> _camera;
+  ScreenSizeWatch _screen;
+};

@@ -1,0 +1,22 @@
+#include "game/gameplay/FlasherController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tweens.h"
+#include "engine/UiImage.h"
+
+void FlasherController::OnEnable() {
+  eng::UiImage* img = _image.Get();
+  if (!img) return;
+  img->SetColor(eng::Color::White());
+  eng::Tweens::Kill(img);
+  eng::Tweens::Fade(img, 0.0f, _fadeTime)
+      .SetDelay(_fadeDelay)
+      .OnComplete([self = eng::Ref<FlasherController>(this)] {
+        if (FlasherController* me = self.Get()) me->gameObject().SetActive(false);
+      });
+}
+
+// Switched off early: the fade must not come back and switch a new flash off.
+void FlasherController::OnDisable() {
+  if (eng::UiImage* img = _image.Get()) eng::Tweens::Kill(img);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A full-screen white flash: enabling it shows opaque white, which fades out after a
+// moment; then the flasher switches its own object off, so activating it replays it.
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace eng {
+class UiImage;
+}
+
+class FlasherController : public eng::Component {
+ public:
+  eng::Ref<eng::UiImage> _image;
+  float _fadeDelay = 0.1f;
+  float _fadeTime = 0.6f;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};

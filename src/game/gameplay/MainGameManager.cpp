@@ -1,0 +1,317 @@
+#include "game/gameplay/MainGameManager.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "engine/Tweens.h"
+#include "game/gameplay/BGController.h"
+#include "game/gameplay/CharController.h"
+#include "game/gameplay/CoinController.h"
+#include "game/gameplay/GatesController.h"
+#include "game/gameplay/ShakeCamera.h"
+#include "game/gameplay/Toolbox.h"
+#include "game/gameplay/VornEnemyController.h"
+#include "game/menus/StartUIController.h"
+#include "game/presentation/AdsManager.h"
+#include "game/presentation/SoundManager.h"
+#include "game/state/StatePersister.h"
+#include "services/Browser.h"
+
+using GameState = Constants::GameState;
+using CharAction = Constants::CharAction;
+
+namespace {
+
+const char* StateName(GameState s) {
+  switch (s) {
+    case GameState::GameRunning: return "GameRunning";
+    case GameState::GameStartScreen: return "GameStartScreen";
+    case GameState::GameDead: return "GameDead";
+    case GameState::GamePaused: return "GamePaused";
+  }
+  return "?";
+}
+
+constexpr const char* kAfterDeathRoutine = "AfterDieActions";
+constexpr const char* kDeathTurnShake = "DeathTurnShake";
+
+}  // namespace
+
+// ---- lifecycle -------------------------------------------------------------------
+
+void MainGameManager::Awake() {
+  if (Toolbox* tb = Toolbox::Instance()) _sp = tb->statePersister;
+  _mainCamera = eng::Camera::main();
+  RegisterOperation("StartVornMode", [this] { StartVornMode(); });
+  RegisterOperation("IncreaseNumberOfVideosToday", [this] { IncreaseNumberOfVideosToday(); });
+}
+
+void MainGameManager::OnEnable() {
+  for (CoinController* coin : {coinUpController.Get(), coinDownController.Get()})
+    if (coin) coin->OnCoinCatched.Add([this](CoinController* cc, std::string tag) { CoinCatchedNotif(cc, tag); }, this);
+  if (CharController* ch = _charController.Get()) ch->OnCharDead.Add([this] { Die(); }, this);
+  ZT::AdsManager::OnFullscreenStarted.Add([this] { StopMusicOnAds(); }, this);
+  ZT::AdsManager::OnFullscreenFinished.Add([this] { StartMusicOnAds(); }, this);
+  ZT::AdsManager::OnFullscreenFinished.Add([this] { ContinueEndGame(); }, this);
+}
+
+void MainGameManager::OnDisable() {
+  for (CoinController* coin : {coinUpController.Get(), coinDownController.Get()})
+    if (coin) coin->OnCoinCatched.RemoveOwner(this);
+  if (CharController* ch = _charController.Get()) ch->OnCharDead.RemoveOwner(this);
+  ZT::AdsManager::OnFullscreenStarted.RemoveOwner(this);
+  ZT::AdsManager::OnFullscreenFinished.RemoveOwner(this);
+}
+
+void MainGameManager::Start() { StartRoutine(SceneStartActions(), "SceneStart"); }
+
+eng::Routine MainGameManager::SceneStartActions() {
+  SetGameState(GameState::GameStartScreen);
+  if (BGController* bg = _bgController.Get()) bg->ChangeColor(false);
+  ResetSpawnTime();
+  PrepareEvilLanesArray();
+  co_await eng::seconds(0.5);
+}
+
+void MainGameManager::Update() {
+  StatePersister* sp = _sp.Get();
+  if (!sp) return;
+  GameState state = sp->gameState;
+  eng::Engine& engine = gameObject().engine();
+  // The tap that pressed play is not also the run's first turn.
+  bool tapped = engine.input().GetMouseButtonDown(0) && engine.time().frameCount != _runStartFrame;
+  if (state == GameState::GameRunning) {
+    if (tapped) {
+      eng::Trace::Emit("tap");
+      Touched();
+    }
+    SpawnerStep(engine.time().deltaTime);
+  } else if (state == GameState::GamePaused) {
+    if (tapped) {
+      eng::Trace::Emit("tap");
+      Touched();
+    }
+  }
+}
+
+void MainGameManager::SetGameState(GameState state) {
+  if (StatePersister* sp = _sp.Get()) sp->gameState = state;
+  eng::Trace::Emit("state").Add("value", StateName(state));
+}
+
+SoundManager* MainGameManager::soundManager() const {
+  Toolbox* tb = Toolbox::Instance();
+  return tb ? tb->soundManager.Get() : nullptr;
+}
+
+eng::Camera* MainGameManager::mainCamera() {
+  if (!_mainCamera) _mainCamera = eng::Camera::main();
+  return _mainCamera.Get();
+}
+
+// ---- the run ---------------------------------------------------------------------
+
+void MainGameManager::StartVornMode() {
+  StatePersister* sp = _sp.Get();
+  if (!sp) return;
+  if (sp->gameState != GameState::GameStartScreen && sp->gameState != GameState::GameDead) return;
+  if (IsRoutineRunning(kAfterDeathRoutine)) {
+    // The old run's sequence would hide this run's gates and coins and skip its best score.
+    eng::Log::Warning("GM: a run cannot start before the last one has ended");
+    return;
+  }
+  sp->SetGamesPlayed(sp->GamesPlayed() + 1);
+  sp->SaveSettings();
+  ResetSpawnTime();
+  sp->sessionInDay += 1;
+  if (eng::UiText* label = _scoreText.Get()) label->gameObject().SetActive(true);
+  ShowGates();
+  CoinController* up = coinUpController.Get();
+  CoinController* down = coinDownController.Get();
+  for (CoinController* coin : {up, down})
+    if (coin) coin->gameObject().SetActive(true);
+  bool doubleCoins = sp->DoubleCoinsEnabled();
+  for (CoinController* coin : {up, down})
+    if (coin) coin->doubleCoin = doubleCoins;
+  if (up) up->Show();  // the lower coin waits until the upper one is collected
+  SetGameState(GameState::GameRunning);
+  _runStartFrame = gameObject().engine().time().frameCount;
+  currentScore = 0;
+  UpdateScoreOnGameField();
+  UpdateCharAtStart();
+  if (CharController* ch = _charController.Get()) ch->gameObject().SetActive(true);
+  eng::Trace::Emit("run-start").Add("n", sp->sessionInDay).Add("char", sp->currentCharType);
+  StopRoutine("RunUp");
+  StartRoutine(RunUpAfterDelay(), "RunUp");
+}
+
+eng::Routine MainGameManager::RunUpAfterDelay() {
+  co_await eng::realtime(0.1);
+  StatePersister* sp = _sp.Get();
+  CharController* ch = _charController.Get();
+  if (ch && sp && sp->gameState == GameState::GameRunning) ch->SwitchToCharAction(CharAction::RunUp);
+}
+
+void MainGameManager::UpdateCharAtStart() {
+  StatePersister* sp = _sp.Get();
+  if (!sp) return;
+  sp->currentCharType = sp->CurrentCharIndex();
+  if (!sp->IsRosterIndex(sp->currentCharType)) {
+    eng::Log::Warning("GM: no character at index " + std::to_string(sp->currentCharType) + "; playing the first one");
+    sp->currentCharType = 0;
+  }
+  if (sp->IsRosterIndex(sp->currentCharType) &&
+      sp->chars[size_t(sp->currentCharType)].ability == StatePersister::CharAbility::RandomChar)
+    sp->currentCharType = sp->GetRandomCharNumber();
+  if (CharController* ch = _charController.Get()) {
+    ch->SwitchToCharType(sp->currentCharType);
+    ch->ShowCharAtStart();
+  }
+}
+
+void MainGameManager::Touched() {
+  if (CharController* ch = _charController.Get()) ch->ChangeDirection("tap");
+}
+
+void MainGameManager::UpdateScoreOnGameField() {
+  if (eng::UiText* label = _scoreText.Get()) label->SetText(std::to_string(currentScore));
+}
+
+void MainGameManager::CoinCatchedNotif(CoinController* cc, const std::string& /*playerTag*/) {
+  StatePersister* sp = _sp.Get();
+  if (!sp || !cc) return;
+  const char* gate = "?";
+  if (cc == coinUpController.Get()) {
+    gate = "up";
+    if (CoinController* down = coinDownController.Get()) down->Show();
+  } else if (cc == coinDownController.Get()) {
+    gate = "down";
+    if (CoinController* up = coinUpController.Get()) up->Show();
+  }
+  int amount = sp->DoubleCoinsEnabled() ? 2 : 1;
+  currentScore += amount;
+  sp->SetTotalCoins(sp->TotalCoins() + amount);
+  sp->SaveSettings();  // at once: a death a frame later must not lose the coin
+  UpdateScoreOnGameField();
+  eng::Trace::Emit("coin")
+      .Add("gate", gate)
+      .Add("amount", amount)
+      .Add("score", currentScore)
+      .Add("total", sp->TotalCoins());
+}
+
+void MainGameManager::ShowGates() {
+  for (GatesController* g : {gatesUp.Get(), gatesDown.Get()})
+    if (g) g->Appear();
+}
+
+void MainGameManager::HideGates() {
+  for (GatesController* g : {gatesUp.Get(), gatesDown.Get()})
+    if (g) g->Disappear();
+}
+
+void MainGameManager::HideCoins() {
+  if (CoinController* down = coinDownController.Get()) down->Hide();
+  if (CoinController* up = coinUpController.Get()) up->Hide();
+}
+
+void MainGameManager::ContinueEndGame() {
+  if (StatePersister* sp = _sp.Get()) sp->canContinueShowEndGameScreen = true;
+}
+
+void MainGameManager::StopMusicOnAds() {
+  if (SoundManager* sm = soundManager()) sm->StopMusic();
+}
+
+void MainGameManager::StartMusicOnAds() {
+  if (SoundManager* sm = soundManager()) sm->PlayMusic();
+}
+
+void MainGameManager::OnLinkSelection(const std::string& linkId, const std::string& /*linkText*/,
+                                      int /*linkIndex*/) {
+  StatePersister* sp = _sp.Get();
+  if (!sp) return;
+  if (linkId == "policy")
+    svc::Browser::Open(sp->PrivacyURL());
+  else if (linkId == "terms")
+    svc::Browser::Open(sp->TermsURL());
+}
+
+void MainGameManager::IncreaseNumberOfVideosToday() {
+  if (StatePersister* sp = _sp.Get()) sp->IncreaseTodayVideosCounter();
+}
+
+// ---- death -----------------------------------------------------------------------
+
+void MainGameManager::Die() {
+  StatePersister* sp = _sp.Get();
+  if (!sp || sp->gameState == GameState::GameDead) return;
+  SetGameState(GameState::GameDead);
+  eng::Trace::Emit("death").Add("score", currentScore);
+  StartRoutine(AfterDieActions(), kAfterDeathRoutine);
+  if (eng::Camera* cam = mainCamera()) {
+    // Under the camera shaker's name, so a shake asked for later ends this one where it
+    // started instead of piling up.
+    const std::string shakeId(ShakeCamera::kShakeId);
+    eng::Tweens::Kill(shakeId, true);
+    eng::Tweens::ShakePosition(cam->transform(), timeToFallDown, 1.0f, 25, 90, true).SetId(shakeId);
+    eng::Tweens::Kill(kDeathTurnShake, true);
+    eng::Tweens::ShakeRotation(cam->transform(), timeToFallDown, 1.0f, 25, 10, true).SetId(kDeathTurnShake);
+  }
+}
+
+void MainGameManager::ShowBang(eng::Vec3 pos) {
+  if (SoundManager* sm = soundManager()) sm->PlaySkevSound();
+  if (bangPrefab) gameObject().engine().Instantiate(bangPrefab, pos);
+}
+
+void MainGameManager::FallAllEvils() {
+  int count = 0;
+  for (eng::GameObject* shark : gameObject().engine().FindGameObjectsWithTag(Constants::kSharkTag))
+    if (auto* enemy = shark->GetComponent<VornEnemyController>()) {
+      enemy->FallDown();
+      ++count;
+    }
+  eng::Trace::Emit("sharks-fall").Add("count", count);
+}
+
+eng::Routine MainGameManager::AfterDieActions() {
+  eng::Engine& engine = gameObject().engine();
+  CharController* ch = _charController.Get();
+  ShowBang(ch ? ch->transform().position() : transform().position());
+  StartUIController* ui = _uiController.Get();
+  StatePersister* sp = _sp.Get();
+  if (ui && ui->tapticSupported && sp && sp->TapticEnabled()) engine.haptics().Pulse(eng::HapticKind::Warning);
+  if (ch) ch->DieAndHideChar();
+
+  co_await eng::seconds(bangShowTime);
+  FallAllEvils();
+
+  co_await eng::seconds(timeToFallDown);
+  if (eng::UiText* label = _scoreText.Get()) label->gameObject().SetActive(false);
+  HideGates();
+  HideCoins();
+  ClearEvilLanesArray();
+  BGController* bg = _bgController.Get();
+  int colorIndex = bg ? bg->ChangeColor(false) : 0;
+
+  sp = _sp.Get();
+  ui = _uiController.Get();
+  long every = sp ? std::labs(long(sp->SessionToShowEndGameChest())) : 0;
+  // Without a front-end nobody would reopen the gate, so the chest is not offered.
+  if (sp && ui && every != 0 && sp->sessionInDay % every == 0) {
+    sp->canContinueShowEndGameScreen = false;
+    ui->ShowChestAfterGame();
+    co_await eng::until([this] {
+      StatePersister* p = _sp.Get();
+      return !p || p->canContinueShowEndGameScreen;
+    });
+  }
+  if (StartUIController* front = _uiController.Get()) {
+    front->ShowEndGameNode(colorIndex, false);
+    front->ShowUI();
+  }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Small builders for the front-end's UI objects: a rect, an image, a label, a button,
+// and a click bound to a component's named operation (the way the scene binds them).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/AnimationClip.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/UiButton.h"
+#include "engine/UiImage.h"
+#include "engine/UiText.h"
+
+class ChestNodeController;
+class StartUIController;
+
+namespace scenes::ui {
+
+// The prize chest popup, hidden, under the front-end (FrontEndChestBuilder.cpp).
+ChestNodeController* BuildChestPopup(eng::Scene& scene, eng::GameObject* parent, StartUIController* ui);
+
+inline constexpr eng::Vec2 kCentre{0.5f, 0.5f};
+
+// Anchored at one point of the parent (the centre unless told), pivot in the middle.
+inline eng::GameObject* Rect(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,
+                             eng::Vec2 size, eng::Vec2 anchor = kCentre) {
+  eng::GameObject* obj = scene.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
+  auto* rt = obj->AddComponent<eng::RectTransform>();
+  rt->SetAnchors(anchor, anchor);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(position);
+  return obj;
+}
+
+// Covers the parent.
+inline eng::GameObject* Stretch(eng::Scene& scene, std::string name, eng::GameObject* parent) {
+  eng::GameObject* obj = scene.CreateObject(std::move(name), &parent->transform());
+  auto* rt = obj->AddComponent<eng::RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetSizeDelta({0, 0});
+  return obj;
+}
+
+inline eng::UiImage* Image(eng::GameObject* obj, std::string sprite, eng::Color color = eng::Color::White(),
+                           bool catchesPointer = true) {
+  auto* image = obj->AddComponent<eng::UiImage>();
+  image->sprite = std::move(sprite);
+  image->SetColor(color);
+  image->raycastTarget = catchesPointer;
+  return image;
+}
+
+inline eng::UiText* Label(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,
+                          eng::Vec2 size, std::string text, float fontSize,
+                          eng::UiAlignment alignment = eng::UiAlignment::MiddleCenter) {
+  auto* label = Rect(scene, std::move(name), parent, position, size)->AddComponent<eng::UiText>();
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  label->SetText(std::move(text));
+  return label;
+}
+
+inline eng::UiButton* Button(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,
+                             eng::Vec2 size, std::string sprite, eng::Vec2 anchor = kCentre) {
+  eng::GameObject* obj = Rect(scene, std::move(name), parent, position, size, anchor);
+  Image(obj, std::move(sprite));
+  return obj->AddComponent<eng::UiButton>();
+}
+
+// A click calls the operation by name, as a timed call or an animation event would.
+inline void Bind(eng::UiButton* button, eng::Component* target, std::string operation) {
+  eng::Ref<eng::Component> ref(target);
+  button->onClick.Add([ref, op = std::move(operation)] {
+    if (eng::Component* c = ref.Get()) c->CallOperation(op);
+  });
+}
+
+// Clips of the menu animators: shown on entry, scaled in; scaled out, then hidden.
+inline std::shared_ptr<eng::AnimationClip> AppearClip(std::string name, std::string_view path, float length,
+                                                      float fromScale) {
+  auto clip = std::make_shared<eng::AnimationClip>(std::move(name), length);
+  clip->AddActiveKey(path, 0, true);
+  clip->AddScaleKey(path, 0, eng::Vec3::One() * fromScale);
+  clip->AddScaleKey(path, length, eng::Vec3::One());
+  return clip;
+}
+inline std::shared_ptr<eng::AnimationClip> DisappearClip(std::string name, std::string_view path, float length,
+                                                         float toScale) {
+  auto clip = std::make_shared<eng::AnimationClip>(std::move(name), length);
+  clip->AddActiveKey(path, 0, true);
+  clip->AddActiveKey(path, length, false);
+  clip->AddScaleKey(path, 0, eng::Vec3::One());
+  clip->AddScaleKey(path, length, eng::Vec3::One() * toScale);
+  return clip;
+}
+
+}  // namespace scenes::ui
