@@ -221,6 +221,7 @@ void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts) {
   ui->_chestNodeController = BuildChestPopup(scene, root, ui);
 
   parts.frontEnd = ui;
+  parts.uiCanvas = canvasObj;
 }
 
 }  // namespace scenes

@@ -12,6 +12,8 @@ void BuildGameScene(eng::Scene& scene) {
   BuildField(scene, parts);
   BuildFieldObjects(scene, parts);
   BuildFrontEnd(scene, parts);
+  BuildShop(scene, parts);
+  BuildSettingsAndSharing(scene, parts);
   // The field was built before the front-end existed.
   if (parts.gameManager) parts.gameManager->_uiController = parts.frontEnd;
 }

@@ -23,11 +23,14 @@ struct GameSceneParts {
   eng::GameObject* fieldRoot = nullptr;
   // front-end
   StartUIController* frontEnd = nullptr;
+  eng::GameObject* uiCanvas = nullptr;  // the screen canvas later panels join
 };
 
 void BuildBackground(eng::Scene& scene, GameSceneParts& parts);
 void BuildField(eng::Scene& scene, GameSceneParts& parts);
 void BuildFieldObjects(eng::Scene& scene, GameSceneParts& parts);
 void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts);
+void BuildShop(eng::Scene& scene, GameSceneParts& parts);
+void BuildSettingsAndSharing(eng::Scene& scene, GameSceneParts& parts);
 
 }  // namespace scenes

@@ -1,0 +1,8 @@
+#include "scenes/GameSceneParts.h"
+
+namespace scenes {
+
+// Filled in by the change that builds this part of the scene.
+void BuildShop(eng::Scene&, GameSceneParts&) {}
+
+}  // namespace scenes
