@@ -5,14 +5,39 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "PlatformSetup.h"
+#include "Script.h"
 #include "Session.h"
+#include "SessionDriver.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "services/PrefsStore.h"
 
 namespace brinewick {
+namespace {
+
+// Without --frames or --seconds a --runs session still ends, at the latest after this
+// much session time per run, should the runs never finish.
+constexpr double kRunsSecondsCapPerRun = 600;
+
+bool CanWrite(const std::string& target) {
+  if (target == "-") return true;
+  std::ofstream probe(target, std::ios::binary | std::ios::trunc);
+  return bool(probe);
+}
+
+const char* StopName(SessionDriver::Stop stop) {
+  switch (stop) {
+    case SessionDriver::Stop::Frames: return "its frames ran out";
+    case SessionDriver::Stop::Quit: return "the script quit";
+    case SessionDriver::Stop::Runs: return "the runs were played";
+  }
+  return "?";
+}
+
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(const Options& options, std::string dataDir)
     : options_(options), dataDir_(std::move(dataDir)) {}
@@ -27,6 +52,19 @@ int HeadlessRunner::Run() {
     std::fprintf(stderr, "brinewick: --remote-config: no such file '%s'\n", options_.remoteConfig.c_str());
     return 2;
   }
+  std::optional<Script> script;
+  if (!options_.script.empty()) {
+    ScriptParse parsed = LoadScriptFile(options_.script);
+    if (!parsed.script) {
+      std::fprintf(stderr, "brinewick: --script: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    script = std::move(parsed.script);
+  }
+  if (!options_.report.empty() && !CanWrite(options_.report)) {
+    std::fprintf(stderr, "brinewick: --report: cannot write '%s'\n", options_.report.c_str());
+    return 2;
+  }
 
   const eng::Settings& settings = eng::Settings::Global();
   double dt = settings.GetDouble("headless.dt");
@@ -38,14 +76,38 @@ int HeadlessRunner::Run() {
   if (options_.frames) {
     frames = *options_.frames;
   } else {
-    double seconds = options_.seconds ? *options_.seconds : settings.GetDouble("headless.default-seconds");
+    double seconds = options_.seconds  ? *options_.seconds
+                     : options_.runs   ? kRunsSecondsCapPerRun * options_.runs
+                                       : settings.GetDouble("headless.default-seconds");
     frames = int64_t(std::llround(seconds / dt));
   }
 
-  Session session({dataDir_, options_.seed, options_.remoteConfig});
-  if (!session.Boot()) return 2;
-  for (int64_t i = 0; i < frames; ++i) session.Frame(dt);
-  eng::Log::Info("brinewick: headless session ended after " + std::to_string(frames) + " frames");
+  nlohmann::json report;
+  {
+    Session session({dataDir_, options_.seed, options_.remoteConfig});
+    if (!session.Boot()) return 2;
+    SessionDriver driver(session, dt);
+    if (script) driver.SetScript(std::move(*script));
+    if (options_.bot) driver.EnableBot();
+    if (!options_.report.empty()) driver.EnableReport();
+    driver.SetRunLimit(options_.runs);
+
+    SessionDriver::Stop stop = driver.Run(frames);
+    eng::Log::Info("brinewick: headless session ended after " + std::to_string(driver.framesRun()) + " frames: " +
+                   StopName(stop));
+    if (options_.runs > 0 && stop != SessionDriver::Stop::Runs)
+      eng::Log::Warning("brinewick: --runs " + std::to_string(options_.runs) + ": only " +
+                        std::to_string(driver.report()->finishedRuns()) + " finished");
+    if (const ScriptPlayer* player = driver.script(); player && player->pending() > 0)
+      eng::Log::Info("Script: " + std::to_string(player->pending()) + " actions after the end were not run");
+    if (!options_.report.empty())
+      report = driver.report()->ToJson(*session.platform().prefs, driver.sessionSeconds());
+  }
+  // After the session has shut down, so its last trace lines come before the report.
+  if (!options_.report.empty() && !WriteReport(options_.report, report)) {
+    std::fprintf(stderr, "brinewick: --report: cannot write '%s'\n", options_.report.c_str());
+    return 2;
+  }
   return 0;
 }
 

@@ -97,6 +97,19 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--trace") {
       if (!needValue(v) || v.empty()) return fail("--trace needs a file or -");
       o.trace = v;
+    } else if (arg == "--script") {
+      if (!needValue(v) || v.empty()) return fail("--script needs a file");
+      o.script = v;
+    } else if (arg == "--bot") {
+      o.bot = true;
+    } else if (arg == "--runs") {
+      if (!needValue(v)) return fail("--runs needs a value");
+      auto n = ParseInt(v, 1, 1000000);
+      if (!n) return fail("--runs: '" + v + "' is not a whole number of runs from 1");
+      o.runs = int(*n);
+    } else if (arg == "--report") {
+      if (!needValue(v) || v.empty()) return fail("--report needs a file or -");
+      o.report = v;
     } else if (arg == "--log") {
       if (!needValue(v)) return fail("--log needs dev or release");
       if (v != "dev" && v != "release") return fail("--log: '" + v + "' is not dev or release");
@@ -125,6 +138,11 @@ std::string HelpText() {
       "  --set KEY=VALUE         any setting below (repeatable)\n"
       "  --prefs-dump            print the decrypted preferences store as JSON and exit\n"
       "  --trace FILE|-          one line per game event\n"
+      "  --script FILE           timed actions, one a line: \"<seconds> tap\", \"<seconds> press <object>\",\n"
+      "                          \"<seconds> pause\", \"<seconds> resume\", \"<seconds> quit\"; '#' comments\n"
+      "  --bot                   an autoplayer: presses play, closes popups, taps to dodge sharks\n"
+      "  --runs N                end the session after N finished runs (the bot plays until then)\n"
+      "  --report FILE|-         a JSON summary at exit: every run and the saved totals\n"
       "  --log dev|release       whether the development log writes\n"
       "\n"
       "Settings (command line, then BRINEWICK_KEY in the environment, then settings.conf):\n";

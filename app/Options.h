@@ -20,6 +20,10 @@ struct Options {
   std::string remoteConfig;
   bool prefsDump = false;
   std::string trace;
+  std::string script;  // a file of timed actions
+  bool bot = false;
+  int runs = 0;        // end after this many finished runs; 0: no limit
+  std::string report;  // a file, or "-"
   std::string log;  // "dev", "release" or empty for the build's default
 };
 

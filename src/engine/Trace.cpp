@@ -9,9 +9,25 @@ namespace {
 FILE* g_out = nullptr;
 bool g_ownsOut = false;
 std::vector<TraceCapture*> g_captures;
+struct ListenerEntry {
+  int id;
+  Trace::Listener fn;
+};
+std::vector<ListenerEntry> g_listeners;
+int g_nextListenerId = 1;
 }  // namespace
 
-bool Trace::Enabled() { return g_out || !g_captures.empty(); }
+bool Trace::Enabled() { return g_out || !g_captures.empty() || !g_listeners.empty(); }
+
+int Trace::AddListener(Listener listener) {
+  int id = g_nextListenerId++;
+  g_listeners.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Trace::RemoveListener(int id) {
+  std::erase_if(g_listeners, [id](const ListenerEntry& e) { return e.id == id; });
+}
 
 bool Trace::Open(const std::string& target) {
   Close();
@@ -63,6 +79,7 @@ Trace::Line& Trace::Line::Add(std::string_view key, double value, int decimals) 
 Trace::Line::~Line() {
   if (!on_ || text_.empty()) return;
   for (TraceCapture* c : g_captures) c->lines_.push_back(text_);
+  for (const ListenerEntry& l : g_listeners) l.fn(text_);
   if (g_out) {
     std::fputs(text_.c_str(), g_out);
     std::fputc('\n', g_out);

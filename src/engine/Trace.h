@@ -2,6 +2,7 @@
 // The session trace: one line per game event, "<session seconds> <word> key=value ...",
 // e.g. "3.517 coin gate=up amount=1 score=1 total=41". Off unless the runner opens it.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ class Trace {
   // "-" is standard output.
   static bool Open(const std::string& target);
   static void Close();
+
+  // Sees every line, time stamp included, as it is written. For code that follows the
+  // game from outside (the headless runner's report and bot). Listeners must not emit.
+  using Listener = std::function<void(std::string_view line)>;
+  static int AddListener(Listener listener);  // returns the id to remove it with
+  static void RemoveListener(int id);
 };
 
 // Collects trace lines while it lives (tests).

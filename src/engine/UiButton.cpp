@@ -1,5 +1,8 @@
 #include "engine/UiButton.h"
 
+#include "engine/GameObject.h"
+#include "engine/Trace.h"
+
 namespace eng {
 
 void UiButton::OnPointerEnter(const PointerEventData& e) {
@@ -27,7 +30,10 @@ void UiButton::OnPointerUp(const PointerEventData& e) {
 }
 
 void UiButton::OnPointerClick(const PointerEventData&) {
-  if (interactable_) onClick();
+  if (!interactable_) return;
+  // Every click that reaches a button traces, whether a player or a script made it.
+  Trace::Emit("press").Add("target", gameObject().name());
+  onClick();
 }
 
 // Hidden mid-press: the event system no longer talks to it, so forget the press.
