@@ -5,20 +5,12 @@
 #include <string>
 
 #include "Options.h"
+#include "support/RunBrinewick.h"
 #include "SettingsCatalog.h"
 
 namespace {
 
-// Runs the real executable and returns its exit status and output.
-std::pair<int, std::string> RunBrinewick(const std::string& args) {
-  std::string cmd = std::string(BRINEWICK_EXE) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  return {WEXITSTATUS(status), out};
-}
+using testing_support::RunBrinewick;
 
 TEST(Options, BadOptionsExitTwoWithOneLineNamingThem) {
   struct Case {

@@ -9,19 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/RunBrinewick.h"
 #include "support/SessionFixture.h"
 
 namespace {
 
-// Never the network: every run goes without NTP servers.
 std::pair<int, std::string> Brinewick(const std::string& args, bool withStderr = true) {
-  std::string cmd = std::string(BRINEWICK_EXE) + " --set time.ntp-servers= " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  return {WEXITSTATUS(status), out};
+  return testing_support::RunBrinewick(args, withStderr);
 }
 
 std::string ReadFile(const std::string& path) {
