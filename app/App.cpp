@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HeadlessRunner.h"
+#include "WindowMode.h"
 #include "Options.h"
 #include "SettingsCatalog.h"
 #include "engine/Log.h"
@@ -50,8 +51,13 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
 
-  HeadlessRunner runner(o, dataDir);
-  int rc = runner.Run();
+  int rc;
+  if (o.headless || o.prefsDump || !o.screenshot.empty()) {
+    HeadlessRunner runner(o, dataDir);
+    rc = runner.Run();
+  } else {
+    rc = RunWindowMode(o, dataDir);
+  }
   eng::Trace::Close();
   eng::Log::CloseFile();
   return rc;

@@ -11,6 +11,7 @@
 #include "Script.h"
 #include "Session.h"
 #include "SessionDriver.h"
+#include "WindowRunner.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "services/PrefsStore.h"
@@ -92,6 +93,15 @@ int HeadlessRunner::Run() {
     if (!options_.report.empty()) driver.EnableReport();
     driver.SetRunLimit(options_.runs);
 
+    if (!options_.screenshot.empty()) {
+      // The frame at --at, drawn offscreen; the session ends there.
+      ScreenshotOptions shot;
+      shot.dt = dt;
+      shot.step = [&driver] { driver.Run(1); };
+      bool ok = RenderScreenshot(session, *options_.at, options_.screenshot, shot);
+      if (!ok) std::fprintf(stderr, "brinewick: --screenshot: cannot render '%s'\n", options_.screenshot.c_str());
+      return ok ? 0 : 1;
+    }
     SessionDriver::Stop stop = driver.Run(frames);
     eng::Log::Info("brinewick: headless session ended after " + std::to_string(driver.framesRun()) + " frames: " +
                    StopName(stop));

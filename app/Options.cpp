@@ -107,6 +107,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       auto n = ParseInt(v, 1, 1000000);
       if (!n) return fail("--runs: '" + v + "' is not a whole number of runs from 1");
       o.runs = int(*n);
+    } else if (arg == "--screenshot") {
+      if (!needValue(v) || v.empty()) return fail("--screenshot needs a PNG file");
+      o.screenshot = v;
+    } else if (arg == "--at") {
+      if (!needValue(v)) return fail("--at needs a number of seconds");
+      auto s = ParseSeconds(v);
+      if (!s) return fail("--at: '" + v + "' is not a number of seconds");
+      o.at = *s;
     } else if (arg == "--report") {
       if (!needValue(v) || v.empty()) return fail("--report needs a file or -");
       o.report = v;
@@ -118,6 +126,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       return fail("unknown option '" + arg + "' (see --help)");
     }
   }
+  if (!o.screenshot.empty() && !o.at) return fail("--screenshot needs --at S");
+  if (o.at && o.screenshot.empty()) return fail("--at goes with --screenshot FILE");
   return r;
 }
 
@@ -143,6 +153,7 @@ std::string HelpText() {
       "  --bot                   an autoplayer: presses play, closes popups, taps to dodge sharks\n"
       "  --runs N                end the session after N finished runs (the bot plays until then)\n"
       "  --report FILE|-         a JSON summary at exit: every run and the saved totals\n"
+      "  --screenshot FILE --at S  render the frame at session time S offscreen into a PNG and exit\n"
       "  --log dev|release       whether the development log writes\n"
       "\n"
       "Settings (command line, then BRINEWICK_KEY in the environment, then settings.conf):\n";

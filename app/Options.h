@@ -24,6 +24,8 @@ struct Options {
   bool bot = false;
   int runs = 0;        // end after this many finished runs; 0: no limit
   std::string report;  // a file, or "-"
+  std::string screenshot;  // a PNG of the frame at session time `at`
+  std::optional<double> at;
   std::string log;  // "dev", "release" or empty for the build's default
 };
 

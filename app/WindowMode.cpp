@@ -1,0 +1,18 @@
+#include "WindowMode.h"
+
+#include "BackButton.h"
+#include "Session.h"
+#include "WindowRunner.h"
+
+namespace brinewick {
+
+int RunWindowMode(const Options& options, const std::string& dataDir) {
+  if (!CheckDisplay()) return 2;  // before anything boots: one line, nothing else
+  Session session({dataDir, options.seed, options.remoteConfig});
+  if (!session.Boot()) return 2;
+  WindowOptions window;
+  window.onBack = HandleBack;
+  return RunWindow(session, window);
+}
+
+}  // namespace brinewick

@@ -1,0 +1,52 @@
+#pragma once
+// The game in a window, and the real frame as a PNG without one.
+//
+// Escape (or a gamepad's B / Back) goes to WindowOptions::onBack: the caller closes the
+// top panel there and returns true, or returns false (nothing left to close: the start
+// screen) and the window closes. Without an onBack, Escape closes the window.
+#include <functional>
+#include <string>
+
+namespace brinewick {
+
+class Session;
+
+struct WindowOptions {
+  int width = 540;  // window points; the drawable may have more pixels (HiDPI)
+  int height = 960;
+  std::string renderer = "auto";  // "auto", "opengl", "software"
+  bool vsync = true;
+  std::string assetsDir;  // empty: the assets.dir setting
+  std::function<bool(Session&)> onBack;
+  // Optional: before every stepped frame (a script, a trace clock), and a way to end
+  // the loop (a scripted quit).
+  std::function<void(Session&, double dt)> beforeFrame;
+  std::function<bool(Session&)> shouldQuit;
+  int maxFrames = 0;  // 0: until closed
+};
+
+// Opens the window and plays the booted session in it until the window closes. The frame
+// loop runs at the display's rate with the real frame time; minimised or without focus
+// the engine is paused (and resumed on return). Exit status: 0 closed, 2 no display (one
+// line on stderr pointing to --headless), 1 the window would not open.
+int RunWindow(Session& session, const WindowOptions& options);
+// False, after the one line on stderr, when there is no display to open a window on.
+bool CheckDisplay();
+
+struct ScreenshotOptions {
+  int width = 1080;  // pixels of the picture, which is also the session's screen
+  int height = 1920;
+  double dt = 1.0 / 60.0;
+  std::string renderer = "auto";
+  std::string assetsDir;  // empty: the assets.dir setting
+  // One frame of the caller's own driver (a script, the bot); empty: Session::Frame(dt).
+  std::function<void()> step;
+};
+
+// Steps the booted session llround(atSeconds / dt) frames from where it is (session time
+// atSeconds for a fresh one) at the picture's screen size, then draws that frame offscreen
+// and saves it as a PNG. False, with a log line, when video or the file fails.
+bool RenderScreenshot(Session& session, double atSeconds, const std::string& pngPath,
+                      const ScreenshotOptions& options = {});
+
+}  // namespace brinewick

@@ -1,0 +1,140 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/sdl/SdlDraw.h"
+
+namespace eng::sdl {
+namespace {
+
+Uint8 Channel(float v) { return Uint8(Clamp01(v) * 255.0f + 0.5f); }
+
+// The placeholder keeps its own colours so it stands out whatever the tint; it still fades.
+Color TintFor(const DrawItem& item, const SpriteTexture& tex) {
+  return tex.placeholder ? Color{1, 1, 1, item.color.a} : item.color;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assetsDir)
+    : renderer_(renderer),
+      openGL_(openGL),
+      assets_(assetsDir),
+      textures_(renderer, assets_),
+      text_(renderer, std::move(assetsDir)),
+      water_(renderer),
+      radial_(renderer, openGL) {}
+
+void SdlRenderer::Draw(const RenderList& list) {
+  const Color clear = list.clearColor();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  clipped_ = false;
+
+  const int h = list.screenHeight();
+  for (const DrawItem& item : list) {
+    ApplyClip(item, h);
+    switch (item.kind) {
+      case DrawKind::Sprite:
+      case DrawKind::Particle:
+        if (SdlWater::IsWater(item)) {
+          water_.Draw(list, item, list.screenWidth(), h);
+          clipped_ = false;  // the water clips its waves and lifts the clip after
+        } else {
+          DrawSprite(item, h);
+        }
+        break;
+      case DrawKind::Image: DrawImage(item, h); break;
+      case DrawKind::Text: text_.Draw(list, item, h); break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
+  text_.EndFrame();
+}
+
+void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
+  if (item.clipped == clipped_ && (!item.clipped || item.clip == clip_)) return;
+  clipped_ = item.clipped;
+  clip_ = item.clip;
+  if (!item.clipped) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  int x0 = int(std::floor(item.clip.x)), x1 = int(std::ceil(item.clip.x + item.clip.width));
+  int top = int(std::floor(float(screenHeight) - (item.clip.y + item.clip.height)));
+  int bottom = int(std::ceil(float(screenHeight) - item.clip.y));
+  SDL_Rect r{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
+  const SpriteTexture& tex =
+      item.placeholder ? textures_.placeholder() : textures_.Get(item.sprite, item.size.x, item.size.y);
+  if (!tex.texture) return;
+  SetTint(tex.texture, TintFor(item, tex));
+  DrawQuad(renderer_, tex.texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY,
+           screenHeight);
+}
+
+void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
+  const SpriteTexture& tex = item.sprite.empty() ? textures_.white()
+                             : item.placeholder  ? textures_.placeholder()
+                                                 : textures_.Get(item.sprite, item.size.x, item.size.y);
+  if (!tex.texture) return;
+  Vec2 size = item.size;
+  const bool ownArt = !item.sprite.empty() && !tex.placeholder && tex.height > 0;
+  if (item.preserveAspect && ownArt && size.y > 0) {
+    float aspect = float(tex.width) / float(tex.height);
+    if (size.x / size.y > aspect) size.x = size.y * aspect;
+    else size.y = size.x / aspect;
+  }
+  SetTint(tex.texture, TintFor(item, tex));
+  if (item.imageType != UiImage::Type::Filled || item.fillAmount >= 1) {
+    DrawQuad(renderer_, tex.texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
+    return;
+  }
+  const float f = Clamp01(item.fillAmount);
+  switch (item.fillMethod) {
+    case UiImage::FillMethod::Horizontal: {
+      Rect part = item.fillOrigin == 1 ? Rect{1 - f, 0, f, 1} : Rect{0, 0, f, 1};
+      DrawPart(tex.texture, tex.width, tex.height, item, item.center, size, part, screenHeight);
+      break;
+    }
+    case UiImage::FillMethod::Vertical: {
+      Rect part = item.fillOrigin == 1 ? Rect{0, 1 - f, 1, f} : Rect{0, 0, 1, f};
+      DrawPart(tex.texture, tex.width, tex.height, item, item.center, size, part, screenHeight);
+      break;
+    }
+    case UiImage::FillMethod::Radial360: {
+      // The software path masks real pixels; a plain rect and the placeholder have none.
+      SDL_Surface* pixels = (openGL_ || !ownArt) ? nullptr : textures_.Pixels(item.sprite, item.size.x, item.size.y);
+      if (tex.placeholder) SetTint(tex.texture, Color::White());
+      radial_.Draw(item, tex.texture, pixels, item.center, size, screenHeight);
+      break;
+    }
+  }
+}
+
+// part: the visible share of the quad, 0..1, y up.
+void SdlRenderer::DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size,
+                           Rect part, int screenHeight) {
+  if (part.width <= 0 || part.height <= 0) return;
+  float x0 = part.x, x1 = part.x + part.width, y0 = part.y, y1 = part.y + part.height;
+  float u0 = item.flipX ? 1 - x1 : x0, u1 = item.flipX ? 1 - x0 : x1;
+  float vTop = item.flipY ? y0 : 1 - y1, vBottom = item.flipY ? y1 : 1 - y0;
+  SDL_Rect src{int(std::lround(u0 * float(texW))), int(std::lround(vTop * float(texH))), 0, 0};
+  src.w = std::max(1, int(std::lround(u1 * float(texW))) - src.x);
+  src.h = std::max(1, int(std::lround(vBottom * float(texH))) - src.y);
+  Vec2 local{((x0 + x1) / 2 - 0.5f) * size.x, ((y0 + y1) / 2 - 0.5f) * size.y};
+  Vec2 partSize{part.width * size.x, part.height * size.y};
+  DrawQuad(renderer_, texture, &src, RotateAbout(center, local, item.rotation), partSize, item.rotation, item.flipX,
+           item.flipY, screenHeight);
+}
+
+}  // namespace eng::sdl

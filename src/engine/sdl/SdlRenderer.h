@@ -1,0 +1,49 @@
+#pragma once
+// Draws a render list with an SDL_Renderer: sprites and images as tinted, rotated,
+// flipped quads; partial fills by clipping the source (radial ones by SdlRadialFill);
+// the water material; text. The caller presents (or reads the pixels back).
+#include <memory>
+#include <string>
+
+#include "engine/RenderList.h"
+#include "engine/SpriteAssets.h"
+#include "engine/sdl/SdlRadialFill.h"
+#include "engine/sdl/SdlText.h"
+#include "engine/sdl/SdlTextures.h"
+#include "engine/sdl/SdlWater.h"
+
+struct SDL_Renderer;
+
+namespace eng::sdl {
+
+class SdlRenderer {
+ public:
+  // openGL: the renderer does geometry fast (radial fills as triangles).
+  SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assetsDir);
+
+  // Clears to the list's colour and draws every item.
+  void Draw(const RenderList& list);
+
+  SpriteAssets& assets() { return assets_; }
+  SdlTextures& textures() { return textures_; }
+  SdlText& text() { return text_; }
+
+ private:
+  void DrawSprite(const DrawItem& item, int screenHeight);
+  void DrawImage(const DrawItem& item, int screenHeight);
+  void DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size, Rect part,
+                int screenHeight);
+  void ApplyClip(const DrawItem& item, int screenHeight);
+
+  SDL_Renderer* renderer_;
+  bool openGL_;
+  SpriteAssets assets_;
+  SdlTextures textures_;
+  SdlText text_;
+  SdlWater water_;
+  SdlRadialFill radial_;
+  bool clipped_ = false;
+  Rect clip_;
+};
+
+}  // namespace eng::sdl

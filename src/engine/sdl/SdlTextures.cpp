@@ -1,0 +1,200 @@
+#include "engine/sdl/SdlTextures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Log.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr int kSteps[] = {32, 64, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096};
+
+SDL_Surface* MakeRgbaSurface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); }
+
+// Converts to RGBA32 and frees the original; nullptr stays nullptr.
+SDL_Surface* ToRgba(SDL_Surface* s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return converted;
+}
+
+void FillPixels(SDL_Surface* s, Uint32 (*color)(int x, int y, const SDL_PixelFormat* f)) {
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] = color(x, y, s->format);
+  }
+  SDL_UnlockSurface(s);
+}
+
+// nanosvg skips what it does not support (<text>, <use>, rgba colours): art that comes
+// out fully transparent is broken art, and the checker says so on screen.
+bool AllTransparent(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  bool empty = true;
+  for (int y = 0; y < s->h && empty; ++y) {
+    const auto* row = reinterpret_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if (row[x * 4 + 3] != 0) {
+        empty = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return empty;
+}
+
+}  // namespace
+
+int SdlTextures::StepFor(float pixels) {
+  for (int step : kSteps)
+    if (float(step) >= pixels) return step;
+  return kSteps[std::size(kSteps) - 1];
+}
+
+SdlTextures::SdlTextures(SDL_Renderer* renderer, SpriteAssets& assets) : renderer_(renderer), assets_(assets) {
+  SDL_Surface* checker = MakeRgbaSurface(16, 16);
+  FillPixels(checker, [](int x, int y, const SDL_PixelFormat* f) {
+    bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
+    return magenta ? SDL_MapRGBA(f, 255, 0, 255, 255) : SDL_MapRGBA(f, 255, 255, 255, 255);
+  });
+  placeholder_ = MakeTexture(checker, true);
+  placeholder_.placeholder = true;
+  SDL_FreeSurface(checker);
+  SDL_Surface* white = MakeRgbaSurface(4, 4);
+  FillPixels(white, [](int, int, const SDL_PixelFormat* f) { return SDL_MapRGBA(f, 255, 255, 255, 255); });
+  white_ = MakeTexture(white, false);
+  SDL_FreeSurface(white);
+}
+
+SdlTextures::~SdlTextures() {
+  for (auto& [name, entry] : entries_)
+    for (Raster& r : entry.rasters) {
+      if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
+      if (r.surface) SDL_FreeSurface(r.surface);
+    }
+  if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
+  if (white_.texture) SDL_DestroyTexture(white_.texture);
+}
+
+size_t SdlTextures::rasterCount() const {
+  size_t n = 0;
+  for (const auto& [name, entry] : entries_) n += entry.rasters.size();
+  return n;
+}
+
+SpriteTexture SdlTextures::MakeTexture(SDL_Surface* surface, bool nearest) {
+  SpriteTexture t;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!t.texture) return t;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  t.width = surface->w;
+  t.height = surface->h;
+  return t;
+}
+
+void SdlTextures::MarkBroken(const std::string& name, Entry& entry, const std::string& why) {
+  entry.broken = true;
+  assets_.MarkBroken(name);
+  Log::Warning("Sprite '" + name + "': " + why + "; drawing a placeholder");
+}
+
+SdlTextures::Raster* SdlTextures::Load(const std::string& name, Entry& entry, const SpriteFile& file, int step) {
+  SDL_Surface* surface = nullptr;
+  if (file.kind == SpriteFileKind::Svg) {
+    if (entry.bytes.empty()) {
+      std::ifstream in(file.path, std::ios::binary);
+      entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (entry.bytes.empty()) {
+        MarkBroken(name, entry, "cannot read " + file.path);
+        return nullptr;
+      }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
+    surface = rw ? IMG_LoadSizedSVG_RW(rw, step, step) : nullptr;
+    if (rw) SDL_RWclose(rw);
+  } else {
+    surface = IMG_Load(file.path.c_str());
+  }
+  surface = ToRgba(surface);
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    if (surface) SDL_FreeSurface(surface);
+    MarkBroken(name, entry, "cannot load " + file.path + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  if (AllTransparent(surface)) {
+    SDL_FreeSurface(surface);
+    MarkBroken(name, entry, file.path + " draws nothing (features the SVG reader skips?)");
+    return nullptr;
+  }
+  Raster raster;
+  raster.step = step;
+  raster.tex = MakeTexture(surface, false);
+  raster.surface = surface;  // the caller decides whether it stays
+  if (!raster.tex.texture) {
+    SDL_FreeSurface(surface);
+    MarkBroken(name, entry, std::string("cannot make a texture (") + SDL_GetError() + ")");
+    return nullptr;
+  }
+  auto at = std::lower_bound(entry.rasters.begin(), entry.rasters.end(), step,
+                             [](const Raster& r, int s) { return r.step < s; });
+  return &*entry.rasters.insert(at, raster);
+}
+
+SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth, float pixelHeight) {
+  const SpriteFile& file = assets_.Find(name);
+  if (file.kind != SpriteFileKind::Svg && file.kind != SpriteFileKind::Png) return nullptr;
+  Entry& entry = entries_[name];
+  if (entry.broken) return nullptr;
+  if (file.kind == SpriteFileKind::Png) {
+    if (!entry.rasters.empty()) return &entry.rasters.front();
+    Raster* r = Load(name, entry, file, 0);
+    if (r && r->surface) {
+      SDL_FreeSurface(r->surface);
+      r->surface = nullptr;
+    }
+    return r;
+  }
+  int step = StepFor(std::max(pixelWidth, pixelHeight));
+  for (Raster& r : entry.rasters)
+    if (r.step >= step) return &r;
+  Raster* r = Load(name, entry, file, step);
+  if (r && r->surface) {
+    SDL_FreeSurface(r->surface);
+    r->surface = nullptr;
+  }
+  return r;
+}
+
+const SpriteTexture& SdlTextures::Get(const std::string& name, float pixelWidth, float pixelHeight) {
+  if (Raster* r = Find(name, pixelWidth, pixelHeight)) return r->tex;
+  return assets_.Find(name).kind == SpriteFileKind::BuiltinWhite ? white_ : placeholder_;
+}
+
+SDL_Surface* SdlTextures::Pixels(const std::string& name, float pixelWidth, float pixelHeight) {
+  Raster* r = Find(name, pixelWidth, pixelHeight);
+  if (!r) return nullptr;
+  if (r->surface) return r->surface;
+  // Decode again at the raster's own size: only sprites that need their pixels keep them.
+  const SpriteFile& file = assets_.Find(name);
+  Entry& entry = entries_[name];
+  SDL_Surface* surface = nullptr;
+  if (file.kind == SpriteFileKind::Svg) {
+    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
+    surface = rw ? IMG_LoadSizedSVG_RW(rw, r->step, r->step) : nullptr;
+    if (rw) SDL_RWclose(rw);
+  } else if (file.kind == SpriteFileKind::Png) {
+    surface = IMG_Load(file.path.c_str());
+  }
+  r->surface = ToRgba(surface);
+  return r->surface;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,69 @@
+#pragma once
+// Sprite textures by name. SVG art is rasterised at the size it is drawn at, rounded up
+// to a few steps so one sprite keeps only a handful of rasters; a raster at least as big
+// as asked is reused. PNG art has its one size. A sprite without a readable file gets
+// the placeholder (a magenta and white checker) and one log line.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/SpriteAssets.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace eng::sdl {
+
+struct SpriteTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // texels
+  bool placeholder = false;
+};
+
+class SdlTextures {
+ public:
+  SdlTextures(SDL_Renderer* renderer, SpriteAssets& assets);
+  ~SdlTextures();
+  SdlTextures(const SdlTextures&) = delete;
+  SdlTextures& operator=(const SdlTextures&) = delete;
+
+  // A texture good for drawing the sprite this many pixels big; never null.
+  const SpriteTexture& Get(const std::string& name, float pixelWidth, float pixelHeight);
+  // The pixels behind Get's texture (RGBA32), kept from then on; nullptr for the
+  // placeholder and built-ins.
+  SDL_Surface* Pixels(const std::string& name, float pixelWidth, float pixelHeight);
+
+  const SpriteTexture& placeholder() const { return placeholder_; }
+  const SpriteTexture& white() const { return white_; }
+  SpriteAssets& assets() { return assets_; }
+  size_t rasterCount() const;
+
+  // The raster size for a wanted size: a step of the ladder, capped.
+  static int StepFor(float pixels);
+
+ private:
+  struct Raster {
+    int step = 0;
+    SpriteTexture tex;
+    SDL_Surface* surface = nullptr;
+  };
+  struct Entry {
+    std::vector<Raster> rasters;  // by step, ascending
+    std::string bytes;            // the SVG file, read once
+    bool broken = false;
+  };
+
+  Raster* Load(const std::string& name, Entry& entry, const SpriteFile& file, int step);
+  Raster* Find(const std::string& name, float pixelWidth, float pixelHeight);
+  SpriteTexture MakeTexture(SDL_Surface* surface, bool nearest);
+  void MarkBroken(const std::string& name, Entry& entry, const std::string& why);
+
+  SDL_Renderer* renderer_;
+  SpriteAssets& assets_;
+  std::unordered_map<std::string, Entry> entries_;
+  SpriteTexture placeholder_;
+  SpriteTexture white_;
+};
+
+}  // namespace eng::sdl

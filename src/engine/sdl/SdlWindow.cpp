@@ -1,0 +1,127 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace eng::sdl {
+namespace {
+
+// Narrower than this the layout stops meaning anything; the code copes anyway.
+constexpr int kMinWidth = 90;
+constexpr int kMinHeight = 160;
+
+int RenderDriverIndex(const char* name) {
+  int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() { Close(); }
+
+void SdlWindow::Close() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+bool SdlWindow::Open(const WindowConfig& config) {
+  Close();
+  if (config.renderer != "software" && TryOpen(config, true)) return true;
+  if (config.renderer != "opengl" && TryOpen(config, false)) return true;
+  Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
+  return false;
+}
+
+bool SdlWindow::TryOpen(const WindowConfig& config, bool openGL) {
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  int driver = -1;
+  Uint32 rendererFlags = 0;
+  if (openGL) {
+    driver = RenderDriverIndex("opengl");
+    if (driver < 0) return false;
+    flags |= SDL_WINDOW_OPENGL;
+    rendererFlags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  } else {
+    // Without this, presenting the software framebuffer goes through a texture and
+    // costs about 18 ms a frame at full size.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    rendererFlags = SDL_RENDERER_SOFTWARE;
+  }
+  int w = std::max(config.width, kMinWidth), h = std::max(config.height, kMinHeight);
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) return false;
+  renderer_ = SDL_CreateRenderer(window_, driver, rendererFlags);
+  if (!renderer_) {
+    Log::Info(std::string("The ") + (openGL ? "OpenGL" : "software") + " renderer did not start: " + SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer_, &info);
+  rendererName_ = info.name;
+  openGL_ = openGL;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Log::Info("Window " + std::to_string(pixelWidth()) + "x" + std::to_string(pixelHeight()) + " px, renderer " +
+            rendererName_);
+  return true;
+}
+
+int SdlWindow::pixelWidth() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return std::max(w, 1);
+}
+
+int SdlWindow::pixelHeight() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return std::max(h, 1);
+}
+
+float SdlWindow::pixelsPerPoint() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return w > 0 ? float(pixelWidth()) / float(w) : 1.0f;
+}
+
+void SdlWindow::UpdateScreen(ScreenInfo& screen) const {
+  screen.width = pixelWidth();
+  screen.height = pixelHeight();
+  screen.scaleFactor = pixelsPerPoint();
+  float ddpi = 0;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) screen.dpi = ddpi;
+}
+
+void SdlWindow::ToggleFullscreen() {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindow::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+}  // namespace eng::sdl

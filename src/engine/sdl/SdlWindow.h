@@ -1,0 +1,62 @@
+#pragma once
+// The game's window and its SDL_Renderer: portrait, resizable, HiDPI-aware. The OpenGL
+// renderer when it starts (hardware, or llvmpipe offscreen and under Xvfb), else the
+// software renderer with the framebuffer kept in memory (a GL-less display or driver).
+#include <string>
+
+#include "engine/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng::sdl {
+
+struct WindowConfig {
+  std::string title = "Brinewick";
+  int width = 540;   // window points, before HiDPI
+  int height = 960;
+  bool visible = true;
+  bool resizable = true;
+  bool vsync = true;
+  std::string renderer = "auto";  // "auto", "opengl" or "software"
+};
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // False, with a log line, when neither renderer starts.
+  bool Open(const WindowConfig& config);
+  void Close();
+  bool isOpen() const { return renderer_ != nullptr; }
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool isOpenGL() const { return openGL_; }
+  const std::string& rendererName() const { return rendererName_; }
+
+  // Drawable pixels (never below 1) and pixels per window point.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float pixelsPerPoint() const;
+  void UpdateScreen(ScreenInfo& screen) const;
+
+  void ToggleFullscreen();
+  bool fullscreen() const;
+  bool minimized() const;
+  // The display's refresh rate, 60 when it does not say.
+  int refreshRate() const;
+
+ private:
+  bool TryOpen(const WindowConfig& config, bool openGL);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool openGL_ = false;
+  std::string rendererName_;
+};
+
+}  // namespace eng::sdl

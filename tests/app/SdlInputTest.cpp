@@ -1,0 +1,118 @@
+// SDL events into the engine's pointer, with the real (hidden, offscreen) window.
+#include "engine/sdl/SdlInput.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "SdlTestKit.h"
+#include "engine/Haptics.h"
+#include "engine/sdl/SdlRumble.h"
+
+namespace {
+
+class SdlInputEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!scene.shot->ok()) GTEST_SKIP() << "no offscreen window";
+  }
+  SDL_Window* window() { return scene.shot->window().window(); }
+  eng::sdl::PolledEvents Feed(const SDL_Event& e) {
+    eng::sdl::PolledEvents out;
+    input.Handle(e, scene.engine.input(), window(), out);
+    return out;
+  }
+  SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  }
+  SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+  std::vector<eng::PointerEvent> Frame() { return scene.engine.input().BeginFrame(); }
+
+  sdl_test::OffscreenScene scene{"software"};
+  eng::sdl::SdlInput input;
+};
+
+TEST_F(SdlInputEvents, MouseAndFirstFingerAreThePointerInPixelsFromTheBottom) {
+  Feed(Mouse(SDL_MOUSEBUTTONDOWN, 50, 100));
+  Feed(Mouse(SDL_MOUSEBUTTONUP, 50, 100));
+  Feed(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));  // SDL's copy of a touch: ignored
+  auto events = Frame();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, eng::PointerEvent::Kind::Down);
+  EXPECT_EQ(events[0].position, (eng::Vec2{50, 300}));
+  EXPECT_FALSE(events[0].fromKey);
+  EXPECT_EQ(events[1].kind, eng::PointerEvent::Kind::Up);
+
+  Feed(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
+  Feed(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger waits
+  Feed(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+  Feed(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  events = Frame();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].position, (eng::Vec2{50, 300}));
+  EXPECT_EQ(events[1].kind, eng::PointerEvent::Kind::Up);
+  EXPECT_EQ(events[1].position, (eng::Vec2{100, 200}));
+}
+
+TEST_F(SdlInputEvents, KeysTapEscapeGoesBackAndTheWindowAsksToPause) {
+  Feed(Key(SDL_KEYDOWN, SDLK_SPACE));
+  Feed(Key(SDL_KEYDOWN, SDLK_SPACE, true));  // held: no second tap
+  Feed(Key(SDL_KEYUP, SDLK_SPACE));
+  Feed(Key(SDL_KEYDOWN, SDLK_q));  // not a tap key
+  auto events = Frame();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(events[0].fromKey) << "key taps hit no UI";
+  EXPECT_EQ(events[1].kind, eng::PointerEvent::Kind::Up);
+
+  EXPECT_EQ(Feed(Key(SDL_KEYDOWN, SDLK_ESCAPE)).back, 1);
+  EXPECT_TRUE(Feed(Key(SDL_KEYDOWN, SDLK_F11)).toggleFullscreen);
+  EXPECT_TRUE(Frame().empty()) << "Escape and F11 are not taps";
+
+  EXPECT_FALSE(input.wantsPause());
+  Feed(Window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(input.wantsPause());
+  Feed(Window(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_FALSE(input.wantsPause());
+  Feed(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(input.wantsPause());
+  Feed(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(input.wantsPause());
+}
+
+TEST(SdlRumble, WithoutAControllerHapticsIsUnsupported) {
+  eng::Haptics haptics;
+  haptics.supported = true;
+  eng::sdl::SdlRumble rumble;
+  rumble.Update(haptics, nullptr);
+  EXPECT_FALSE(haptics.supported);
+  haptics.Pulse(eng::HapticKind::Warning);
+  rumble.Update(haptics, nullptr);
+  EXPECT_EQ(rumble.rumbles(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The real renderer, offscreen, read back from the PNG it saved. Each test runs on the
+// software and on the OpenGL renderer (skipped where GL does not start).
+#include <memory>
+
+#include "SdlTestKit.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/UiImage.h"
+#include "engine/UiText.h"
+
+namespace {
+
+using sdl_test::Near;
+using sdl_test::Picture;
+using sdl_test::Rgb;
+
+const Rgb kBackground{0x20, 0x40, 0x60};
+const Rgb kMagenta{255, 0, 255};
+const Rgb kWhite{255, 255, 255};
+
+class SdlRender : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    scene = std::make_unique<sdl_test::OffscreenScene>(GetParam());
+    if (!scene->shot->ok()) GTEST_SKIP() << GetParam() << " renderer does not start here";
+    EXPECT_EQ(scene->shot->window().isOpenGL(), std::string(GetParam()) == "opengl");
+  }
+  std::unique_ptr<sdl_test::OffscreenScene> scene;
+};
+
+TEST_P(SdlRender, SpritesLandWhereTheCameraPutsThemWithTheirTint) {
+  scene->WriteSprite("blue.svg",
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
+                     "<rect width='64' height='64' fill='#0000ff'/></svg>");
+  scene->Sprite("Red", "white", {-1.5f, 2.5f, 0}, {1, 1})->SetColor({1, 0, 0, 1});
+  scene->Sprite("Blue", "blue", {0, 0, 0}, {1, 1});
+  // Half-transparent white over the background, upper right.
+  scene->Sprite("Veil", "white", {1.5f, 2.5f, 0}, {1, 1})->SetColor({1, 1, 1, 0.5f});
+
+  Picture pic(scene->Capture("sprites"));
+  ASSERT_TRUE(pic.ok());
+  ASSERT_EQ(pic.width(), 200);
+  ASSERT_EQ(pic.height(), 400);
+  EXPECT_TRUE(Near(pic.At(3, 396), kBackground)) << pic.At(3, 396);
+  // World (-1.5, 2.5) is pixel (40, 300) from the bottom, row 100 from the top.
+  EXPECT_TRUE(Near(pic.At(40, 100), {255, 0, 0})) << pic.At(40, 100);
+  EXPECT_TRUE(Near(pic.At(40, 125), kBackground)) << "the sprite is one unit (40 px) tall";
+  EXPECT_TRUE(Near(pic.At(100, 200), {0, 0, 255})) << "the SVG, rasterised: " << pic.At(100, 200);
+  Rgb veil = pic.At(160, 100);
+  EXPECT_TRUE(Near(veil, {(0x20 + 255) / 2, (0x40 + 255) / 2, (0x60 + 255) / 2}, 8)) << veil;
+}
+
+TEST_P(SdlRender, MissingOrBrokenArtShowsTheCheckerAndLogsOnce) {
+  scene->WriteSprite("broken.png", "this is not a picture");
+  scene->WriteSprite("unreadable.svg", "<svg nonsense");
+  // Only what the SVG reader skips: it would draw nothing at all.
+  scene->WriteSprite("textonly.svg",
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><text x='0' y='20'>Hi</text></svg>");
+  eng::LogCapture log;
+  scene->Sprite("Missing", "no_such_art", {-1, 0, 0}, {2, 2});
+  scene->Sprite("Broken", "broken", {1.5f, 0, 0}, {1, 1});
+  scene->Sprite("Unreadable", "unreadable", {1.5f, -3, 0}, {1, 1});
+  scene->Sprite("TextOnly", "textonly", {-1.5f, -3, 0}, {1, 1});
+  Picture first(scene->Capture("placeholder1"));
+  Picture second(scene->Capture("placeholder2"));
+  ASSERT_TRUE(second.ok());
+  for (const Picture* pic : {&first, &second}) {
+    // The missing sprite covers pixels 20..100 across, 160..240 down.
+    EXPECT_TRUE(pic->AnyIn(22, 162, 98, 238, kMagenta)) << "a visible checker, not nothing";
+    EXPECT_TRUE(pic->AnyIn(22, 162, 98, 238, kWhite));
+    EXPECT_TRUE(pic->AnyIn(142, 182, 178, 218, kMagenta)) << "a broken file draws the checker too";
+    // World y -3 is row 320; x +-1.5 are columns 160 and 40.
+    EXPECT_TRUE(pic->AnyIn(142, 302, 178, 338, kMagenta)) << "an SVG that does not parse";
+    EXPECT_TRUE(pic->AnyIn(22, 302, 58, 338, kMagenta)) << "an SVG that draws nothing";
+  }
+  int missing = 0, broken = 0;
+  for (const eng::LogLine& line : log.Lines()) {
+    missing += line.text.find("no_such_art") != std::string::npos;
+    broken += line.text.find("'broken'") != std::string::npos;
+  }
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(broken, 1);
+}
+
+TEST_P(SdlRender, FilledImagesShowOnlyTheirShare) {
+  eng::GameObject* canvas = scene->Canvas();
+  // 100 x 40 at the bottom: pixels 50..150 across, rows 330..370.
+  eng::GameObject* bar = scene->UiRect(canvas, "Bar", {0, -150}, {100, 40});
+  auto* image = bar->AddComponent<eng::UiImage>();
+  image->SetColor({0, 1, 0, 1});
+  image->type = eng::UiImage::Type::Filled;
+  image->fillMethod = eng::UiImage::FillMethod::Horizontal;
+  image->SetFillAmount(0.5f);
+  // 100 x 100 in the middle, a quarter from the top clockwise: the upper right quarter.
+  eng::GameObject* ring = scene->UiRect(canvas, "Ring", {0, 0}, {100, 100});
+  auto* radial = ring->AddComponent<eng::UiImage>();
+  radial->SetColor({1, 1, 0, 1});
+  radial->type = eng::UiImage::Type::Filled;
+  radial->fillMethod = eng::UiImage::FillMethod::Radial360;
+  radial->fillOrigin = 2;
+  radial->SetFillAmount(0.25f);
+
+  Picture pic(scene->Capture("fills"));
+  ASSERT_TRUE(pic.ok());
+  EXPECT_TRUE(Near(pic.At(70, 350), {0, 255, 0})) << pic.At(70, 350);
+  EXPECT_TRUE(Near(pic.At(130, 350), kBackground)) << "past the fill: " << pic.At(130, 350);
+  EXPECT_TRUE(Near(pic.At(125, 175), {255, 255, 0})) << "upper right: " << pic.At(125, 175);
+  EXPECT_TRUE(Near(pic.At(75, 175), kBackground)) << "upper left: " << pic.At(75, 175);
+  EXPECT_TRUE(Near(pic.At(125, 225), kBackground)) << "lower right: " << pic.At(125, 225);
+}
+
+TEST_P(SdlRender, WaterIsDrawnFromItsFiveProperties) {
+  eng::SpriteRenderer* pool = scene->Sprite("Pool", "pool", {0, 0, 0}, {5, 10});
+  auto water = std::make_shared<eng::Material>("water");
+  water->SetColor("_WhiteColor", {1, 0, 0, 1});
+  water->SetColor("_BlackColor", {0, 1, 0, 0});
+  water->SetColor("_MaskLiniarColor", {0, 0, 1, 0});
+  water->SetColor("_MaskRadColor", {1, 1, 1, 0});
+  water->SetFloat("_YOffset", 0);
+  pool->SetMaterial(water);
+
+  Picture plain(scene->Capture("water-plain"));
+  ASSERT_TRUE(plain.ok());
+  EXPECT_TRUE(Near(plain.At(100, 200), {255, 0, 0})) << "the water colour alone: " << plain.At(100, 200);
+  EXPECT_FALSE(plain.AnyIn(0, 0, 200, 400, kMagenta)) << "the pool's art is not needed";
+
+  // The hidden look's black radial mask darkens the middle; the waves show in their colour.
+  water->SetColor("_MaskRadColor", {0, 0, 0, 1});
+  water->SetColor("_BlackColor", {0, 1, 0, 1});
+  Picture hidden(scene->Capture("water-hidden"));
+  ASSERT_TRUE(hidden.ok());
+  Rgb middle = hidden.At(100, 200);
+  EXPECT_LT(middle.r + middle.g, 40) << middle;
+  EXPECT_TRUE(hidden.AnyIn(0, 0, 200, 60, {0, 255, 0}, 10)) << "wave bands near the edge";
+  EXPECT_TRUE(hidden.AnyIn(0, 0, 200, 60, {255, 0, 0}, 10)) << "water between the bands";
+
+  // _YOffset scrolls the pattern: the same column reads differently.
+  water->SetFloat("_YOffset", 1.0f / 48);  // a quarter band
+  Picture scrolled(scene->Capture("water-scrolled"));
+  int differ = 0;
+  for (int y = 0; y < 60; ++y) differ += !Near(hidden.At(5, y), scrolled.At(5, y), 10);
+  EXPECT_GT(differ, 5);
+}
+
+TEST_P(SdlRender, TextInkSitsOnItsAlignedSide) {
+  eng::GameObject* canvas = scene->Canvas();
+  auto label = [&](std::string name, float y, eng::UiAlignment align) {
+    auto* text = scene->UiRect(canvas, std::move(name), {0, y}, {200, 60})->AddComponent<eng::UiText>();
+    text->fontSize = 32;
+    text->alignment = align;
+    text->SetText("<color=#FFFF00>II</color>");
+    return text;
+  };
+  label("Left", 100, eng::UiAlignment::MiddleLeft);  // rows 70..130
+  label("Right", -100, eng::UiAlignment::MiddleRight);  // rows 270..330
+
+  Picture pic(scene->Capture("text"));
+  ASSERT_TRUE(pic.ok());
+  const Rgb yellow{255, 255, 0};
+  EXPECT_TRUE(pic.AnyIn(0, 70, 60, 130, yellow, 30)) << "left-aligned ink at the left";
+  EXPECT_FALSE(pic.AnyIn(100, 70, 200, 130, yellow, 60));
+  EXPECT_TRUE(pic.AnyIn(140, 270, 200, 330, yellow, 30)) << "right-aligned ink at the right";
+  EXPECT_FALSE(pic.AnyIn(0, 270, 100, 330, yellow, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlRender, ::testing::ValuesIn(sdl_test::kRenderers));
+
+}  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// Offscreen drawing for tests: the real offscreen video driver, a small shot, and the
+// pixels of the PNG it wrote, read back.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/sdl/SdlScreenshot.h"
+#include "support/ScopedEnv.h"
+
+namespace sdl_test {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// Within tol per channel: GL and software differ by one on blended pixels.
+inline bool Near(Rgb a, Rgb b, int tol = 6) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+inline std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+class Picture {
+ public:
+  explicit Picture(const std::string& path) {
+    if (SDL_Surface* s = IMG_Load(path.c_str())) {
+      surface_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+    }
+  }
+  ~Picture() {
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool ok() const { return surface_ != nullptr; }
+  int width() const { return surface_ ? surface_->w : 0; }
+  int height() const { return surface_ ? surface_->h : 0; }
+  // x from the left, y from the top, as in the file.
+  Rgb At(int x, int y) const {
+    const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // Whether any pixel of the box (file coordinates) is near the colour.
+  bool AnyIn(int x0, int y0, int x1, int y1, Rgb c, int tol = 6) const {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (Near(At(x, y), c, tol)) return true;
+    return false;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+inline std::string TempDir(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bw-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "sprites");
+  return dir.string();
+}
+
+// An engine with a 200 x 400 screen and a camera 10 units high: 40 px a unit.
+struct OffscreenScene {
+  test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+  std::string assets = TempDir("sdl-assets");
+  eng::Engine engine;
+  eng::Camera* camera = nullptr;
+  std::unique_ptr<eng::sdl::SdlScreenshot> shot;
+
+  explicit OffscreenScene(const std::string& renderer) {
+    engine.screen().width = 200;
+    engine.screen().height = 400;
+    eng::GameObject* cam = engine.CreateObject("Main Camera");
+    cam->transform().SetLocalPosition({0, 0, -10});
+    camera = cam->AddComponent<eng::Camera>();
+    camera->orthographicSize = 5;
+    camera->backgroundColor = eng::Color::Hex(0x204060);
+    shot = std::make_unique<eng::sdl::SdlScreenshot>(assets, 200, 400, renderer);
+  }
+  ~OffscreenScene() {
+    shot.reset();
+    if (!std::getenv("BW_KEEP_SHOTS")) std::filesystem::remove_all(assets);
+  }
+  void WriteSprite(const std::string& file, const std::string& content) {
+    std::ofstream(assets + "/sprites/" + file, std::ios::binary) << content;
+  }
+  eng::SpriteRenderer* Sprite(std::string name, std::string sprite, eng::Vec3 at, eng::Vec2 size) {
+    eng::GameObject* obj = engine.CreateObject(std::move(name));
+    obj->transform().SetLocalPosition(at);
+    auto* spr = obj->AddComponent<eng::SpriteRenderer>();
+    spr->sprite = std::move(sprite);
+    spr->size = size;
+    return spr;
+  }
+  // A canvas without a scaler: canvas units are screen pixels.
+  eng::GameObject* Canvas() {
+    eng::GameObject* obj = engine.CreateObject("Canvas");
+    obj->AddComponent<eng::RectTransform>();
+    obj->AddComponent<eng::Canvas>();
+    return obj;
+  }
+  eng::GameObject* UiRect(eng::GameObject* parent, std::string name, eng::Vec2 position, eng::Vec2 size) {
+    eng::GameObject* obj = engine.CreateObject(std::move(name), &parent->transform());
+    auto* rt = obj->AddComponent<eng::RectTransform>();
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return obj;
+  }
+  std::string Capture(const std::string& name) {
+    std::string path = assets + "/" + name + ".png";
+    EXPECT_TRUE(shot->Capture(engine, path));
+    return path;
+  }
+};
+
+inline const char* kRenderers[] = {"software", "opengl"};
+
+}  // namespace sdl_test
