@@ -31,6 +31,8 @@ void BuildBootScene(eng::Scene& scene) {
   eng::GameObject* sound = scene.CreateObject("SoundManager");
   sound->AddComponent<SoundManager>();
 
+  BuildPlatformScreens(scene);
+
   scene.CreateObject("NextSceneLoader")->AddComponent<NextSceneLoader>()->sceneToLoad = kGameScene;
 }
 

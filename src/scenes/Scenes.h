@@ -13,5 +13,7 @@ constexpr const char* kGameScene = "Game";
 void RegisterScenes(eng::Engine& engine);
 void BuildBootScene(eng::Scene& scene);
 void BuildGameScene(eng::Scene& scene);
+// The video card and the leaderboard screen, above everything, kept across scenes.
+void BuildPlatformScreens(eng::Scene& scene);
 
 }  // namespace scenes
