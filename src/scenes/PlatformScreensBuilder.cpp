@@ -20,10 +20,9 @@ void BuildAdCard(eng::Scene& scene, eng::GameObject* root) {
   eng::GameObject* panel = Rect(scene, "AdPanel", card, {0, 60}, {900, 1200});
   Image(panel, "ui_panel");
   Bind(panel->AddComponent<eng::UiButton>(), view, "ClickCard");
-  Label(scene, "AdTitle", panel, {0, 480}, {800, 110}, "Sponsored", 76)->SetColor(eng::Color::Hex(0x2B5F8A));
+  Label(scene, "AdTitle", panel, {0, 480}, {800, 110}, "Sponsored", 76);
   Image(Rect(scene, "AdArt", panel, {0, 90}, {520, 520}), "ui_video", eng::Color::White(), false);
   view->countdownText = Label(scene, "AdCountdown", panel, {0, -290}, {800, 90}, "", 52);
-  view->countdownText->SetColor(eng::Color::Hex(0x4A6B85));
   eng::GameObject* bar = Rect(scene, "AdProgress", panel, {0, -420}, {760, 36});
   Image(bar, "white", eng::Color::Hex(0xC9DCEB), false);
   eng::GameObject* fillObj = Stretch(scene, "AdProgressFill", bar);
@@ -44,15 +43,13 @@ void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
   Image(panel, "ui_dim", {0, 0, 0, 0.7f});
   eng::GameObject* box = Rect(scene, "LeaderboardPanel", panel, {0, 0}, {940, 1400});
   Image(box, "ui_panel");
-  Label(scene, "LeaderboardTitle", box, {0, 590}, {800, 110}, "Best scores", 76)->SetColor(eng::Color::Hex(0x2B5F8A));
+  Label(scene, "LeaderboardTitle", box, {0, 590}, {800, 110}, "Best scores", 76);
   for (int i = 0; i < 10; ++i) {
     eng::UiText* row = Label(scene, "LeaderboardRow" + std::to_string(i), box, {0, 430.0f - 100.0f * float(i)},
                              {820, 90}, "", 54, eng::UiAlignment::MiddleLeft);
-    row->SetColor(eng::Color::Hex(0x33485C));
     screen->rows.push_back(row);
   }
   screen->emptyText = Label(scene, "LeaderboardEmpty", box, {0, 0}, {800, 200}, "No scores yet", 60);
-  screen->emptyText->SetColor(eng::Color::Hex(0x4A6B85));
   Bind(Button(scene, "LeaderboardCloseButton", box, {400, 630}, {130, 130}, "ui_close"), screen, "Close");
   screen->panel = panel;
 }
@@ -61,6 +58,7 @@ void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
 
 void BuildPlatformScreens(eng::Scene& scene) {
   eng::GameObject* root = scene.CreateObject("PlatformCanvas");
+  root->AddComponent<eng::RectTransform>();
   root->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 0.5f;
   root->AddComponent<eng::Canvas>()->SetSortingOrder(100);
   BuildLeaderboard(scene, root);

@@ -33,7 +33,12 @@ void AdCardView::Update() {
   }
   if (!shown_) return;
   if (progressFill) progressFill->SetFillAmount(float(state.progress));
-  if (closeButton) closeButton->SetInteractable(state.canClose);
+  if (closeButton) {
+    closeButton->SetInteractable(state.canClose);
+    // Dimmed until it can be used, so the player sees why a tap does nothing.
+    if (auto* image = closeButton->gameObject().GetComponent<eng::UiImage>())
+      image->SetColor({1, 1, 1, state.canClose ? 1.0f : 0.35f});
+  }
   // The label changes once a second, not every frame.
   int seconds = int(std::ceil(state.canClose ? state.secondsLeft : state.secondsUntilClose));
   if (countdownText && seconds != lastSeconds_) {
