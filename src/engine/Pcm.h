@@ -1,0 +1,35 @@
+#pragma once
+// 16-bit PCM as the synth hands it out, its levels, and a WAV container for it, so the
+// mixer can load built-in sounds the same way as sound files.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+struct Pcm {
+  int sampleRate = 44100;
+  int channels = 1;
+  std::vector<int16_t> samples;  // interleaved when stereo
+
+  size_t frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
+  double seconds() const { return sampleRate > 0 ? double(frames()) / sampleRate : 0; }
+};
+
+// Levels as fractions of full scale (1 = 32768).
+struct PcmLevels {
+  double peak = 0;
+  double rms = 0;
+  double loudestWindowRms = 0;  // over 50 ms windows: how loud the clip sounds
+  double headPeak = 0;          // first 1 ms
+  double tailPeak = 0;          // last 1 ms
+  double edge = 0;              // the larger of the first and last sample
+};
+
+PcmLevels MeasureLevels(const Pcm& pcm);
+double ToDb(double fraction);
+
+// A complete RIFF/WAVE file in memory.
+std::vector<uint8_t> EncodeWav(const Pcm& pcm);
+
+}  // namespace eng

@@ -1,0 +1,118 @@
+#include "engine/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/SoundSynth.h"
+#include "engine/sdl/SdlClipBank.h"
+#include "engine/sdl/SdlMusic.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr int kDeviceFrames = 1024;  // about 23 ms: quick enough for a tap's sound
+constexpr int kChannels = 24;        // coin runs and carousels overlap a lot
+
+int MixVolume(float volume) {
+  if (!std::isfinite(volume)) return MIX_MAX_VOLUME;
+  return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+struct SdlAudio::Impl {
+  std::string dir;
+  bool subsystem = false;
+  bool mixer = false;
+  std::unique_ptr<SdlClipBank> clips;
+  std::unique_ptr<SdlMusic> music;
+  std::vector<std::string> noClip;  // nodes logged for having no clip
+};
+
+SdlAudio::SdlAudio(std::string soundsDir) : impl_(std::make_unique<Impl>()) {
+  impl_->dir = std::move(soundsDir);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  impl_->subsystem = true;
+  // Exactly this format whatever the hardware: SDL converts behind the mixer, and the
+  // clips and their pitched copies are made for one known format.
+  const DeviceFormat device{};
+  if (Mix_OpenAudioDevice(device.rate, device.format, device.channels, kDeviceFrames, nullptr, 0) != 0) {
+    Log::Warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
+    return;
+  }
+  impl_->mixer = true;
+  Mix_AllocateChannels(kChannels);
+  impl_->clips = std::make_unique<SdlClipBank>(impl_->dir, device);
+  impl_->music = std::make_unique<SdlMusic>(impl_->dir);
+}
+
+SdlAudio::~SdlAudio() {
+  if (impl_->mixer) {
+    Mix_HaltChannel(-1);
+    impl_->music.reset();
+    impl_->clips.reset();
+    Mix_CloseAudio();
+  }
+  if (impl_->subsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+}
+
+void SdlAudio::Preload() {
+  if (!impl_->mixer) return;
+  for (const std::string& track : SynthTrackNames()) impl_->music->Prepare(track);
+  for (const std::string& clip : SynthClipNames()) impl_->clips->Get(clip, 1);
+}
+
+void SdlAudio::PlaySound(const SoundNode& node, const std::string& clip, float pitch, float volume) {
+  if (!impl_->mixer) return;
+  if (clip.empty()) {
+    if (std::find(impl_->noClip.begin(), impl_->noClip.end(), node.name) == impl_->noClip.end()) {
+      impl_->noClip.push_back(node.name);
+      Log::Warning("audio: sound node '" + node.name + "' has no clip");
+    }
+    return;
+  }
+  Mix_Chunk* chunk = impl_->clips->Get(clip, pitch);
+  if (!chunk) return;
+  // A free channel, else the one playing longest: the new sound matters more.
+  int channel = Mix_GroupAvailable(-1);
+  if (channel < 0) channel = Mix_GroupOldest(-1);
+  if (channel < 0) return;
+  Mix_Volume(channel, MixVolume(volume));  // before it starts, so no buffer plays loud
+  Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlAudio::PlayMusic(const MusicGroup& group) {
+  if (impl_->mixer) impl_->music->Play(group);
+}
+
+void SdlAudio::PauseMusic(const MusicGroup& group) {
+  if (impl_->mixer) impl_->music->Pause(group);
+}
+
+void SdlAudio::StopAllMusic() {
+  if (impl_->mixer) impl_->music->Stop();
+}
+
+bool SdlAudio::open() const { return impl_->mixer; }
+
+MusicState SdlAudio::musicState() const { return impl_->mixer ? impl_->music->state() : MusicState::Stopped; }
+
+size_t SdlAudio::chunkCount() const { return impl_->mixer ? impl_->clips->chunkCount() : 0; }
+
+std::unique_ptr<AudioBackend> MakeSdlAudio(const std::string& soundsDir) {
+  auto audio = std::make_unique<SdlAudio>(soundsDir);
+  audio->Preload();
+  return audio;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,42 @@
+#pragma once
+// The game's sound through SDL_mixer (44100 Hz, 16-bit, stereo). When no sound device
+// opens it logs one line and plays silently; nothing else changes for the game.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+
+namespace eng::sdl {
+
+class SdlAudio : public AudioBackend {
+ public:
+  // soundsDir: sound files there replace the built-in clip or track of the same name.
+  explicit SdlAudio(std::string soundsDir);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Makes every built-in clip now and renders the music in the background, so that no
+  // sound in play has to be made on the spot.
+  void Preload();
+
+  void PlaySound(const SoundNode& node, const std::string& clip, float pitch, float volume) override;
+  void PlayMusic(const MusicGroup& group) override;
+  void PauseMusic(const MusicGroup& group) override;
+  void StopAllMusic() override;
+
+  bool open() const;
+  MusicState musicState() const;
+  // Clips and pitched copies held, to see that each pitch is made once.
+  size_t chunkCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// What the window start hands to engine.audio().SetBackend(): opened and preloaded.
+std::unique_ptr<AudioBackend> MakeSdlAudio(const std::string& soundsDir);
+
+}  // namespace eng::sdl

@@ -1,0 +1,56 @@
+#pragma once
+// The sound clips as mixer chunks in the device's format: a sound file of the clip's
+// name in the sounds folder when there is one, else the built-in sound. Each pitch
+// (to 0.01) is resampled once, the first time it plays, and kept.
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng::sdl {
+
+// What the mixer mixes in; every chunk must be in it.
+struct DeviceFormat {
+  int rate = 44100;
+  Uint16 format = AUDIO_S16SYS;
+  int channels = 2;
+};
+
+class SdlClipBank {
+ public:
+  SdlClipBank(std::string soundsDir, DeviceFormat device);
+  ~SdlClipBank();  // the caller halts the channels first
+  SdlClipBank(const SdlClipBank&) = delete;
+  SdlClipBank& operator=(const SdlClipBank&) = delete;
+
+  // nullptr when the clip has neither a file nor a built-in sound; logged once per clip.
+  Mix_Chunk* Get(const std::string& clip, float pitch);
+  // Chunks held, pitched copies included.
+  size_t chunkCount() const;
+
+  // Pitches are kept in hundredths, within what still sounds like the clip.
+  static int PitchKey(float pitch);
+
+ private:
+  struct Pitched {
+    int key;
+    std::vector<Uint8> samples;  // the chunk plays straight from these
+    Mix_Chunk* chunk;
+  };
+  struct Clip {
+    Mix_Chunk* base = nullptr;  // nullptr: it failed to load and stays silent
+    std::vector<Pitched> pitched;
+  };
+
+  Clip& Load(const std::string& name);
+  Mix_Chunk* LoadFile(const std::string& name, bool& fileFailed);
+  Mix_Chunk* LoadBuiltIn(const std::string& name);
+  Mix_Chunk* Pitch(const std::string& name, Clip& clip, int key);
+
+  std::string dir_;
+  DeviceFormat device_;
+  std::map<std::string, Clip> clips_;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,101 @@
+#include "engine/sdl/SdlMusic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/Pcm.h"
+#include "engine/SoundSynth.h"
+
+namespace eng::sdl {
+namespace {
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+SdlMusic::SdlMusic(std::string soundsDir) : dir_(std::move(soundsDir)) {}
+
+SdlMusic::~SdlMusic() {
+  Mix_HaltMusic();
+  for (auto& [name, track] : tracks_)
+    if (track.music) Mix_FreeMusic(track.music);
+}
+
+SdlMusic::Track& SdlMusic::Find(const std::string& name) {
+  if (auto it = tracks_.find(name); it != tracks_.end()) return it->second;
+  Track& track = tracks_[name];
+  const bool hasFile = !dir_.empty() && (IsFile(dir_ + "/" + name + ".wav") || IsFile(dir_ + "/" + name + ".ogg"));
+  const auto& builtIn = SynthTrackNames();
+  if (!hasFile && std::find(builtIn.begin(), builtIn.end(), name) != builtIn.end())
+    track.rendering = std::async(std::launch::async, [name] { return EncodeWav(*SynthesizeTrack(name)); }).share();
+  return track;
+}
+
+void SdlMusic::Prepare(const std::string& name) { Find(name); }
+
+Mix_Music* SdlMusic::Load(const std::string& name) {
+  Track& track = Find(name);
+  if (track.tried) return track.music;
+  track.tried = true;
+  for (const char* ext : {".wav", ".ogg"}) {
+    const std::string path = dir_ + "/" + name + ext;
+    if (dir_.empty() || !IsFile(path)) continue;
+    track.music = Mix_LoadMUS(path.c_str());
+    if (!track.music) Log::Warning("audio: cannot load '" + path + "' (" + Mix_GetError() + "); no music");
+    return track.music;
+  }
+  if (!track.rendering.valid()) {
+    Log::Warning("audio: no sound file or built-in music for track '" + name + "'; no music");
+    return nullptr;
+  }
+  track.wav = track.rendering.get();  // usually long done: music starts a while after launch
+  track.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(track.wav.data(), int(track.wav.size())), 1);
+  if (!track.music) Log::Warning("audio: built-in track '" + name + "' did not load (" + Mix_GetError() + "); no music");
+  return track.music;
+}
+
+void SdlMusic::Play(const MusicGroup& group) {
+  if (group.name == group_ && state_ == MusicState::Paused) {
+    Mix_ResumeMusic();
+    state_ = MusicState::Playing;
+    return;
+  }
+  if (group.name == group_ && state_ == MusicState::Playing) return;
+  if (group.tracks.empty()) {
+    if (std::find(logged_.begin(), logged_.end(), group.name) == logged_.end()) {
+      logged_.push_back(group.name);
+      Log::Warning("audio: music group '" + group.name + "' has no track");
+    }
+    return;
+  }
+  Mix_Music* music = Load(group.tracks.front());
+  if (!music) return;
+  Mix_HaltMusic();
+  Mix_VolumeMusic(int(std::lround(std::clamp(group.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (Mix_PlayMusic(music, -1) < 0) {
+    Log::Warning(std::string("audio: music did not start (") + Mix_GetError() + ")");
+    state_ = MusicState::Stopped;
+    return;
+  }
+  group_ = group.name;
+  state_ = MusicState::Playing;
+}
+
+void SdlMusic::Pause(const MusicGroup& group) {
+  if (group.name != group_ || state_ != MusicState::Playing) return;
+  Mix_PauseMusic();
+  state_ = MusicState::Paused;
+}
+
+void SdlMusic::Stop() {
+  Mix_HaltMusic();
+  group_.clear();
+  state_ = MusicState::Stopped;
+}
+
+}  // namespace eng::sdl

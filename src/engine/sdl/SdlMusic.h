@@ -1,0 +1,50 @@
+#pragma once
+// The mixer's one music channel. A group plays its first track, looping: a sound file of
+// the track's name in the sounds folder, else the built-in track, rendered in the
+// background from Prepare() on so that starting it never waits long.
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+
+namespace eng::sdl {
+
+class SdlMusic {
+ public:
+  explicit SdlMusic(std::string soundsDir);
+  ~SdlMusic();
+  SdlMusic(const SdlMusic&) = delete;
+  SdlMusic& operator=(const SdlMusic&) = delete;
+
+  void Prepare(const std::string& track);
+  // Resumes the group when it is paused; keeps it going when it already plays.
+  void Play(const MusicGroup& group);
+  void Pause(const MusicGroup& group);
+  void Stop();
+
+  MusicState state() const { return state_; }
+
+ private:
+  struct Track {
+    std::shared_future<std::vector<uint8_t>> rendering;  // built-in tracks only
+    std::vector<uint8_t> wav;  // the music streams from these bytes while it plays
+    Mix_Music* music = nullptr;
+    bool tried = false;
+  };
+
+  Track& Find(const std::string& name);
+  Mix_Music* Load(const std::string& name);
+
+  std::string dir_;
+  std::map<std::string, Track> tracks_;
+  std::string group_;
+  MusicState state_ = MusicState::Stopped;
+  std::vector<std::string> logged_;
+};
+
+}  // namespace eng::sdl
