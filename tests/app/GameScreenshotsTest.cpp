@@ -1,0 +1,100 @@
+// The real game drawn offscreen at scripted moments, checked with a few pixels: enough to
+// catch a blank, a black or a broken frame, or a screen that is not the expected one.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "UiPress.h"
+#include "WindowRunner.h"
+#include "game/gameplay/CharController.h"
+#include "game/gameplay/MainGameManager.h"
+#include "game/menus/ChestNodeController.h"
+#include "services/RemoteValues.h"
+#include "SdlTestKit.h"
+#include "support/ScopedEnv.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+struct GameScreenshotsTest : testing_support::SessionFixture {
+  test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+
+  std::string Shot(const std::string& name, double atSeconds = 0) {
+    std::string path = dataDir + "/" + name + ".png";
+    brinewick::ScreenshotOptions options;
+    options.renderer = "software";
+    EXPECT_TRUE(brinewick::RenderScreenshot(*session, atSeconds, path, options));
+    if (std::getenv("BW_KEEP_SHOTS")) std::filesystem::copy_file(path, "/tmp/" + name + ".png", std::filesystem::copy_options::overwrite_existing);
+    return path;
+  }
+  // Coarse colours over a grid: a blank or broken frame has one or two.
+  static size_t Variety(const sdl_test::Picture& p) {
+    std::set<int> colours;
+    for (int y = 0; y < p.height(); y += 40)
+      for (int x = 0; x < p.width(); x += 40) {
+        sdl_test::Rgb c = p.At(x, y);
+        colours.insert((c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32);
+      }
+    return colours.size();
+  }
+  static bool Greenish(sdl_test::Rgb c) { return c.g > c.r + 40 && c.g > c.b + 20; }
+  static bool Golden(sdl_test::Rgb c) { return c.r > 200 && c.g > 140 && c.b < 110; }
+  static bool AnyIn(const sdl_test::Picture& p, int x0, int y0, int x1, int y1, bool (*test)(sdl_test::Rgb)) {
+    for (int y = y0; y < y1; y += 2)
+      for (int x = x0; x < x1; x += 2)
+        if (test(p.At(x, y))) return true;
+    return false;
+  }
+  MainGameManager& gm() { return *engine().FindObjectOfType<MainGameManager>(); }
+  void DieNow() {
+    engine().Instantiate(gm().truckPrefabs.front(), gm()._charController->transform().position());
+  }
+};
+
+TEST_F(GameScreenshotsTest, StartScreenShowsThePlayButton) {
+  LaunchIntoGame();
+  sdl_test::Picture p(Shot("start", 1.5));
+  ASSERT_TRUE(p.ok());
+  EXPECT_EQ(p.width(), 1080);
+  EXPECT_GT(Variety(p), 8u);
+  EXPECT_TRUE(AnyIn(p, 380, 1080, 700, 1360, Greenish)) << "the green play button";
+}
+
+TEST_F(GameScreenshotsTest, MidRunShowsTheCoinAndTheField) {
+  LaunchIntoGame();
+  Seconds(1);
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  sdl_test::Picture p(Shot("run", 1.5));
+  ASSERT_TRUE(p.ok());
+  EXPECT_GT(Variety(p), 8u);
+  EXPECT_TRUE(AnyIn(p, 440, 160, 640, 420, Golden)) << "the upper coin waits at the top";
+}
+
+TEST_F(GameScreenshotsTest, EndOfRunAndChestScreens) {
+  SetRemote(R"({"SessionToShowEndGameChest": 2})");
+  LaunchIntoGame();
+  Seconds(3);  // a video has loaded by now, so the chest can be offered
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  Seconds(1);
+  DieNow();
+  Seconds(3);
+  sdl_test::Picture end(Shot("end"));
+  ASSERT_TRUE(end.ok());
+  EXPECT_GT(Variety(end), 6u);
+  EXPECT_EQ(gm().currentScore, 0);
+
+  Seconds(1);
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  Seconds(1);
+  DieNow();
+  Seconds(3);
+  auto* chest = engine().FindObjectOfType<ChestNodeController>();
+  ASSERT_NE(chest, nullptr);
+  ASSERT_TRUE(chest->isOpen()) << "the second run offers the chest";
+  sdl_test::Picture p(Shot("chest"));
+  ASSERT_TRUE(p.ok());
+  EXPECT_GT(Variety(p), 8u);
+  EXPECT_TRUE(AnyIn(p, 240, 500, 840, 1300, Golden)) << "the chest's gold";
+}
+
+}  // namespace
