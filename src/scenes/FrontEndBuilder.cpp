@@ -3,6 +3,7 @@
 // Later siblings draw on top. The characters, settings and share buttons exist but stay
 // hidden (and unwired to the controller) until the shop, settings and sharing arrive.
 #include <memory>
+#include <string>
 
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -12,6 +13,9 @@
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
+#include "game/presentation/NodeScaleOpenScript.h"
+#include "game/presentation/NotifAlert.h"
+#include "game/presentation/TextLinkHandle.h"
 #include "scenes/FrontEndUi.h"
 #include "scenes/GameSceneParts.h"
 
@@ -76,6 +80,10 @@ void BuildLogo(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   eng::GameObject* logo = Rect(scene, "Logo", root, {0, 520}, {860, 420});
   eng::GameObject* image = Rect(scene, "LogoImage", logo, {0, 0}, {860, 420});
   Image(image, "ui_logo", eng::Color::White(), false);
+  // The name under the mark, with a soft shadow so it reads on any water colour.
+  Label(scene, "LogoTitleShadow", image, {6, -296}, {900, 150}, "BRINEWICK", 120)
+      ->SetColor(eng::Color::Hex(0x1B3A63, 0.55f));
+  Label(scene, "LogoTitle", image, {0, -290}, {900, 150}, "BRINEWICK", 120);
   image->SetActive(false);
   auto* anim = logo->AddComponent<eng::Animator>();
   anim->SetController(TwoWayAnimator("Logo", "Appear", "Disappear", "LogoImage"));
@@ -134,7 +142,7 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   eng::GameObject* skinIcon = Rect(scene, "SkinIcon", &skins->gameObject(), {0, 0}, {160, 160});
   ui->skinBtnIcon = Image(skinIcon, "", eng::Color::White(), false);
   eng::GameObject* badge = Rect(scene, "SkinBadge", &skins->gameObject(), {80, 80}, {60, 60});
-  Image(badge, "ui_badge", eng::Color::White(), false);
+  badge->AddComponent<NotifAlert>()->img = Image(badge, "ui_badge", eng::Color::White(), false);
   badge->SetActive(false);
   ui->skinNotifNode = badge;
   ui->skinBtnTr = &skins->gameObject();
@@ -150,6 +158,11 @@ void BuildPrivacyNote(eng::Scene& scene, eng::GameObject* root, StartUIControlle
                             34);
   note->SetRichText(true);
   note->raycastTarget = true;  // its links are clickable
+  eng::Ref<MainGameManager> gm = ui->_mainGameManager;
+  note->gameObject().AddComponent<TextLinkHandle>()->onLinkClick().Add(
+      [gm](const std::string& id, const std::string& text, int index) {
+        if (MainGameManager* m = gm.Get()) m->OnLinkSelection(id, text, index);
+      });
   note->gameObject().SetActive(false);
   ui->_GDPRText = note;
 }
@@ -157,20 +170,23 @@ void BuildPrivacyNote(eng::Scene& scene, eng::GameObject* root, StartUIControlle
 void BuildCoinsPanel(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
   eng::GameObject* panel = Stretch(scene, "CoinsPanel", root);
   Image(Stretch(scene, "CoinsPanelBackground", panel), "ui_dim", {0, 0, 0, 0.7f});
-  Image(Rect(scene, "CoinsPanelFrame", panel, {0, 0}, {900, 900}), "ui_panel");
-  eng::GameObject* copy = Rect(scene, "CoinsCopy", panel, {0, 300}, {400, 120});
+  // The panel pops open over a still background.
+  eng::GameObject* body = Stretch(scene, "CoinsPanelBody", panel);
+  body->AddComponent<NodeScaleOpenScript>();
+  Image(Rect(scene, "CoinsPanelFrame", body, {0, 0}, {900, 900}), "ui_panel");
+  eng::GameObject* copy = Rect(scene, "CoinsCopy", body, {0, 300}, {400, 120});
   Image(Rect(scene, "CoinsCopyIcon", copy, {-130, 0}, {100, 100}), "ui_coin", eng::Color::White(), false);
   ui->_coinsNumberBtnCopy = Label(scene, "CoinsCopyText", copy, {60, 0}, {260, 100}, "0", 64);
   ui->_coinsBtnCopy = copy;
-  Label(scene, "CoinsPanelTitle", panel, {0, 140}, {800, 100}, "WATCH A VIDEO FOR", 52);
-  ui->videoAmmountText = Label(scene, "VideoAmountText", panel, {0, 20}, {400, 120}, "0", 96);
-  eng::UiButton* watch = Button(scene, "WatchVideoButton", panel, {0, -200}, {560, 170}, "ui_button_green");
+  Label(scene, "CoinsPanelTitle", body, {0, 140}, {800, 100}, "WATCH A VIDEO FOR", 52);
+  ui->videoAmmountText = Label(scene, "VideoAmountText", body, {0, 20}, {400, 120}, "0", 96);
+  eng::UiButton* watch = Button(scene, "WatchVideoButton", body, {0, -200}, {560, 170}, "ui_button_green");
   Image(Rect(scene, "WatchVideoIcon", &watch->gameObject(), {-200, 0}, {110, 110}), "ui_video",
         eng::Color::White(), false);
   ui->_watchVideoButton = watch;
   ui->watchVideoBtnTR = &watch->gameObject();
   Bind(watch, ui, "WatchRewardAD");
-  eng::UiButton* close = Button(scene, "CoinsCloseButton", panel, {380, 380}, {120, 120}, "ui_close");
+  eng::UiButton* close = Button(scene, "CoinsCloseButton", body, {380, 380}, {120, 120}, "ui_close");
   Bind(close, ui, "CloseCoins");
   ui->_coinsPanelNode = panel;
   panel->SetActive(false);
@@ -219,6 +235,13 @@ void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts) {
 
   BuildCoinsPanel(scene, root, ui);
   ui->_chestNodeController = BuildChestPopup(scene, root, ui);
+
+  AddPressFeedback(root);
+  // The ready gift keeps beating until it is taken.
+  if (auto* gift = ui->_giftButton->GetComponent<BtnScaleScript>()) {
+    gift->_animatePulse = true;
+    gift->_objectToAnimate = ui->_giftButtonReadyNode;
+  }
 
   parts.frontEnd = ui;
   parts.uiCanvas = canvasObj;
