@@ -73,9 +73,15 @@ void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+const SpriteTexture& SdlRenderer::TextureFor(const DrawItem& item) {
+  if (item.sprite.empty()) return textures_.white();
+  if (item.placeholder) return textures_.placeholder();
+  if (item.shader == "grayscale") return textures_.Gray(item.sprite, item.size.x, item.size.y);
+  return textures_.Get(item.sprite, item.size.x, item.size.y);
+}
+
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
-  const SpriteTexture& tex =
-      item.placeholder ? textures_.placeholder() : textures_.Get(item.sprite, item.size.x, item.size.y);
+  const SpriteTexture& tex = TextureFor(item);
   if (!tex.texture) return;
   SetTint(tex.texture, TintFor(item, tex));
   DrawQuad(renderer_, tex.texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY,
@@ -83,9 +89,7 @@ void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
 }
 
 void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
-  const SpriteTexture& tex = item.sprite.empty() ? textures_.white()
-                             : item.placeholder  ? textures_.placeholder()
-                                                 : textures_.Get(item.sprite, item.size.x, item.size.y);
+  const SpriteTexture& tex = TextureFor(item);
   if (!tex.texture) return;
   Vec2 size = item.size;
   const bool ownArt = !item.sprite.empty() && !tex.placeholder && tex.height > 0;

@@ -29,6 +29,7 @@ class SdlRenderer {
   SdlText& text() { return text_; }
 
  private:
+  const SpriteTexture& TextureFor(const DrawItem& item);
   void DrawSprite(const DrawItem& item, int screenHeight);
   void DrawImage(const DrawItem& item, int screenHeight);
   void DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size, Rect part,

@@ -79,6 +79,8 @@ SdlTextures::~SdlTextures() {
       if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
       if (r.surface) SDL_FreeSurface(r.surface);
     }
+  for (auto& [key, tex] : gray_)
+    if (tex.texture) SDL_DestroyTexture(tex.texture);
   if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
   if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
@@ -195,6 +197,28 @@ SDL_Surface* SdlTextures::Pixels(const std::string& name, float pixelWidth, floa
   }
   r->surface = ToRgba(surface);
   return r->surface;
+}
+
+const SpriteTexture& SdlTextures::Gray(const std::string& name, float pixelWidth, float pixelHeight) {
+  Raster* r = Find(name, pixelWidth, pixelHeight);
+  if (!r) return Get(name, pixelWidth, pixelHeight);
+  std::string key = name + "@" + std::to_string(r->step);
+  if (auto it = gray_.find(key); it != gray_.end()) return it->second;
+  SDL_Surface* source = Pixels(name, pixelWidth, pixelHeight);
+  SDL_Surface* copy = source ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (!copy) return r->tex;
+  SDL_LockSurface(copy);
+  for (int y = 0; y < copy->h; ++y) {
+    Uint8* px = static_cast<Uint8*>(copy->pixels) + y * copy->pitch;
+    for (int x = 0; x < copy->w; ++x, px += 4) {
+      auto luma = Uint8((px[0] * 77 + px[1] * 150 + px[2] * 29) >> 8);
+      px[0] = px[1] = px[2] = luma;
+    }
+  }
+  SDL_UnlockSurface(copy);
+  SpriteTexture tex = MakeTexture(copy, false);
+  SDL_FreeSurface(copy);
+  return gray_[key] = tex.texture ? tex : r->tex;
 }
 
 }  // namespace eng::sdl

@@ -33,6 +33,8 @@ class SdlTextures {
   // The pixels behind Get's texture (RGBA32), kept from then on; nullptr for the
   // placeholder and built-ins.
   SDL_Surface* Pixels(const std::string& name, float pixelWidth, float pixelHeight);
+  // Get's texture in shades of grey (a locked character), made once per raster.
+  const SpriteTexture& Gray(const std::string& name, float pixelWidth, float pixelHeight);
 
   const SpriteTexture& placeholder() const { return placeholder_; }
   const SpriteTexture& white() const { return white_; }
@@ -62,6 +64,7 @@ class SdlTextures {
   SDL_Renderer* renderer_;
   SpriteAssets& assets_;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, SpriteTexture> gray_;  // by name and raster step
   SpriteTexture placeholder_;
   SpriteTexture white_;
 };
