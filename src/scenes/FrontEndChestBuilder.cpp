@@ -4,6 +4,7 @@
 #include "engine/AnimatorController.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
+#include "game/presentation/NodeScaleOpenScript.h"
 #include "scenes/FrontEndUi.h"
 
 namespace scenes::ui {
@@ -11,12 +12,13 @@ namespace scenes::ui {
 namespace {
 
 // "Boom" plays the opening; its last frame hands over to the prize.
+constexpr const char* kChestImagePath = "ChestBody/ChestImage";
 std::shared_ptr<eng::AnimatorController> ChestAnimator() {
   auto open = std::make_shared<eng::AnimationClip>("ChestOpen", 0.5f);
-  open->AddScaleKey("ChestImage", 0, eng::Vec3::One());
-  open->AddScaleKey("ChestImage", 0.25f, eng::Vec3::One() * 1.2f);
-  open->AddScaleKey("ChestImage", 0.4f, eng::Vec3::One() * 0.9f);
-  open->AddScaleKey("ChestImage", 0.5f, eng::Vec3::One());
+  open->AddScaleKey(kChestImagePath, 0, eng::Vec3::One());
+  open->AddScaleKey(kChestImagePath, 0.25f, eng::Vec3::One() * 1.2f);
+  open->AddScaleKey(kChestImagePath, 0.4f, eng::Vec3::One() * 0.9f);
+  open->AddScaleKey(kChestImagePath, 0.5f, eng::Vec3::One());
   open->AddEvent(0.5f, "SwitchToShowGift");
   auto c = std::make_shared<eng::AnimatorController>("Chest");
   c->AddTrigger("Boom");
@@ -49,34 +51,38 @@ ChestNodeController* BuildChestPopup(eng::Scene& scene, eng::GameObject* parent,
   chest->_bgCloseButton = bg->AddComponent<eng::UiButton>();
   Bind(chest->_bgCloseButton.Get(), chest, "CloseChestNodeButtonPressed");
 
-  eng::GameObject* small = Rect(scene, "PanelSmall", popup, {0, 0}, {900, 1000});
+  // Everything but the background pops open with the popup.
+  eng::GameObject* body = Stretch(scene, "ChestBody", popup);
+  body->AddComponent<NodeScaleOpenScript>();
+
+  eng::GameObject* small = Rect(scene, "PanelSmall", body, {0, 0}, {900, 1000});
   Image(small, "ui_panel");
   chest->_panelSmall = small;
-  eng::GameObject* big = Rect(scene, "PanelBig", popup, {0, 0}, {900, 1200});
+  eng::GameObject* big = Rect(scene, "PanelBig", body, {0, 0}, {900, 1200});
   Image(big, "ui_panel");
   chest->_panelBig = big;
 
-  eng::GameObject* image = Rect(scene, "ChestImage", popup, {0, 120}, {520, 440});
+  eng::GameObject* image = Rect(scene, "ChestImage", body, {0, 120}, {520, 440});
   Image(image, "ui_chest", eng::Color::White(), false);
   chest->_chestImage = image;
 
-  eng::GameObject* timer = Rect(scene, "Timer", popup, {0, -260}, {600, 110});
+  eng::GameObject* timer = Rect(scene, "Timer", body, {0, -260}, {600, 110});
   chest->_timerObject = timer;
   chest->_timerText = Label(scene, "TimerText", timer, {0, 0}, {600, 110}, "00:00:00", 72);
 
-  eng::GameObject* coins = Rect(scene, "CoinsBlock", popup, {0, 80}, {600, 300});
+  eng::GameObject* coins = Rect(scene, "CoinsBlock", body, {0, 80}, {600, 300});
   Image(Rect(scene, "CoinsBlockIcon", coins, {-120, 0}, {200, 200}), "ui_coin", eng::Color::White(), false);
   chest->_coinsBlock = coins;
   chest->_coinsNumber = Label(scene, "CoinsNumber", coins, {130, 0}, {300, 200}, "0", 110);
 
-  eng::GameObject* charIcon = Rect(scene, "CharIcon", popup, {0, 100}, {500, 500});
+  eng::GameObject* charIcon = Rect(scene, "CharIcon", body, {0, 100}, {500, 500});
   chest->_charIconImage = Image(charIcon, "ui_char_big", eng::Color::White(), false);
 
-  eng::GameObject* boom = Rect(scene, "BoomParticle", popup, {0, 100}, {700, 700});
+  eng::GameObject* boom = Rect(scene, "BoomParticle", body, {0, 100}, {700, 700});
   Image(boom, "ui_boom", eng::Color::White(), false);
   chest->_boomParticle = boom;
 
-  eng::UiButton* cont = Button(scene, "ChestContinueButton", popup, {0, -408}, {560, 170}, "ui_button_green");
+  eng::UiButton* cont = Button(scene, "ChestContinueButton", body, {0, -408}, {560, 170}, "ui_button_green");
   Label(scene, "ChestContinueText", &cont->gameObject(), {30, 0}, {400, 150}, "OPEN", 64);
   eng::GameObject* videoIcon = Rect(scene, "ChestVideoIcon", &cont->gameObject(), {-200, 0}, {110, 110});
   Image(videoIcon, "ui_video", eng::Color::White(), false);
@@ -84,17 +90,17 @@ ChestNodeController* BuildChestPopup(eng::Scene& scene, eng::GameObject* parent,
   chest->_videoIcon = videoIcon;
   Bind(cont, chest, "ContinueButtonPressed");
 
-  eng::UiButton* noVideo = Button(scene, "ChestNoVideoButton", popup, {0, -454}, {560, 170}, "ui_button_grey");
+  eng::UiButton* noVideo = Button(scene, "ChestNoVideoButton", body, {0, -454}, {560, 170}, "ui_button_grey");
   Label(scene, "ChestNoVideoText", &noVideo->gameObject(), {0, 0}, {520, 150}, "NO VIDEO", 56);
   chest->_noVideoButton = &noVideo->gameObject();
   Bind(noVideo, chest, "NoVideoButtonPressed");
 
-  eng::UiButton* claim = Button(scene, "ChestClaimButton", popup, {0, -420}, {560, 170}, "ui_button_green");
+  eng::UiButton* claim = Button(scene, "ChestClaimButton", body, {0, -420}, {560, 170}, "ui_button_green");
   Label(scene, "ChestClaimText", &claim->gameObject(), {0, 0}, {520, 150}, "CLAIM", 64);
   chest->_claimButton = claim;
   Bind(claim, chest, "ClaimButtonPressed");
 
-  eng::UiButton* close = Button(scene, "ChestCloseButton", popup, {380, 540}, {120, 120}, "ui_close");
+  eng::UiButton* close = Button(scene, "ChestCloseButton", body, {380, 540}, {120, 120}, "ui_close");
   chest->_closeButton = close;
   Bind(close, chest, "CloseChestNodeButtonPressed");
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/AnimationClip.h"
 #include "engine/Component.h"
@@ -15,6 +16,9 @@
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
+#include "game/presentation/BtnScaleScript.h"
+#include "game/presentation/PressHitArea.h"
+#include "game/presentation/ScrollBtnScript.h"
 
 class ChestNodeController;
 class StartUIController;
@@ -79,6 +83,27 @@ inline void Bind(eng::UiButton* button, eng::Component* target, std::string oper
   button->onClick.Add([ref, op = std::move(operation)] {
     if (eng::Component* c = ref.Get()) c->CallOperation(op);
   });
+}
+
+// Press feedback on every button under root, hidden ones included, that has none yet: it
+// squashes while held and springs back, its hit area kept at rest size. Buttons that
+// stretch over their parent (dimmed backgrounds that close a popup) stay still.
+inline constexpr float kPressSquash = 0.9f;
+inline void AddPressFeedback(eng::GameObject* root) {
+  std::vector<eng::GameObject*> pending{root};
+  while (!pending.empty()) {
+    eng::GameObject* obj = pending.back();
+    pending.pop_back();
+    if (!obj) continue;
+    for (eng::Transform* child : obj->transform().children()) pending.push_back(&child->gameObject());
+    auto* rt = obj->GetComponent<eng::RectTransform>();
+    if (!obj->GetComponent<eng::UiButton>() || !rt || !(rt->anchorMin() == rt->anchorMax())) continue;
+    if (obj->GetComponent<BtnScaleScript>() || obj->GetComponent<ScrollBtnScript>()) continue;
+    auto* feedback = obj->AddComponent<BtnScaleScript>();
+    feedback->_objectsToScale = {obj};
+    feedback->_scaleOffset = kPressSquash;
+    obj->AddComponent<PressHitArea>();
+  }
 }
 
 // Clips of the menu animators: shown on entry, scaled in; scaled out, then hidden.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/TextMeasurerSource.h"
 #include "engine/sdl/SdlDraw.h"
 
 namespace eng::sdl {
@@ -25,7 +26,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assets
       textures_(renderer, assets_),
       text_(renderer, std::move(assetsDir)),
       water_(renderer),
-      radial_(renderer, openGL) {}
+      radial_(renderer, openGL) {
+  // Taps on links measure text with the fonts it is drawn with.
+  SetTextMeasurerSource([&fonts = text_.fonts()](const std::string& name) -> TextMeasurer* {
+    return fonts.Select(name) ? &fonts : nullptr;
+  });
+}
+
+SdlRenderer::~SdlRenderer() { SetTextMeasurerSource({}); }
 
 void SdlRenderer::Draw(const RenderList& list) {
   const Color clear = list.clearColor();

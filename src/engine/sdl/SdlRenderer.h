@@ -20,6 +20,7 @@ class SdlRenderer {
  public:
   // openGL: the renderer does geometry fast (radial fills as triangles).
   SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assetsDir);
+  ~SdlRenderer();
 
   // Clears to the list's colour and draws every item.
   void Draw(const RenderList& list);

@@ -1,0 +1,23 @@
+#pragma once
+// While its button is held, moves one object's pivot, which shifts where its image is
+// drawn (the anchored position stays). Reached through the button's pointer bindings.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/RectTransform.h"
+
+class ButtonObjectMover : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> objectToMove;
+  eng::Vec2 pressedObjectPivot{0.5f, 0.55f};
+
+  void OnButtonDown();
+  void OnButtonUp();
+
+  void Awake() override;
+
+ private:
+  eng::Vec2 _defPivot{0.5f, 0.5f};
+  eng::Ref<eng::RectTransform> _trans;
+};

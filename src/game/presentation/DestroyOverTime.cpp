@@ -1,0 +1,9 @@
+#include "game/presentation/DestroyOverTime.h"
+
+#include "engine/Engine.h"
+
+void DestroyOverTime::Awake() { RegisterOperation("Dest", [this] { Dest(); }); }
+
+void DestroyOverTime::Start() { Invoke("Dest", time); }
+
+void DestroyOverTime::Dest() { eng::Destroy(&gameObject()); }

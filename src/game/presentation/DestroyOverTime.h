@@ -1,0 +1,13 @@
+#pragma once
+// Destroys its object a fixed time after its start step.
+#include "engine/Component.h"
+
+class DestroyOverTime : public eng::Component {
+ public:
+  float time = 1;
+
+  void Dest();
+
+  void Awake() override;
+  void Start() override;
+};

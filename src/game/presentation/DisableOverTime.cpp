@@ -1,0 +1,10 @@
+#include "game/presentation/DisableOverTime.h"
+
+#include "engine/Engine.h"
+
+void DisableOverTime::OnEnable() { _timer = 0; }
+
+void DisableOverTime::Update() {
+  _timer += gameObject().engine().time().deltaTime;
+  if (_timer > DisableTime) gameObject().SetActive(false);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Pops its object open each time it is enabled: from openScale up to 1 with an overshoot.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/TweenHandle.h"
+
+class NodeScaleOpenScript : public eng::Component {
+ public:
+  eng::Vec3 openScale{0.9f, 0.9f, 0.9f};
+  float openSpeed = 0.2f;
+
+  void OnEnable() override;
+
+ private:
+  eng::TweenHandle _open;
+};

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrontEndTestKit.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/UiImage.h"
+#include "game/menus/SettingsPanelController.h"
+#include "services/Browser.h"
+#include "services/EncryptedPrefsStore.h"
+#include "services/PrefsStore.h"
+
+namespace {
+
+using front_end_test::FrontEndFixture;
+
+struct SettingsTest : FrontEndFixture {
+  void SetUp() override {
+    FrontEndFixture::SetUp();
+    svc::Browser::SetOpener("");  // recorded, never launched
+  }
+  void TearDown() override {
+    svc::Browser::SetOpener("xdg-open");
+    FrontEndFixture::TearDown();
+  }
+
+  // A second launch whose machine has a controller that can rumble.
+  void BootWithRumble() {
+    Launch();
+    Frames(2);
+    Launch();
+    engine().haptics().supported = true;
+    ASSERT_TRUE(WaitFor([&] { return engine().scenes().activeScene()->name() == "Game"; }, 10));
+    Seconds(0.6);
+  }
+
+  std::string Icon(const std::string& name) { return Object(name + "Icon")->GetComponent<eng::UiImage>()->sprite; }
+  eng::Vec2 Size(const std::string& name) { return Object(name)->GetComponent<eng::RectTransform>()->sizeDelta(); }
+  bool Inside(const std::string& inner, const std::string& outer) {
+    eng::Rect a = Object(inner)->GetComponent<eng::RectTransform>()->canvasRect();
+    eng::Rect b = Object(outer)->GetComponent<eng::RectTransform>()->canvasRect();
+    return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+  }
+  eng::MusicState Music() { return engine().audio().headless()->music; }
+};
+
+TEST_F(SettingsTest, SwitchesAreSavedAtOnceAndSurviveARestart) {
+  Boot();
+  sp().SetNotificationsEnabledByUser(false);  // changed elsewhere: the panel reads the saved value
+  Press("SettingsButton");
+  EXPECT_TRUE(Shown("SettingsPanel"));
+  EXPECT_EQ(Events("panel-open").back(), "panel-open name=settings");
+  EXPECT_EQ(Icon("SoundSwitch"), "ui_sound_on");
+  EXPECT_EQ(Icon("MusicSwitch"), "ui_music_on");
+  EXPECT_EQ(Icon("NotificationsSwitch"), "ui_notif_off");
+
+  Press("NotificationsSwitch");
+  Press("SoundSwitch");
+  EXPECT_EQ(Icon("SoundSwitch"), "ui_sound_off");
+  EXPECT_EQ(Icon("NotificationsSwitch"), "ui_notif_on");
+  {
+    // What the game being killed at this moment would leave on the disk.
+    svc::EncryptedPrefsStore disk(dataDir);
+    EXPECT_FALSE(disk.GetBool("SoundEnabled", true));
+    EXPECT_TRUE(disk.GetBool("NotificationsEnabled", false));
+  }
+  Press("SettingsCloseButton");
+  EXPECT_FALSE(Shown("SettingsPanel"));
+  EXPECT_EQ(Events("panel-close").back(), "panel-close name=settings");
+
+  eng::LogCapture log;
+  Click("SoundSwitch");  // the panel is closed: a stray press changes nothing
+  EXPECT_TRUE(log.Contains("UI: Sound switch pressed while the settings are closed, ignored"));
+  EXPECT_FALSE(sp().SoundEnabled());
+
+  LaunchIntoGame();
+  Seconds(0.6);
+  EXPECT_FALSE(sp().SoundEnabled());
+  EXPECT_TRUE(sp().MusicEnabled());
+  Press("SettingsButton");
+  EXPECT_EQ(Icon("SoundSwitch"), "ui_sound_off");
+  EXPECT_EQ(Icon("NotificationsSwitch"), "ui_notif_on");
+}
+
+TEST_F(SettingsTest, MusicStopsAndStartsWithItsSwitchAtOnce) {
+  Boot();
+  ASSERT_TRUE(WaitFor([&] { return Music() == eng::MusicState::Playing; }, 2));
+  Press("SettingsButton");
+  Press("MusicSwitch");
+  EXPECT_EQ(Music(), eng::MusicState::Stopped) << "stopped on the press's own frame";
+  EXPECT_EQ(Events("music").back(), "music action=stop");
+  EXPECT_FALSE(sp().MusicEnabled());
+  EXPECT_EQ(Icon("MusicSwitch"), "ui_music_off");
+
+  Press("MusicSwitch");
+  EXPECT_EQ(Music(), eng::MusicState::Playing);
+  EXPECT_EQ(Events("music").back(), "music action=play");
+  EXPECT_EQ(Icon("MusicSwitch"), "ui_music_on");
+
+  Press("SettingsCloseButton");
+  Press("PlayButton");
+  eng::LogCapture log;
+  Click("SettingsButton");  // the menu is still sliding out
+  EXPECT_TRUE(log.Contains("UI: Settings pressed during a run, ignored"));
+  EXPECT_FALSE(Shown("SettingsPanel"));
+}
+
+TEST_F(SettingsTest, TheHapticsSwitchExistsOnlyWithARumbleDevice) {
+  Boot();
+  Press("SettingsButton");
+  EXPECT_FALSE(ui().tapticSupported);
+  EXPECT_FALSE(Shown("HapticsSwitch"));
+  EXPECT_TRUE(Shown("NotificationsSwitch"));
+  EXPECT_EQ(Size("SettingsBG"), (eng::Vec2{900, 859}));
+  EXPECT_EQ(Size("SettingsSwitches"), (eng::Vec2{700, 657}));
+  EXPECT_TRUE(Inside("NotificationsSwitch", "SettingsSwitches")) << "the last row left fits the shrunk container";
+  EXPECT_TRUE(Inside("SettingsSwitches", "SettingsBG"));
+  eng::LogCapture log;
+  Click("HapticsSwitch");
+  EXPECT_TRUE(log.Contains("UI: Haptics switch pressed on a device without haptics, ignored"));
+  EXPECT_FALSE(sp().TapticEnabled());
+
+  BootWithRumble();
+  Press("SettingsButton");
+  EXPECT_TRUE(ui().tapticSupported);
+  EXPECT_EQ(Size("SettingsBG"), (eng::Vec2{900, 1059}));
+  EXPECT_TRUE(Inside("HapticsSwitch", "SettingsSwitches"));
+  EXPECT_EQ(Icon("HapticsSwitch"), "ui_haptics_off");
+  Press("HapticsSwitch");
+  EXPECT_TRUE(sp().TapticEnabled());
+  EXPECT_EQ(Icon("HapticsSwitch"), "ui_haptics_on");
+  EXPECT_TRUE(session->platform().prefs->GetBool("VibroEnabled"));
+}
+
+TEST_F(SettingsTest, PrivacyAndTermsOpenTheirRemoteAddressesInTheBrowser) {
+  SetRemote(R"({"TermsURL": "https://terms.example.org/brinewick", "PrivacyURL": "file:///etc/passwd"})");
+  Boot();
+  size_t opened = svc::Browser::Opened().size();
+  Press("SettingsButton");
+  Press("TermsButton");
+  ASSERT_EQ(svc::Browser::Opened().size(), opened + 1);
+  EXPECT_EQ(svc::Browser::Opened().back(), "https://terms.example.org/brinewick");
+  EXPECT_EQ(Events("open-url").back(), "open-url url=https://terms.example.org/brinewick");
+
+  Press("PrivacyButton");
+  EXPECT_EQ(svc::Browser::Opened().size(), opened + 1) << "only web addresses open";
+
+  SetRemote("{}");
+  Boot();
+  Press("SettingsButton");
+  Press("PrivacyButton");
+  EXPECT_EQ(svc::Browser::Opened().back(), "https://brinewick.example.org/privacy");
+}
+
+}  // namespace
