@@ -1,31 +1,30 @@
 // The game field: the game manager, the swim area with its corners and lanes, the two
-// gates, the two coins, the character, the shark kinds, the splash and the score label.
+// gates, the two coins, the character, the shark kinds, the splash and the score.
 //
 // Layout, in world units around the camera's centre (a portrait view about 10.8 x 19.2):
 // ten lanes of 1.2 between y -5.4 and 6.6 (a shark sits on its lane's lower edge, so the
 // sharks' centres run from -5.4 to 5.4); the corners lie just outside the view's sides,
 // so a shark enters and leaves unseen; the character runs on x = 0 between the gates
-// at y +-7.8, the coins wait in front of them at +-6.7, clear of the lanes.
+// at y +-7.8, the coins wait in front of them at +-6.7, clear of the lanes; the score
+// sits above the upper gate at y 8.85.
 #include <string>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
-#include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/UiText.h"
 #include "game/gameplay/BGController.h"
 #include "game/gameplay/BumperController.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/CoinController.h"
 #include "game/gameplay/GatesController.h"
 #include "game/gameplay/MainGameManager.h"
+#include "game/gameplay/ScoreController.h"
 #include "game/gameplay/Toolbox.h"
+#include "game/presentation/BitmapText.h"
 #include "game/state/Roster.h"
 #include "game/state/StatePersister.h"
 #include "scenes/FieldAnimations.h"
@@ -41,6 +40,8 @@ constexpr int kLanes = 10;
 constexpr float kGateY = 7.8f;
 constexpr float kCoinY = 6.7f;
 constexpr float kCharStartY = -6.8f;
+constexpr float kScoreY = 8.85f;
+constexpr float kScoreGlyphScale = 0.8f;  // the 1.42-unit glyph art, about 1.14 high
 
 // Sorting orders: sharks take 2..11 by lane, everything else of the field sits above.
 constexpr int kGateOrder = 14;
@@ -153,25 +154,19 @@ void BuildBumpers(eng::Scene& scene, eng::GameObject* field) {
   bc->_bounceRight = splash("BounceRight", 5.2f);
 }
 
-eng::UiText* BuildScoreLabel(eng::Scene& scene) {
-  eng::GameObject* canvas = scene.CreateObject("FieldCanvas");
-  canvas->AddComponent<eng::RectTransform>();
-  canvas->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 0.5f;
-  canvas->AddComponent<eng::Canvas>()->SetSortingOrder(-1);  // under every front-end canvas
-
-  eng::GameObject* label = scene.CreateObject("ScoreText", &canvas->transform());
-  auto* rt = label->AddComponent<eng::RectTransform>();
-  rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-  rt->SetPivot({0.5f, 1});
-  rt->SetSizeDelta({700, 220});
-  rt->SetAnchoredPosition({0, -120});
-  auto* text = label->AddComponent<eng::UiText>();
-  text->fontSize = 160;
-  text->alignment = eng::UiAlignment::MiddleCenter;
-  text->raycastTarget = false;  // taps anywhere are the field's
-  text->SetText("0");
-  label->SetActive(false);  // shown during runs only
-  return text;
+// The run's score in bitmap digits, centred in the strip between the view's top edge
+// (9.6 on a 9:16 screen, higher on taller ones) and the upper gate; a pulse stays inside.
+ScoreController* BuildScore(eng::Scene& scene, eng::GameObject* field) {
+  eng::GameObject* obj = Child(scene, field, "Score", {0, kScoreY, 0});
+  auto* text = obj->AddComponent<BitmapText>();
+  text->fontPrefix = "glyph_";
+  text->defaultText = "0";
+  text->xAlign = BitmapText::XAlignment::Center;
+  text->scale = kScoreGlyphScale;
+  text->sortingLayer = "UI";  // over every field sprite, under the front-end's canvases
+  auto* score = obj->AddComponent<ScoreController>();
+  obj->SetActive(false);  // shown during runs only
+  return score;
 }
 
 }  // namespace
@@ -204,7 +199,7 @@ void BuildField(eng::Scene& scene, GameSceneParts& parts) {
   gm->coinDownController = BuildCoin(scene, fieldRoot, false, coinAnimator);
   gm->_charController = BuildCharacter(scene, fieldRoot);
   BuildBumpers(scene, fieldRoot);
-  gm->_scoreText = BuildScoreLabel(scene);
+  gm->_scoreText = BuildScore(scene, fieldRoot);
   if (parts.background) gm->_bgController = parts.background;
 
   parts.gameManager = gm;

@@ -63,6 +63,7 @@ void BuildPlatformScreens(eng::Scene& scene) {
   root->AddComponent<eng::Canvas>()->SetSortingOrder(100);
   BuildLeaderboard(scene, root);
   BuildAdCard(scene, root);  // last: the video covers the leaderboard too
+  AddPressFeedback(root);
   scene.engine().DontDestroyOnLoad(root);
 }
 

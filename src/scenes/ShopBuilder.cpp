@@ -14,6 +14,7 @@
 #include "engine/UiRectMask.h"
 #include "engine/UiScrollView.h"
 #include "game/menus/ShopUnit.h"
+#include "game/menus/ShopUIManager.h"
 #include "game/menus/SkinsShopController.h"
 #include "game/menus/StartUIController.h"
 #include "game/state/Roster.h"
@@ -177,6 +178,25 @@ void BuildActions(eng::Scene& scene, eng::GameObject* panel, SkinsShopController
 
 }  // namespace
 
+// The shop's own small settings: a gear that opens the sound and music switches.
+static void BuildShopSettings(eng::Scene& scene, eng::GameObject* panel) {
+  auto* manager = panel->AddComponent<ShopUIManager>();
+  Bind(Button(scene, "ShopSettingsButton", panel, {-420, 850}, {120, 120}, "ui_settings"), manager,
+       "SettingsButtonPressed");
+  eng::GameObject* canvas = Rect(scene, "ShopSettingsCanvas", panel, {-300, 680}, {380, 170});
+  Image(canvas, "ui_switch_row");
+  eng::UiButton* sound = Button(scene, "ShopSoundSwitch", canvas, {-90, 0}, {130, 130}, "ui_circle");
+  manager->soundSettingsIcon = Image(Rect(scene, "ShopSoundIcon", &sound->gameObject(), {0, 0}, {100, 100}), "",
+                                     eng::Color::White(), false);
+  Bind(sound, manager, "SoundButtonPressed");
+  eng::UiButton* music = Button(scene, "ShopMusicSwitch", canvas, {90, 0}, {130, 130}, "ui_circle");
+  manager->musicSettingsIcon = Image(Rect(scene, "ShopMusicIcon", &music->gameObject(), {0, 0}, {100, 100}), "",
+                                     eng::Color::White(), false);
+  Bind(music, manager, "MusicButtonPressed");
+  manager->settingsCanvas = canvas;
+  canvas->SetActive(false);
+}
+
 void BuildShop(eng::Scene& scene, GameSceneParts& parts) {
   StartUIController* ui = parts.frontEnd;
   if (!ui || !parts.uiCanvas) {
@@ -201,7 +221,9 @@ void BuildShop(eng::Scene& scene, GameSceneParts& parts) {
   BuildPages(scene, panel, parts.uiCanvas, shop);
   BuildActions(scene, panel, shop);
   eng::UiButton* close = Button(scene, "ShopCloseButton", panel, {420, 850}, {120, 120}, "ui_close");
+  BuildShopSettings(scene, panel);
   OnClick(close, shop, &SkinsShopController::CloseSkins);
+  AddPressFeedback(panel);
   panel->SetActive(false);
 
   // The front-end left its characters button hidden and unbound until the shop came.

@@ -5,9 +5,13 @@
 
 #include "FieldTestKit.h"
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Tweens.h"
+#include "game/gameplay/ScoreController.h"
 #include "game/menus/StartUIController.h"
+#include "game/presentation/BitmapText.h"
 #include "services/EncryptedPrefsStore.h"
 
 namespace {
@@ -23,6 +27,8 @@ struct FieldRunTest : FieldFixture {
     auto& played = engine().audio().headless()->played;
     return int(std::count_if(played.begin(), played.end(), [&](const eng::PlayedSound& s) { return s.node == node; }));
   }
+  eng::GameObject& scoreObject() { return gm()._scoreText->gameObject(); }
+  std::string ShownScore() { return scoreObject().GetComponent<BitmapText>()->Text(); }
   // A run with no sharks: only the gates and the coins matter.
   void StartCalmRun() {
     gm().enemyesEnabled = false;
@@ -42,8 +48,8 @@ TEST_F(FieldRunTest, PlayStartsOneRunAndIgnoresCallsWhileItRuns) {
   EXPECT_EQ(Events("state").back(), "state value=GameRunning");
   EXPECT_TRUE(coinUp().activeAndVisible());
   EXPECT_FALSE(coinDown().activeAndVisible()) << "the lower coin waits for the upper one";
-  EXPECT_EQ(gm()._scoreText->text(), "0");
-  EXPECT_TRUE(gm()._scoreText->gameObject().activeSelf());
+  EXPECT_EQ(ShownScore(), "0");
+  EXPECT_TRUE(scoreObject().activeSelf());
   EXPECT_EQ(player().movingDirection(), 1);
   EXPECT_EQ(player().currentCharAction, Constants::CharAction::Idle);
   Seconds(0.15);
@@ -118,10 +124,36 @@ TEST_F(FieldRunTest, CalmRunBouncesBetweenTheGatesAndScoresEveryCoin) {
                               " score=" + std::to_string(score) + " total=" + std::to_string(total + score));
     }
     EXPECT_EQ(gm().currentScore, c.amount * int(coins.size()));
-    EXPECT_EQ(gm()._scoreText->text(), std::to_string(gm().currentScore));
+    EXPECT_EQ(ShownScore(), std::to_string(gm().currentScore));
+    EXPECT_EQ(gm()._scoreText->Score(), gm().currentScore);
     EXPECT_EQ(sp().TotalCoins(), total + gm().currentScore);
     EXPECT_GE(Played("bounce"), int(coins.size()) - 1);
   }
+}
+
+// The digits are the glyph art, between the upper gate and the view's top edge; a coin
+// pulses them.
+TEST_F(FieldRunTest, TheScoreShowsInGlyphsAboveTheUpperGateAndPulsesOnACoin) {
+  Boot();
+  StartCalmRun();
+  Frames(1);
+  const auto& glyphs = scoreObject().GetComponent<BitmapText>()->charObjects();
+  ASSERT_EQ(glyphs.size(), 1u);
+  const auto* glyph = glyphs.front()->GetComponent<eng::SpriteRenderer>();
+  EXPECT_EQ(glyph->sprite, "glyph_0");
+  // Half the glyph's height at the peak of a pulse.
+  const float half = glyph->size.y * glyph->transform().lossyScale().y * gm()._scoreText->scaleAmount / 2;
+  const float y = glyph->transform().position().y;
+  const auto* gate = gm().gatesUp->gameObject().GetComponent<eng::SpriteRenderer>();
+  EXPECT_GT(y - half, gate->transform().position().y + gate->size.y / 2);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_LT(y + half, cam->transform().position().y + cam->orthographicSize);
+  EXPECT_FALSE(eng::Tweens::IsTweening(&scoreObject())) << "the start's 0 does not pulse";
+
+  ASSERT_GE(FramesUntil([&] { return !Events("coin").empty(); }, 10), 0);
+  EXPECT_EQ(ShownScore(), "1");
+  EXPECT_TRUE(eng::Tweens::IsTweening(&scoreObject()));
 }
 
 TEST_F(FieldRunTest, ACoinIsOnDiskBeforeTheNextFrame) {
@@ -175,9 +207,9 @@ TEST_F(FieldRunTest, AfterDeathSharksSinkThenTheFieldClears) {
   EXPECT_EQ(int(engine().FindGameObjectsWithTag("Shark").size()), sharks) << "still sinking";
 
   Seconds(gm().timeToFallDown - 0.05);
-  EXPECT_TRUE(gm()._scoreText->gameObject().activeSelf());
+  EXPECT_TRUE(scoreObject().activeSelf());
   Seconds(0.1);
-  EXPECT_FALSE(gm()._scoreText->gameObject().activeSelf());
+  EXPECT_FALSE(scoreObject().activeSelf());
   EXPECT_FALSE(coinUp().activeAndVisible());
   EXPECT_FALSE(coinDown().activeAndVisible());
   EXPECT_TRUE(engine().FindGameObjectsWithTag("Shark").empty()) << "each fall ends in KillAfterFall";

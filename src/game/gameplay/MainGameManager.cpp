@@ -11,6 +11,7 @@
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/CoinController.h"
 #include "game/gameplay/GatesController.h"
+#include "game/gameplay/ScoreController.h"
 #include "game/gameplay/ShakeCamera.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/gameplay/VornEnemyController.h"
@@ -127,7 +128,7 @@ void MainGameManager::StartVornMode() {
   sp->SaveSettings();
   ResetSpawnTime();
   sp->sessionInDay += 1;
-  if (eng::UiText* label = _scoreText.Get()) label->gameObject().SetActive(true);
+  if (ScoreController* score = _scoreText.Get()) score->gameObject().SetActive(true);
   ShowGates();
   CoinController* up = coinUpController.Get();
   CoinController* down = coinDownController.Get();
@@ -177,7 +178,8 @@ void MainGameManager::Touched() {
 }
 
 void MainGameManager::UpdateScoreOnGameField() {
-  if (eng::UiText* label = _scoreText.Get()) label->SetText(std::to_string(currentScore));
+  // A rise pulses; the drop to 0 at a run's start just shows.
+  if (ScoreController* score = _scoreText.Get()) score->SetScore(currentScore);
 }
 
 void MainGameManager::CoinCatchedNotif(CoinController* cc, const std::string& /*playerTag*/) {
@@ -291,7 +293,7 @@ eng::Routine MainGameManager::AfterDieActions() {
   FallAllEvils();
 
   co_await eng::seconds(timeToFallDown);
-  if (eng::UiText* label = _scoreText.Get()) label->gameObject().SetActive(false);
+  if (ScoreController* score = _scoreText.Get()) score->gameObject().SetActive(false);
   HideGates();
   HideCoins();
   ClearEvilLanesArray();

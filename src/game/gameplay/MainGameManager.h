@@ -13,13 +13,13 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
-#include "engine/UiText.h"
 #include "game/gameplay/Constants.h"
 
 class BGController;
 class CharController;
 class CoinController;
 class GatesController;
+class ScoreController;
 class SoundManager;
 class StartUIController;
 class StatePersister;
@@ -31,7 +31,8 @@ class MainGameManager : public eng::Component {
   eng::Ref<CoinController> coinDownController;
   eng::Ref<CharController> _charController;
   eng::Ref<StartUIController> _uiController;
-  eng::Ref<eng::UiText> _scoreText;
+  // The run's score display: its object is shown while a run is on.
+  eng::Ref<ScoreController> _scoreText;
   eng::Ref<BGController> _bgController;
   eng::Ref<GatesController> gatesUp;
   eng::Ref<GatesController> gatesDown;
