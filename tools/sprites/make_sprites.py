@@ -1097,6 +1097,154 @@ def ui_logo():
 
 
 # ----------------------------------------------------------------------------------------
+# Settings: the switch icons (a glyph on a light round button, greyed and crossed when
+# the setting is off), the row each switch sits in, the revive popup's circle and the
+# toast a short message shows in.
+
+FACE = "#F4FAFF"          # the light round button's face (as round_base)
+GLYPH_ON = BLUE
+GLYPH_OFF = "#9AA8BA"
+CROSS = "#F25A5A"         # the close button's red
+GLYPH_SHADOW = mix(FACE, DEEP, 0.16)   # opaque, so overlapping parts do not darken
+
+
+def arc_d(cx, cy, r, a0, a1):
+    """An arc's path from angle a0 to a1 (degrees, 0 to the right, clockwise)."""
+    x0, y0 = cx + r * math.cos(math.radians(a0)), cy + r * math.sin(math.radians(a0))
+    x1, y1 = cx + r * math.cos(math.radians(a1)), cy + r * math.sin(math.radians(a1))
+    return "M %s,%s A %s %s 0 %d 1 %s,%s" % (num(x0), num(y0), num(r), num(r), 1 if a1 - a0 > 180 else 0,
+                                            num(x1), num(y1))
+
+
+def ellipse_d(cx, cy, rx, ry, rot=0):
+    """A closed ellipse as a path, its long axis turned by rot degrees."""
+    t = math.radians(rot)
+    dx, dy = rx * math.cos(t), rx * math.sin(t)
+    return "M %s,%s A %s %s %s 1 0 %s,%s A %s %s %s 1 0 %s,%s Z" % (
+        num(cx - dx), num(cy - dy), num(rx), num(ry), num(rot), num(cx + dx), num(cy + dy),
+        num(rx), num(ry), num(rot), num(cx - dx), num(cy - dy))
+
+
+def round_rect_d(x, y, w, h, r):
+    return ("M %s,%s L %s,%s Q %s,%s %s,%s L %s,%s Q %s,%s %s,%s L %s,%s Q %s,%s %s,%s L %s,%s Q %s,%s %s,%s Z"
+            % tuple(num(v) for v in (x + r, y, x + w - r, y, x + w, y, x + w, y + r, x + w, y + h - r,
+                                     x + w, y + h, x + w - r, y + h, x + r, y + h, x, y + h, x, y + h - r,
+                                     x, y + r, x, y, x + r, y)))
+
+
+def glyph(parts, color, lw=6.0):
+    """Shapes drawn as one sticker: a soft shadow below, a darker edge round the whole
+    outline, then the fill. parts are ("fill", d) for a filled path and ("line", d, width)
+    for a stroked one."""
+    def layer(col, grow):
+        out = []
+        for part in parts:
+            if part[0] == "fill":
+                edge = dict(stroke=col, stroke_width=float(grow), stroke_linejoin="round") if grow else {}
+                out.append(path(part[1], fill=col, **edge))
+            else:
+                out.append(path(part[1], **line_style(col, part[2] + grow)))
+        return "".join(out)
+    return (g(layer(GLYPH_SHADOW, 2 * lw), transform="translate(0 6)") +
+            layer(shade(color, 0.4), 2 * lw) + layer(color, 0))
+
+
+def glint(d, width=6.0, opacity=0.6):
+    """A glyph's one light stroke."""
+    return path(d, **line_style(WHITE, width, stroke_opacity=opacity))
+
+
+def slash():
+    """The red stroke across an icon whose setting is off, cut out of the glyph below."""
+    d = "M 70,66 L 186,182"
+    return path(d, **line_style(FACE, 38)) + glyph([("line", d, 16)], CROSS, 5)
+
+
+# --- the glyphs: each returns its shapes in the colour asked, on a 256 x 256 button ------
+
+def speaker(color, waves):
+    body = ("M 64,106 L 88,106 L 120,78 Q 128,72 128,82 L 128,166 Q 128,176 120,170 L 88,142 L 64,142 "
+            "Q 56,142 56,134 L 56,114 Q 56,106 64,106 Z")
+    parts = [("fill", body)]
+    if waves:
+        parts += [("line", arc_d(130, 124, 26, -45, 45), 14), ("line", arc_d(130, 124, 52, -48, 48), 14)]
+    return glyph(parts, color) + glint("M 66,116 L 84,116")
+
+
+def speaker_off():
+    x = "M 154,108 L 186,140 M 186,108 L 154,140"
+    return speaker(GLYPH_OFF, False) + glyph([("line", x, 14)], CROSS, 5)
+
+
+def music_note(color):
+    heads = [(90, 164), (162, 150)]
+    parts = [("fill", ellipse_d(x, y, 22, 16, -22)) for x, y in heads]
+    parts += [("line", "M %s,%s L %s,%s" % (num(x + 17), num(y - 4), num(x + 17), num(y - 82)), 10) for x, y in heads]
+    parts.append(("fill", "M 102,70 L 184,54 L 184,78 L 102,94 Z"))
+    return glyph(parts, color) + glint("M 110,76 L 150,68") + \
+        "".join(glint(arc_d(x - 2, y, 11, 200, 250), 5, 0.6) for x, y in heads)
+
+
+def bell(color, ringing):
+    body = ("M 128,70 C 96,70 84,96 84,124 L 84,142 Q 84,152 76,158 L 70,163 Q 62,172 74,172 L 182,172 "
+            "Q 194,172 186,163 L 180,158 Q 172,152 172,142 L 172,124 C 172,96 160,70 128,70 Z")
+    out = glyph([("fill", ellipse_d(128, 178, 16, 14))], color)          # the clapper, below the bell
+    out += glyph([("fill", ellipse_d(128, 66, 11, 11)), ("fill", body)], color)
+    out += glint("M 100,132 L 100,118 C 100,102 106,92 116,86")
+    if ringing:
+        out += glyph([("line", arc_d(128, 118, 74, -158, -128), 10), ("line", arc_d(128, 118, 74, -52, -22), 10)],
+                     color, 5)
+    return out
+
+
+def phone(color, buzzing):
+    out = ""
+    if buzzing:
+        zig = [(80, 90), (68, 104), (80, 118), (68, 132), (80, 146), (68, 160)]
+        left = "M " + " L ".join("%s,%s" % (x, y) for x, y in zig)
+        right = "M " + " L ".join("%s,%s" % (256 - x, y) for x, y in zig)   # mirrored
+        out += glyph([("line", left, 9), ("line", right, 9)], color, 5)
+    out += glyph([("fill", round_rect_d(96, 62, 64, 124, 14))], color)
+    out += path(round_rect_d(105, 76, 46, 84, 6), fill=light(color, 0.65))
+    out += circle(128, 172, 5, fill=light(color, 0.65))
+    out += glint("M 112,86 L 112,112", 5, 0.9)
+    return out
+
+
+def switch_icon(draw):
+    return document(256, 256, round_base() + draw)
+
+
+def ui_circle():
+    """The revive popup's countdown: a plain light disc with a soft rim, centred so it
+    drains evenly round its middle."""
+    rim = "#C8D8E8"
+    return document(256, 256,
+                    circle(128, 128, 124, fill=rim) +
+                    circle(128, 128, 117, fill=mix(rim, FACE, 0.5)) +
+                    circle(128, 128, 110, fill=FACE) +
+                    path(arc_d(128, 128, 88, 200, 262), **line_style(WHITE, 10, stroke_opacity=0.9)))
+
+
+def ui_switch_row():
+    """A settings line's background: a blue a little darker than the panel's well, with a
+    light rim, so a white caption reads on it."""
+    w, h = 700.0, 180.0
+    row = shade(BLUE, 0.2)
+    return document(w, h,
+                    rect(4, 4, w - 8, h - 8, 48, fill=row, stroke=WHITE, stroke_width=5.0, stroke_opacity=0.35) +
+                    rect(40, 16, w - 80, 22, 11, fill=WHITE, fill_opacity=0.1))
+
+
+def ui_toast():
+    """A short message's background: a dark see-through pill."""
+    w, h = 760.0, 110.0
+    return document(w, h,
+                    rect(3, 3, w - 6, h - 6, (h - 6) / 2, fill="#1B2A3A", fill_opacity=0.85, stroke=WHITE,
+                         stroke_width=3.0, stroke_opacity=0.12))
+
+
+# ----------------------------------------------------------------------------------------
 
 def sprites():
     out = {}
@@ -1144,6 +1292,17 @@ def sprites():
     out["ui_label_free"] = ui_label_free()
     out["ui_label_chest"] = ui_label_chest()
     out["ui_shop_bg"] = ui_shop_bg()
+    out["ui_sound_on"] = switch_icon(speaker(GLYPH_ON, True))
+    out["ui_sound_off"] = switch_icon(speaker_off())
+    out["ui_music_on"] = switch_icon(music_note(GLYPH_ON))
+    out["ui_music_off"] = switch_icon(music_note(GLYPH_OFF) + slash())
+    out["ui_notif_on"] = switch_icon(bell(GLYPH_ON, True))
+    out["ui_notif_off"] = switch_icon(bell(GLYPH_OFF, False) + slash())
+    out["ui_haptics_on"] = switch_icon(phone(GLYPH_ON, True))
+    out["ui_haptics_off"] = switch_icon(phone(GLYPH_OFF, False) + slash())
+    out["ui_circle"] = ui_circle()
+    out["ui_switch_row"] = ui_switch_row()
+    out["ui_toast"] = ui_toast()
     return out
 
 
