@@ -30,8 +30,8 @@ using namespace scenes::ui;
 constexpr eng::Vec2 kSettingsBgSize{900, 1059};
 constexpr eng::Vec2 kSwitchesSize{700, 857};
 constexpr float kSwitchesTop = -170;  // below the title, from the panel's top
-constexpr float kSwitchRowStep = 214;
-constexpr eng::Vec2 kSwitchRowSize{700, 180};
+constexpr float kSwitchRowStep = 190;  // leaves the links at the bottom clear of the last row
+constexpr eng::Vec2 kSwitchRowSize{700, 160};
 
 constexpr int kSharePictureSize = 256;
 constexpr int kShareJpegQuality = 90;
@@ -140,7 +140,7 @@ svc::RgbImage SharePicture() {
 ToastMessage* BuildToast(eng::Scene& scene, GameSceneParts& parts) {
   eng::GameObject* toast = Rect(scene, "ShareToast", parts.uiCanvas, {0, -520}, {760, 110});
   auto* component = toast->AddComponent<ToastMessage>();
-  component->_background = Image(toast, "ui_toast", {0, 0, 0, 0.75f}, false);
+  component->_background = Image(toast, "ui_toast", eng::Color::White(), false);  // the art is the dark pill
   component->_text = Label(scene, "ShareToastText", toast, {0, 0}, {720, 100}, "", 44);
   component->holdTime = 1.2f;
   component->fadeTime = 0.5f;
