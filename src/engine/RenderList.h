@@ -52,6 +52,11 @@ struct DrawTextRun {
   bool bold = false, italic = false, underline = false, strikethrough = false;
 };
 
+struct RichTextRun;
+class UiText;
+// A label's run as drawn: its colour and size resolved against the label's.
+DrawTextRun DrawTextRunOf(const RichTextRun& run, const UiText& text);
+
 struct DrawItem {
   DrawKind kind = DrawKind::Sprite;
   std::string object;  // the drawing object's name, for tests and logs
@@ -144,6 +149,10 @@ class RenderList {
 
  private:
   DrawItem& NewItem(DrawKind kind, const GameObject& obj);
+  // A UI item over the rect, in its canvas's layer; nullptr (and nothing added) when it
+  // would not show.
+  DrawItem* NewUiItem(DrawKind kind, const GameObject& obj, RectTransform& rt, Color color, int canvasOrder,
+                      bool clipped, Rect clip);
   void Finish();
   int LayerRank(const std::string& layer);
   void CopyMaterial(DrawItem& item, const Material& material);

@@ -175,22 +175,45 @@ void RenderList::AddCanvasTree(GameObject& node, bool isTop, int canvasOrder, fl
     AddCanvasTree(child->gameObject(), false, canvasOrder, canvasScale, clipped, clip);
 }
 
-void RenderList::AddImage(const UiImage& image, int canvasOrder, bool clipped, Rect clip) {
-  RectTransform* rt = image.rectTransform();
-  if (!rt) return;
-  if (image.type == UiImage::Type::Filled && image.fillAmount() <= 0) return;
-  std::array<Vec2, 4> c = rt->worldCorners();  // bottom-left, top-left, top-right, bottom-right
-  DrawItem& item = NewItem(DrawKind::Image, image.gameObject());
-  item.color = image.color();
+DrawItem* RenderList::NewUiItem(DrawKind kind, const GameObject& obj, RectTransform& rt, Color color,
+                                int canvasOrder, bool clipped, Rect clip) {
+  std::array<Vec2, 4> c = rt.worldCorners();  // bottom-left, top-left, top-right, bottom-right
+  DrawItem& item = NewItem(kind, obj);
+  item.color = color;
   PlaceQuad(item, (c[0] + c[2]) * 0.5f, c[3] - c[0], c[1] - c[0], false, false);
   if (!Visible(item) || (clipped && (clip.width <= 0 || clip.height <= 0))) {
     --used_;
-    return;
+    return nullptr;
   }
   item.group = 1;
   item.layer = canvasOrder;
   item.clipped = clipped;
   item.clip = clip;
+  return &item;
+}
+
+DrawTextRun DrawTextRunOf(const RichTextRun& run, const UiText& text) {
+  DrawTextRun r;
+  r.begin = uint32_t(run.begin);
+  r.end = uint32_t(run.end);
+  r.color = run.color ? *run.color : text.color();
+  if (run.color) r.color.a *= text.color().a;  // a label's fade also fades its coloured words
+  float size = run.fontSize > 0 ? run.fontSize : text.fontSize;
+  r.sizeScale = size / text.fontSize * run.fontScale;
+  r.bold = run.bold;
+  r.italic = run.italic;
+  r.underline = run.underline;
+  r.strikethrough = run.strikethrough;
+  return r;
+}
+
+void RenderList::AddImage(const UiImage& image, int canvasOrder, bool clipped, Rect clip) {
+  RectTransform* rt = image.rectTransform();
+  if (!rt) return;
+  if (image.type == UiImage::Type::Filled && image.fillAmount() <= 0) return;
+  DrawItem* placed = NewUiItem(DrawKind::Image, image.gameObject(), *rt, image.color(), canvasOrder, clipped, clip);
+  if (!placed) return;
+  DrawItem& item = *placed;
   item.sprite = image.activeSprite();
   item.placeholder = MarkPlaceholder(item.sprite);
   item.imageType = image.type;
@@ -208,18 +231,9 @@ void RenderList::AddText(const UiText& text, int canvasOrder, float canvasScale,
   if (!rt || text.plainText().empty() || !(text.fontSize > 0)) return;
   Rect local = rt->rect();
   if (!(local.height > 0) || !(local.width > 0) || !(canvasScale > 0)) return;
-  std::array<Vec2, 4> c = rt->worldCorners();
-  DrawItem& item = NewItem(DrawKind::Text, text.gameObject());
-  item.color = text.color();
-  PlaceQuad(item, (c[0] + c[2]) * 0.5f, c[3] - c[0], c[1] - c[0], false, false);
-  if (!Visible(item) || (clipped && (clip.width <= 0 || clip.height <= 0))) {
-    --used_;
-    return;
-  }
-  item.group = 1;
-  item.layer = canvasOrder;
-  item.clipped = clipped;
-  item.clip = clip;
+  DrawItem* placed = NewUiItem(DrawKind::Text, text.gameObject(), *rt, text.color(), canvasOrder, clipped, clip);
+  if (!placed) return;
+  DrawItem& item = *placed;
   item.text = text.plainText();
   item.font = text.fontName;
   item.fontPixels = text.fontSize * canvasScale;
@@ -231,20 +245,7 @@ void RenderList::AddText(const UiText& text, int canvasOrder, float canvasScale,
   item.lineSpacing = text.lineSpacing;
   item.shader = "sprite";
   item.runBegin = uint32_t(runs_.size());
-  for (const RichTextRun& run : text.runs()) {
-    DrawTextRun r;
-    r.begin = uint32_t(run.begin);
-    r.end = uint32_t(run.end);
-    r.color = run.color ? *run.color : text.color();
-    if (run.color) r.color.a *= text.color().a;  // a label's fade also fades its coloured words
-    float size = run.fontSize > 0 ? run.fontSize : text.fontSize;
-    r.sizeScale = size / text.fontSize * run.fontScale;
-    r.bold = run.bold;
-    r.italic = run.italic;
-    r.underline = run.underline;
-    r.strikethrough = run.strikethrough;
-    runs_.push_back(r);
-  }
+  for (const RichTextRun& run : text.runs()) runs_.push_back(DrawTextRunOf(run, text));
   item.runCount = uint32_t(runs_.size() - item.runBegin);
 }
 

@@ -18,18 +18,7 @@ float WholePixels(float pixels) { return pixels > 1 ? std::round(pixels) : 1; }
 
 std::vector<DrawTextRun> RunsOf(const UiText& label) {
   std::vector<DrawTextRun> runs;
-  for (const RichTextRun& run : label.runs()) {
-    DrawTextRun r;
-    r.begin = uint32_t(run.begin);
-    r.end = uint32_t(run.end);
-    float size = run.fontSize > 0 ? run.fontSize : label.fontSize;
-    r.sizeScale = size / label.fontSize * run.fontScale;
-    r.bold = run.bold;
-    r.italic = run.italic;
-    r.underline = run.underline;
-    r.strikethrough = run.strikethrough;
-    runs.push_back(r);
-  }
+  for (const RichTextRun& run : label.runs()) runs.push_back(DrawTextRunOf(run, label));
   return runs;
 }
 
