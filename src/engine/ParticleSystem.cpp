@@ -31,8 +31,8 @@ void ParticleSystem::Update() {
   if (!loop && playedFor_ >= duration) playing_ = false;
   emitDebt_ += rate * dt;
   Vec3 origin = transform().position();
-  // A separate stream would keep game randomness untouched; particles are cosmetic, so
-  // they use a cheap hash of their count instead of the engine generator.
+  // Cosmetic spread from a hash of the count, not the engine generator: particles never
+  // shift the game's random numbers.
   while (emitDebt_ >= 1) {
     emitDebt_ -= 1;
     float side = float((particles_.size() * 2654435761u) % 1000) / 1000.0f - 0.5f;
