@@ -16,6 +16,10 @@ void DefineSettings() {
   s.Define("headless.dt", "0.0166666667", "frame time of a headless session, in seconds");
   s.Define("headless.default-seconds", "3", "length of a headless session without --frames or --seconds");
   s.Define("assets.dir", BRINEWICK_ASSETS_DIR, "folder of the game's art, sounds and fonts");
+  s.Define("window.size", "540x960", "size of the game window in points, WIDTHxHEIGHT");
+  s.Define("bench.frames", "0", "the window closes by itself after this many frames; 0: when the player closes it");
+  s.Define("bench.full-lanes", "0",
+           "1: play starts by itself, every lane keeps a shark and bites end nothing (for measuring)");
 
   s.Define("prefs.key-text", std::string(svc::EncryptedPrefsStore::kDefaultKeyText),
            "key text of the encrypted preferences store (32 characters)", true);

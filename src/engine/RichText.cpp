@@ -17,11 +17,11 @@ struct Style {
 };
 
 bool SameLook(const RichTextRun& r, const Style& s) {
-  std::optional<Color> color = s.colors.empty() ? std::nullopt : std::optional<Color>(s.colors.back());
   float size = s.sizes.empty() ? 0 : s.sizes.back().size;
   float scale = s.sizes.empty() ? 1 : s.sizes.back().scale;
+  bool sameColor = s.colors.empty() ? !r.color.has_value() : (r.color.has_value() && *r.color == s.colors.back());
   return r.bold == (s.bold > 0) && r.italic == (s.italic > 0) && r.underline == (s.underline > 0) &&
-         r.strikethrough == (s.strike > 0) && r.color == color && r.fontSize == size && r.fontScale == scale &&
+         r.strikethrough == (s.strike > 0) && sameColor && r.fontSize == size && r.fontScale == scale &&
          r.link == s.link;
 }
 

@@ -109,10 +109,4 @@ MusicState SdlAudio::musicState() const { return impl_->mixer ? impl_->music->st
 
 size_t SdlAudio::chunkCount() const { return impl_->mixer ? impl_->clips->chunkCount() : 0; }
 
-std::unique_ptr<AudioBackend> MakeSdlAudio(const std::string& soundsDir) {
-  auto audio = std::make_unique<SdlAudio>(soundsDir);
-  audio->Preload();
-  return audio;
-}
-
 }  // namespace eng::sdl

@@ -36,7 +36,4 @@ class SdlAudio : public AudioBackend {
   std::unique_ptr<Impl> impl_;
 };
 
-// What the window start hands to engine.audio().SetBackend(): opened and preloaded.
-std::unique_ptr<AudioBackend> MakeSdlAudio(const std::string& soundsDir);
-
 }  // namespace eng::sdl

@@ -46,7 +46,7 @@ SDL_Rect ToSdl(Rect r, int screenHeight) {
 SdlWater::SdlWater(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlWater::~SdlWater() {
-  for (SDL_Texture* t : {plain_, waves_, linear_, radial_})
+  for (SDL_Texture* t : {plain_, waves_, linear_, radial_, cache_})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -72,23 +72,51 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
   if (!plain_ || !waves_ || !linear_ || !radial_) return;
   const float alpha = item.color.a;
   auto tinted = [alpha](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
-  const Rect bounds = item.Bounds();
-  const SDL_Rect dst = ToSdl(bounds, screenHeight);
+  const SDL_Rect dst = ToSdl(item.Bounds(), screenHeight);
+  Layers layers;
+  layers.x = dst.x, layers.y = dst.y, layers.w = dst.w, layers.h = dst.h;
+  layers.screenW = screenWidth, layers.screenH = screenHeight;
+  // Whole pixels per tile: fractional edges would blend twice and show seams.
+  layers.tile = std::max(8, int(std::lround(item.size.y / kWaveRepeats)));
+  layers.offset = int(std::lround(std::fmod(list.MaterialFloat(item, "_YOffset") * item.size.y, float(layers.tile))));
+  layers.tints = {tinted(list.MaterialColor(item, "_WhiteColor")),
+                  tinted(list.MaterialColor(item, "_BlackColor", Color::Black())),
+                  tinted(list.MaterialColor(item, "_MaskLiniarColor", Color::Clear())),
+                  tinted(list.MaterialColor(item, "_MaskRadColor", Color::Clear()))};
+  SDL_Rect screen{0, 0, screenWidth, screenHeight};
+  SDL_Rect clip{0, 0, 0, 0};
+  const bool onScreen = SDL_IntersectRect(&dst, &screen, &clip);
+  layers.clipX = clip.x, layers.clipY = clip.y, layers.clipW = clip.w, layers.clipH = clip.h;
 
-  SetTint(plain_, tinted(list.MaterialColor(item, "_WhiteColor")));
+  // Only opaque water hides what was under it, so only that can be kept.
+  if (!onScreen || layers.tints[0].a < 1) {
+    lastKey_ = {};
+    Compose(layers);
+    return;
+  }
+  const bool kept = cached_ && cacheKey_ == layers;
+  // The same twice in a row: likely to stay (a colour tween changes it every frame).
+  if (kept || (lastKey_ == layers && ComposeIntoCache(layers))) {
+    CopyCache(layers);
+    return;
+  }
+  lastKey_ = layers;
+  Compose(layers);
+}
+
+void SdlWater::Compose(const Layers& layers) {
+  const SDL_Rect dst{layers.x, layers.y, layers.w, layers.h};
+  SetTint(plain_, layers.tints[0]);
   SDL_RenderCopy(renderer_, plain_, nullptr, &dst);
 
   // Waves: tiles of the pattern, clipped to the rect and to the screen.
-  SDL_Rect screen{0, 0, screenWidth, screenHeight};
-  SDL_Rect clip;
-  if (!SDL_IntersectRect(&dst, &screen, &clip)) return;
-  // Whole pixels per tile: fractional edges would blend twice and show seams.
-  const int tile = std::max(8, int(std::lround(item.size.y / kWaveRepeats)));
-  const int offset = int(std::lround(std::fmod(list.MaterialFloat(item, "_YOffset") * item.size.y, float(tile))));
-  SetTint(waves_, tinted(list.MaterialColor(item, "_BlackColor", Color::Black())));
+  if (layers.clipW <= 0 || layers.clipH <= 0) return;
+  const SDL_Rect clip{layers.clipX, layers.clipY, layers.clipW, layers.clipH};
+  const int tile = layers.tile;
+  SetTint(waves_, layers.tints[1]);
   SDL_RenderSetClipRect(renderer_, &clip);
   // A growing offset moves the pattern down the screen.
-  int start = dst.y + offset;
+  int start = dst.y + layers.offset;
   while (start > dst.y) start -= tile;
   for (int y = start; y < dst.y + dst.h; y += tile) {
     if (y + tile < clip.y || y > clip.y + clip.h) continue;
@@ -100,10 +128,45 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 
-  SetTint(linear_, tinted(list.MaterialColor(item, "_MaskLiniarColor", Color::Clear())));
+  SetTint(linear_, layers.tints[2]);
   SDL_RenderCopy(renderer_, linear_, nullptr, &dst);
-  SetTint(radial_, tinted(list.MaterialColor(item, "_MaskRadColor", Color::Clear())));
+  SetTint(radial_, layers.tints[3]);
   SDL_RenderCopy(renderer_, radial_, nullptr, &dst);
+}
+
+bool SdlWater::ComposeIntoCache(const Layers& layers) {
+  cached_ = false;
+  if (noTargets_) return false;
+  if (cache_ && (cacheW_ != layers.screenW || cacheH_ != layers.screenH)) {
+    SDL_DestroyTexture(cache_);
+    cache_ = nullptr;
+  }
+  if (!cache_) {
+    cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layers.screenW,
+                               layers.screenH);
+    if (!cache_) {
+      noTargets_ = true;  // the layers every frame, then
+      return false;
+    }
+    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    cacheW_ = layers.screenW, cacheH_ = layers.screenH;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, cache_) != 0) {
+    noTargets_ = true;
+    return false;
+  }
+  Compose(layers);
+  SDL_SetRenderTarget(renderer_, previous);
+  cacheKey_ = layers;
+  cached_ = true;
+  return true;
+}
+
+void SdlWater::CopyCache(const Layers& layers) {
+  SDL_RenderSetClipRect(renderer_, nullptr);  // as the layers leave it
+  const SDL_Rect part{layers.clipX, layers.clipY, layers.clipW, layers.clipH};
+  SDL_RenderCopy(renderer_, cache_, &part, &part);
 }
 
 }  // namespace eng::sdl

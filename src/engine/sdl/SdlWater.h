@@ -7,6 +7,12 @@
 //   _MaskRadColor     a soft spot in the middle (turned black for the hidden look)
 // Each mask's alpha is its strength. The three patterns are made once; a frame only
 // tints and copies them. The pool never turns, so the rect is drawn upright.
+// Opaque water that looks the same two frames running is composed once into a texture
+// the size of the screen and copied from there: four full-screen layers were most of
+// what a frame cost the GPU (or llvmpipe). Any change of colour, scroll or size draws
+// the layers again.
+#include <array>
+
 #include "engine/RenderList.h"
 
 struct SDL_Renderer;
@@ -28,13 +34,30 @@ class SdlWater {
   static constexpr int kWaveRepeats = 6;
 
  private:
+  // Everything the layers are drawn from; equal keys draw equal pixels.
+  struct Layers {
+    int x = 0, y = 0, w = 0, h = 0;                  // the rect, in SDL's y-down pixels
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // the rect on the screen
+    int screenW = 0, screenH = 0, tile = 0, offset = 0;
+    std::array<Color, 4> tints;  // plain, waves, linear mask, radial mask
+    bool operator==(const Layers&) const = default;
+  };
+
   void MakeTextures();
+  void Compose(const Layers& layers);
+  bool ComposeIntoCache(const Layers& layers);
+  void CopyCache(const Layers& layers);
 
   SDL_Renderer* renderer_;
   SDL_Texture* plain_ = nullptr;
   SDL_Texture* waves_ = nullptr;
   SDL_Texture* linear_ = nullptr;
   SDL_Texture* radial_ = nullptr;
+  SDL_Texture* cache_ = nullptr;
+  int cacheW_ = 0, cacheH_ = 0;
+  bool cached_ = false;
+  bool noTargets_ = false;
+  Layers cacheKey_, lastKey_;
 };
 
 }  // namespace eng::sdl

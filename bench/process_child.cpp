@@ -1,0 +1,117 @@
+#include "process_child.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace bench {
+namespace {
+
+constexpr int kProbeFd = 3;
+
+double Mono() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Seconds(const timeval& tv) { return double(tv.tv_sec) + double(tv.tv_usec) * 1e-6; }
+
+[[noreturn]] void ExecChild(const ChildRun& run, const std::string& probe, int probeWrite) {
+  int log = open(run.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (log >= 0) {
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+  }
+  if (probeWrite != kProbeFd) {
+    dup2(probeWrite, kProbeFd);
+    close(probeWrite);
+  } else {
+    fcntl(kProbeFd, F_SETFD, 0);
+  }
+  for (auto& [k, v] : run.env) setenv(k.c_str(), v.c_str(), 1);
+  setenv("LD_PRELOAD", probe.c_str(), 1);
+  setenv("BW_PROBE_FD", std::to_string(kProbeFd).c_str(), 1);
+  setenv("BW_PROBE_STEADY_FROM", std::to_string(run.steadyFrom).c_str(), 1);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(run.program.c_str()));
+  for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(run.program.c_str(), argv.data());
+  std::fprintf(stderr, "exec %s: %s\n", run.program.c_str(), std::strerror(errno));
+  _exit(127);
+}
+
+bool Field(const std::string& text, const char* key, double& out) {
+  size_t at = text.find(std::string(" ") + key + "=");
+  if (at == std::string::npos) return false;
+  out = std::strtod(text.c_str() + at + std::strlen(key) + 2, nullptr);
+  return true;
+}
+
+}  // namespace
+
+ChildFigures Run(const ChildRun& run, const std::string& probeLibrary) {
+  ChildFigures f;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    f.error = "pipe failed";
+    return f;
+  }
+  const double start = Mono();
+  pid_t pid = fork();
+  if (pid == 0) ExecChild(run, probeLibrary, fds[1]);
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    f.error = "fork failed";
+    return f;
+  }
+  int status = 0;
+  rusage ru{};
+  // The probe writes two short lines; the pipe holds them until the child is done.
+  wait4(pid, &status, 0, &ru);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+  close(fds[0]);
+
+  f.cpuTotal = Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
+  f.maxRssKb = ru.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    f.error = "exited with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) +
+              " (see " + run.logFile + ")";
+    return f;
+  }
+  size_t first = said.find("first-frame");
+  size_t steady = said.find("steady");
+  double mono = 0, frames = 0, allocsMain = 0, allocsAll = 0, newsMain = 0;
+  if (first == std::string::npos || steady == std::string::npos ||
+      !Field(said.substr(first, steady - first), "mono", mono)) {
+    f.error = "the probe said nothing (see " + run.logFile + ")";
+    return f;
+  }
+  const std::string tail = said.substr(steady);
+  Field(tail, "frames", frames);
+  Field(tail, "cpu", f.steadyCpu);
+  Field(tail, "mono", f.steadyWall);
+  Field(tail, "allocs-main", allocsMain);
+  Field(tail, "allocs-all", allocsAll);
+  Field(tail, "news-main", newsMain);
+  f.firstFrame = mono - start;
+  f.steadyFrames = long(frames);
+  f.steadyAllocsMain = (unsigned long)(allocsMain);
+  f.steadyAllocsAll = (unsigned long)(allocsAll);
+  f.steadyNewsMain = (unsigned long)(newsMain);
+  f.ok = true;
+  return f;
+}
+
+}  // namespace bench
