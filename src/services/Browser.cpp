@@ -39,9 +39,11 @@ bool Browser::Open(const std::string& url) {
     eng::Log::Warning("browser: cannot start '" + program + "'");
     return false;
   }
-  // The opener forks the browser and exits; reap it without blocking the frame for long.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // The opener hands over to the browser and exits; it is reaped at a later open rather
+  // than waited for here, so the frame never blocks.
+  static std::vector<pid_t> openers;
+  std::erase_if(openers, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+  openers.push_back(pid);
   return true;
 }
 
