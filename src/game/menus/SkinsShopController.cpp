@@ -379,7 +379,6 @@ void SkinsShopController::BuyCoinsButtonPressed() {
   s->OpenChar(c->name);
   s->SetCurrentCharIndex(index);
   s->SaveSettings();
-  eng::Trace::Emit("coins").Add("total", s->TotalCoins());
   MyDebug::Log("Shop: Bought " + c->name + " for " + std::to_string(price));
   MarkAllOpenedChestChars();
   UpdateShopUnits(false);

@@ -50,7 +50,10 @@ void StatePersister::SetSoundEnabled(bool v) { Store().SetBool(kSoundEnabledPref
 bool StatePersister::MusicEnabled() const { return GetBoolKey(kMusicEnabledPrefsKey, true); }
 void StatePersister::SetMusicEnabled(bool v) { Store().SetBool(kMusicEnabledPrefsKey, v); }
 int StatePersister::TotalCoins() const { return GetIntKey(kTotalScorePrefsKey, 0); }
-void StatePersister::SetTotalCoins(int v) { Store().SetInt(kTotalScorePrefsKey, v); }
+void StatePersister::SetTotalCoins(int v) {
+  Store().SetInt(kTotalScorePrefsKey, v);
+  eng::Trace::Emit("coins").Add("total", v);  // every change of the total, whoever makes it
+}
 int StatePersister::BestScore() const { return GetIntKey(kBestScorePrefsKey, 0); }
 void StatePersister::SetBestScore(int v) {
   Store().SetInt(kBestScorePrefsKey, v);
