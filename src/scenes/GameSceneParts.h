@@ -1,8 +1,9 @@
 #pragma once
 // The game scene is built in passes, each in its own file: the camera and the
-// background, the field (game manager, character, gates, coins, sharks), the other
-// field objects, then the front-end. Each pass fills its part here and may read what the earlier passes built;
-// the game scene builder wires the remaining references across passes.
+// background, the field (game manager, character, gates, coins, sharks), the other field
+// objects, the front-end, the shop, then settings, sharing and revive. Each pass fills
+// its part here and may read what the earlier passes built; the game scene builder
+// wires the remaining references across passes.
 namespace eng {
 class Camera;
 class GameObject;
