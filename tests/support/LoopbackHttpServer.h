@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/LoopbackPorts.h"
+
 namespace test {
 
 class LoopbackHttpServer {
@@ -23,17 +25,11 @@ class LoopbackHttpServer {
     if (fd_ < 0) throw std::runtime_error("tcp socket");
     const int on = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    port_ = testing_support::BindLoopback(fd_);
+    if (port_ == 0 || ::listen(fd_, 8) != 0) {
       ::close(fd_);
       throw std::runtime_error("tcp bind");
     }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
 

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/LoopbackPorts.h"
+
 namespace test {
 
 class LoopbackUdpServer {
@@ -26,16 +28,11 @@ class LoopbackUdpServer {
   explicit LoopbackUdpServer(Handler handler) : handler_(std::move(handler)) {
     fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) throw std::runtime_error("udp socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    port_ = testing_support::BindLoopback(fd_);
+    if (port_ == 0) {
       ::close(fd_);
       throw std::runtime_error("udp bind");
     }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
 
