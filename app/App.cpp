@@ -7,10 +7,10 @@
 #include "WindowMode.h"
 #include "Options.h"
 #include "SettingsCatalog.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Settings.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
 
 namespace brinewick {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "BotDodge.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Engine;

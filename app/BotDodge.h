@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace brinewick {
 

@@ -1,8 +1,8 @@
 #include "FullLanes.h"
 
 #include "UiPress.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/Toolbox.h"

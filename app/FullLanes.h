@@ -3,7 +3,7 @@
 // and a bite ends nothing, so a run of any length draws the pool at its busiest. The
 // sharks still swim, collide and are drawn as in a real run; only the bite goes unheard.
 // Used by the window's bench.full-lanes setting and the whole-process benchmark.
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Engine;

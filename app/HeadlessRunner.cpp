@@ -12,8 +12,8 @@
 #include "Session.h"
 #include "SessionDriver.h"
 #include "WindowRunner.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "services/PrefsStore.h"
 
 namespace brinewick {

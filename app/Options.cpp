@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace brinewick {
 namespace {

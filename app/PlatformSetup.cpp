@@ -1,6 +1,6 @@
 #include "PlatformSetup.h"
 
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/DesktopNotificationService.h"
 #include "services/DeviceClock.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "TraceEvent.h"
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/state/StatePersister.h"
 #include "services/PrefsStore.h"
 

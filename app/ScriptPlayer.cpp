@@ -3,9 +3,9 @@
 #include <string>
 
 #include "UiPress.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace brinewick {
 namespace {

@@ -1,8 +1,9 @@
 #include "Session.h"
 
 #include "PlatformSetup.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "game/presentation/SoundBankLoader.h"
 #include "game/presentation/AnalyticsActivator.h"
 #include "scenes/Scenes.h"
@@ -29,8 +30,8 @@ bool Session::Boot() {
   }
   AnalyticsActivator::Activate();
   engine_ = std::make_unique<eng::Engine>(config_.seed);
-  engine_->audio().Seed(config_.seed);
-  LoadSoundBank(engine_->audio(), eng::Settings::Global().Get("assets.dir") + "/sounds/bank.json");
+  engine_->System<eng::Audio>().Seed(config_.seed);
+  LoadSoundBank(engine_->System<eng::Audio>(), eng::Settings::Global().Get("assets.dir") + "/sounds/bank.json");
   scenes::RegisterScenes(*engine_);
   engine_->scenes().LoadSceneNow(scenes::kBootScene);
   return true;

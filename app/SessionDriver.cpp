@@ -1,7 +1,7 @@
 #include "SessionDriver.h"
 
 #include "Session.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace brinewick {
 

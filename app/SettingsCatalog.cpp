@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/EncryptedPrefsStore.h"
 

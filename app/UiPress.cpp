@@ -1,13 +1,13 @@
 #include "UiPress.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/RectTransform.h"
-#include "engine/Trace.h"
-#include "engine/UIEventSystem.h"
-#include "engine/UiButton.h"
-#include "engine/UiEventHandlers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiEventHandlers.h"
 
 namespace brinewick {
 namespace {
@@ -68,7 +68,7 @@ PressCheck CheckPress(eng::Engine& engine, std::string_view name) {
   if (centre.x < 0 || centre.y < 0 || centre.x > float(screen.width) || centre.y > float(screen.height))
     return Refuse("hidden", "its centre is off the screen");
 
-  eng::GameObject* hit = engine.ui().Raycast(centre);
+  eng::GameObject* hit = engine.System<eng::UIEventSystem>().Raycast(centre);
   if (HandlerAt(hit) != button)
     return Refuse("covered", hit ? "'" + hit->name() + "' is on top of it" : "nothing under its centre takes the pointer");
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Engine;

@@ -11,8 +11,8 @@
 #include "Session.h"
 #include "SystemClipboard.h"
 #include "WindowRunner.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/sdl/SdlAudio.h"
 
 namespace brinewick {
@@ -41,7 +41,7 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
   // Heard for real only in the window; headless runs keep the recorder.
   auto audio = std::make_unique<eng::sdl::SdlAudio>(settings.Get("assets.dir") + "/sounds");
   eng::sdl::SdlAudio* sound = audio.get();
-  session.engine().audio().SetBackend(std::move(audio));
+  session.engine().System<eng::Audio>().SetBackend(std::move(audio));
   SystemClipboard clipboard;  // shared scores reach the desktop's clipboard
   WindowOptions window;
   window.onBack = HandleBack;

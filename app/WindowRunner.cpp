@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "Session.h"
-#include "engine/Log.h"
-#include "engine/RenderList.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderList.h"
+#include "engine/core/Settings.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/Collider2D.h"
-#include "engine/Engine.h"
-#include "engine/Tweens.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 std::atomic<size_t> g_allocations{0};

@@ -22,10 +22,10 @@
 #include "FullLanes.h"
 #include "Session.h"
 #include "SettingsCatalog.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRenderer.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "process_child.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Pcm.h"
-#include "engine/SoundSynth.h"
+#include "engine/audio/Pcm.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The camera and the pool: the first pass of the game scene.
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/BGController.h"
 #include "game/gameplay/CameraColorTo.h"
 #include "game/gameplay/CameraResizer.h"

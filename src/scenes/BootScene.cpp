@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/gameplay/NextSceneLoader.h"
 #include "game/presentation/AdsManager.h"
 #include "game/presentation/SoundManager.h"

@@ -2,11 +2,11 @@
 
 #include <cctype>
 
-#include "engine/Animator.h"
-#include "engine/Collider2D.h"
-#include "engine/Engine.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/Constants.h"
 #include "game/gameplay/VornEnemyController.h"
 

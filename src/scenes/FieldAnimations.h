@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AnimatorController.h"
-#include "engine/Template.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Template.h"
 #include "game/state/CharInfo.h"
 
 namespace scenes::field {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Collider2D.h"
-#include "engine/Engine.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/BGController.h"
 #include "game/gameplay/BumperController.h"
 #include "game/gameplay/CharController.h"

@@ -7,11 +7,11 @@
 // - SonarController (and the pool's hidden look) belong to a dark-water mode this game
 //   does not have: no run hides the water or needs a periodic ping.
 // - BombRotationHolder: nothing on our field is turned by its parent.
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/UiImage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/DownBlock.h"
 #include "game/gameplay/FlasherController.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/core/Engine.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"

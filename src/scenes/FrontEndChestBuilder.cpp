@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/NodeScaleOpenScript.h"

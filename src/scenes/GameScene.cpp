@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/StartUIController.h"
 #include "scenes/GameSceneParts.h"

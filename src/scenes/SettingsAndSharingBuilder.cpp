@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/ReviveController.h"
 #include "game/menus/ScoreShareController.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Material.h"
-#include "engine/UiHorizontalLayoutGroup.h"
-#include "engine/UiLayoutElement.h"
-#include "engine/UiRectMask.h"
-#include "engine/UiScrollView.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UiHorizontalLayoutGroup.h"
+#include "engine/ui/UiLayoutElement.h"
+#include "engine/ui/UiRectMask.h"
+#include "engine/ui/UiScrollView.h"
 #include "game/menus/ShopUnit.h"
 #include "game/menus/ShopUIManager.h"
 #include "game/menus/SkinsShopController.h"

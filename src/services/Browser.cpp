@@ -5,8 +5,8 @@
 
 #include <cctype>
 
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 extern char** environ;
 

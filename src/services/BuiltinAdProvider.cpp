@@ -5,7 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace svc {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "services/AdProvider.h"
 
 namespace svc {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/Utf8.h"
 
 namespace svc {

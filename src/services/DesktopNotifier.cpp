@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/Utf8.h"
 
 namespace svc {

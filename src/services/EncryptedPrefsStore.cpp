@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace svc {
 namespace fs = std::filesystem;

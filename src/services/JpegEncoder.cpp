@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace svc {
 namespace {

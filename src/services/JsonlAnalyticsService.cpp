@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace svc {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace svc {
 namespace {

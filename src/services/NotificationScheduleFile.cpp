@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace svc {
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace svc {
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/Clipboard.h"
 
 namespace svc {

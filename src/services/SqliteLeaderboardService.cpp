@@ -4,7 +4,7 @@
 #include <ctime>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/LocalPlayerName.h"
 
 namespace svc {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "UiPress.h"
-#include "engine/Trace.h"
-#include "engine/UiButton.h"
-#include "engine/UiText.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
 #include "game/presentation/AdsManager.h"
 #include "game/presentation/LeaderboardScreen.h"
 #include "game/state/GameCenterManager.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TraceEvent.h"
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "services/PrefsStore.h"
 #include "support/SessionFixture.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "SdlTestKit.h"
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SdlTestKit.h"
-#include "engine/Haptics.h"
+#include "engine/core/Haptics.h"
 #include "engine/sdl/SdlRumble.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "SdlTestKit.h"
-#include "engine/Log.h"
-#include "engine/Material.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SdlScreenshot.h"
 #include "support/ScopedEnv.h"
 

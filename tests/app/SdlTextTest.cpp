@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/TextLayout.h"
+#include "engine/core/Log.h"
+#include "engine/text/TextLayout.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlFonts.h"
 #include "support/ScopedEnv.h"

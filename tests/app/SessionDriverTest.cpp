@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Script.h"
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "support/SessionFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Trace.h"
-#include "engine/UiTestKit.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UiTestKit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/presentation/AdsManager.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/PrefsStore.h"

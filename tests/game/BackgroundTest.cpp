@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/BGController.h"
 #include "game/state/StatePersister.h"
 #include "support/SessionFixture.h"

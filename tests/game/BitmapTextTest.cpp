@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/SpriteResources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteResources.h"
 #include "game/presentation/BitmapText.h"
 #include "support/SessionFixture.h"
 

@@ -5,8 +5,8 @@
 
 #include "FrontEndTestKit.h"
 #include "UiBench.h"
-#include "engine/UiButton.h"
-#include "engine/UiImage.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "game/presentation/BtnScaleScript.h"
 #include "game/presentation/ButtonObjectsMover.h"
 #include "game/presentation/PressHitArea.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/RectTransform.h"
-#include "engine/UiImage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/menus/ScrollControllerNew.h"
 #include "support/SessionFixture.h"
 

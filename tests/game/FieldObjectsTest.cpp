@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
-#include "engine/Collider2D.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/UiImage.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiImage.h"
 #include "game/gameplay/BigRedGuyController.h"
 #include "game/gameplay/BombRotationHolder.h"
 #include "game/gameplay/CharController.h"

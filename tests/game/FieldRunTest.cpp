@@ -4,11 +4,11 @@
 #include <string>
 
 #include "FieldTestKit.h"
-#include "engine/Audio.h"
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/ScoreController.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/BitmapText.h"
@@ -24,7 +24,7 @@ struct FieldRunTest : FieldFixture {
 
   void Tap() { engine().input().InjectTap(kTapAt, true); }
   int Played(const std::string& node) {
-    auto& played = engine().audio().headless()->played;
+    auto& played = engine().System<eng::Audio>().headless()->played;
     return int(std::count_if(played.begin(), played.end(), [&](const eng::PlayedSound& s) { return s.node == node; }));
   }
   eng::GameObject& scoreObject() { return gm()._scoreText->gameObject(); }

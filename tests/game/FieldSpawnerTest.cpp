@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FieldTestKit.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 

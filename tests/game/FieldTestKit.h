@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Trace.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/CoinController.h"
 #include "game/gameplay/GatesController.h"
@@ -25,7 +26,7 @@ struct FieldFixture : testing_support::SessionFixture {
     LaunchIntoGame(seed);
     // The recorder hears only nodes the bank knows, whatever the assets hold today.
     for (const char* node : {"bounce", "splash", "coin", "change_dir", "revive"})
-      if (!engine().audio().FindNode(node)) engine().audio().AddNode({node, {}, 1, 0, 0});
+      if (!engine().System<eng::Audio>().FindNode(node)) engine().System<eng::Audio>().AddNode({node, {}, 1, 0, 0});
     Seconds(0.6);
     ASSERT_NE(engine().FindObjectOfType<MainGameManager>(), nullptr);
   }

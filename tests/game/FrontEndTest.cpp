@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/LeaderboardService.h"
 #include "services/PrefsStore.h"
 
@@ -17,7 +17,7 @@ using State = Constants::GameState;
 struct FrontEndTest : FrontEndFixture {
   int Played(const std::string& node) {
     int n = 0;
-    for (const eng::PlayedSound& s : engine().audio().headless()->played) n += s.node == node;
+    for (const eng::PlayedSound& s : engine().System<eng::Audio>().headless()->played) n += s.node == node;
     return n;
   }
   std::set<std::string> ShownButtons() {

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Settings.h"
-#include "engine/Trace.h"
-#include "engine/UiButton.h"
-#include "engine/UiText.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
@@ -39,7 +40,7 @@ struct FrontEndFixture : testing_support::SessionFixture {
     LaunchIntoGame(seed);
     // The recorder hears only nodes the bank knows, whatever the assets hold today.
     for (const char* node : {"coin", "new_record", "popup", "chest", "bounce", "button"})
-      if (!engine().audio().FindNode(node)) engine().audio().AddNode({node, {}, 1, 0, 0});
+      if (!engine().System<eng::Audio>().FindNode(node)) engine().System<eng::Audio>().AddNode({node, {}, 1, 0, 0});
     Seconds(0.6);
   }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/state/GameCenterManager.h"
 #include "services/LeaderboardService.h"
 #include "support/SessionFixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/Constants.h"
 #include "game/state/TimeManager.h"
 #include "services/NotificationService.h"

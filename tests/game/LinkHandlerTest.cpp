@@ -5,11 +5,11 @@
 
 #include "FrontEndTestKit.h"
 #include "UiBench.h"
-#include "engine/Log.h"
-#include "engine/TextHitTest.h"
-#include "engine/TextMeasurerSource.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/core/Log.h"
+#include "engine/ui/TextHitTest.h"
+#include "engine/text/TextMeasurerSource.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/presentation/TextLinkHandle.h"
 #include "services/Browser.h"
 

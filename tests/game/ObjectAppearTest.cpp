@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/ObjectAppear.h"
 
 namespace {

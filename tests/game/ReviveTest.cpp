@@ -3,8 +3,8 @@
 #include <string>
 
 #include "FrontEndTestKit.h"
-#include "engine/Log.h"
-#include "engine/UiImage.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiImage.h"
 #include "game/gameplay/ReviveController.h"
 #include "game/presentation/AdsManager.h"
 #include "services/BuiltinAdProvider.h"

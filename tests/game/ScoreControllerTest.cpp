@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/SpriteResources.h"
-#include "engine/Tweens.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteResources.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/gameplay/ObjectAppear.h"
 #include "game/gameplay/ProgressBarController.h"
 #include "game/gameplay/ScoreController.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "FrontEndTestKit.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
-#include "engine/UiImage.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiImage.h"
 #include "game/menus/SettingsPanelController.h"
 #include "services/Browser.h"
 #include "services/EncryptedPrefsStore.h"
@@ -42,7 +42,7 @@ struct SettingsTest : FrontEndFixture {
     eng::Rect b = Object(outer)->GetComponent<eng::RectTransform>()->canvasRect();
     return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
   }
-  eng::MusicState Music() { return engine().audio().headless()->music; }
+  eng::MusicState Music() { return engine().System<eng::Audio>().headless()->music; }
 };
 
 TEST_F(SettingsTest, SwitchesAreSavedAtOnceAndSurviveARestart) {

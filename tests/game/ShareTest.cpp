@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/Clipboard.h"
 #include "services/RecordingClipboard.h"
 

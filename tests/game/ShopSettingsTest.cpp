@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Audio.h"
-#include "engine/UiImage.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/UiImage.h"
 #include "game/FrontEndTestKit.h"
 
 namespace {
@@ -22,10 +22,10 @@ TEST_F(ShopSettingsTest, TheShopsOwnSwitchesFlipTheSettingsAndMusicKeepsPlaying)
   EXPECT_FALSE(sp().SoundEnabled());
   EXPECT_EQ(soundIcon->sprite, "ui_sound_off");
 
-  eng::MusicState before = engine().audio().headless()->music;
+  eng::MusicState before = engine().System<eng::Audio>().headless()->music;
   Press("ShopMusicSwitch");
   EXPECT_FALSE(sp().MusicEnabled());
-  EXPECT_EQ(engine().audio().headless()->music, before) << "this switch changes only the setting";
+  EXPECT_EQ(engine().System<eng::Audio>().headless()->music, before) << "this switch changes only the setting";
   EXPECT_EQ(engine().Find("ShopMusicIcon")->GetComponent<eng::UiImage>()->sprite, "ui_music_off");
 
   Press("ShopSettingsButton");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/menus/ShopUnit.h"
 #include "game/menus/SkinsShopController.h"
 #include "services/PrefsStore.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 #include "game/presentation/SoundManager.h"
 #include "game/FieldTestKit.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 struct SoundManagerTest : field_test::FieldFixture {
   SoundManager& sm() { return *Toolbox::Instance()->soundManager; }
-  eng::HeadlessAudio& heard() { return *engine().audio().headless(); }
+  eng::HeadlessAudio& heard() { return *engine().System<eng::Audio>().headless(); }
   int Count(const std::string& node) {
     auto& p = heard().played;
     return int(std::count_if(p.begin(), p.end(), [&](const eng::PlayedSound& s) { return s.node == node; }));
@@ -69,7 +69,7 @@ TEST_F(SoundManagerTest, MusicSwitchedOffAtLaunchStaysSilent) {
   sp().SetMusicEnabled(false);
   Launch();
   Seconds(1.5);
-  EXPECT_EQ(engine().audio().headless()->music, eng::MusicState::Stopped);
+  EXPECT_EQ(engine().System<eng::Audio>().headless()->music, eng::MusicState::Stopped);
 }
 
 }  // namespace

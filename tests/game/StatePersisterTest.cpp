@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/state/StatePersister.h"
 #include "services/PrefsStore.h"
 #include "services/RemoteValues.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/UiTestKit.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTestKit.h"
 
 namespace ui_bench {
 

@@ -6,9 +6,9 @@
 
 #include "FrontEndTestKit.h"
 #include "UiBench.h"
-#include "engine/Log.h"
-#include "engine/Tweens.h"
-#include "engine/UiImage.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiImage.h"
 #include "game/presentation/DestroyOverTime.h"
 #include "game/presentation/DisableOverTime.h"
 #include "game/presentation/ImageAnimScript.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/DesktopNotificationService.h"
 #include "services/NotificationScheduleFile.h"
 #include "support/FakeNotificationServer.h"

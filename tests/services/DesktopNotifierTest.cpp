@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/DesktopNotifier.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"

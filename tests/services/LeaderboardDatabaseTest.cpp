@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/LeaderboardDatabase.h"
 
 namespace {

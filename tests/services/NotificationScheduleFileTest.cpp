@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "services/NotificationScheduleFile.h"
 
 namespace {

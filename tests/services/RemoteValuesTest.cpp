@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "support/LoopbackUdpServer.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "Session.h"
 #include "SettingsCatalog.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/state/StatePersister.h"
 #include "services/DeviceClock.h"

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng::sdl {
 namespace {

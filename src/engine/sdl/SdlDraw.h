@@ -1,7 +1,7 @@
 #pragma once
 // The one place that turns render-list coordinates (y up, counter-clockwise degrees)
 // into SDL's (y down, clockwise).
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

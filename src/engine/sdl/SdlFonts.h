@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -13,7 +13,7 @@
 // - Minimised or without focus, the window asks to pause; restored with focus, to resume.
 #include <vector>
 
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 
 struct SDL_Window;
 typedef union SDL_Event SDL_Event;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/Log.h"
-#include "engine/Pcm.h"
-#include "engine/SoundSynth.h"
+#include "engine/core/Log.h"
+#include "engine/audio/Pcm.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace eng::sdl {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 namespace eng::sdl {
 

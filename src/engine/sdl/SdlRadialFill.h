@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/RenderList.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

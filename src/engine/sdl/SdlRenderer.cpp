@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/TextMeasurerSource.h"
+#include "engine/text/TextMeasurerSource.h"
 #include "engine/sdl/SdlDraw.h"
 
 namespace eng::sdl {
@@ -107,23 +107,23 @@ void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
     else size.y = size.x / aspect;
   }
   SetTint(tex.texture, TintFor(item, tex));
-  if (item.imageType != UiImage::Type::Filled || item.fillAmount >= 1) {
+  if (item.imageType != ImageType::Filled || item.fillAmount >= 1) {
     DrawQuad(renderer_, tex.texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
     return;
   }
   const float f = Clamp01(item.fillAmount);
   switch (item.fillMethod) {
-    case UiImage::FillMethod::Horizontal: {
+    case FillMethod::Horizontal: {
       Rect part = item.fillOrigin == 1 ? Rect{1 - f, 0, f, 1} : Rect{0, 0, f, 1};
       DrawPart(tex.texture, tex.width, tex.height, item, item.center, size, part, screenHeight);
       break;
     }
-    case UiImage::FillMethod::Vertical: {
+    case FillMethod::Vertical: {
       Rect part = item.fillOrigin == 1 ? Rect{0, 1 - f, 1, f} : Rect{0, 0, 1, f};
       DrawPart(tex.texture, tex.width, tex.height, item, item.center, size, part, screenHeight);
       break;
     }
-    case UiImage::FillMethod::Radial360: {
+    case FillMethod::Radial360: {
       // The software path masks real pixels; a plain rect and the placeholder have none.
       SDL_Surface* pixels = (openGL_ || !ownArt) ? nullptr : textures_.Pixels(item.sprite, item.size.x, item.size.y);
       if (tex.placeholder) SetTint(tex.texture, Color::White());

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/RenderList.h"
-#include "engine/SpriteAssets.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SpriteAssets.h"
 #include "engine/sdl/SdlRadialFill.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTextures.h"

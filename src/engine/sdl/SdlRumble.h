@@ -3,7 +3,7 @@
 // is connected; each pulse the game asks for from then on rumbles it once.
 #include <cstddef>
 
-#include "engine/Haptics.h"
+#include "engine/core/Haptics.h"
 
 typedef struct _SDL_GameController SDL_GameController;
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng::sdl {
 

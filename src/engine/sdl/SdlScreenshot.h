@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/RenderList.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderList.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/RenderList.h"
-#include "engine/TextLayout.h"
+#include "engine/render/RenderList.h"
+#include "engine/text/TextLayout.h"
 #include "engine/sdl/SdlFonts.h"
 
 struct SDL_Renderer;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng::sdl {
 namespace {

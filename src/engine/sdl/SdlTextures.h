@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/SpriteAssets.h"
+#include "engine/render/SpriteAssets.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

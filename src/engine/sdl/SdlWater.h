@@ -13,7 +13,7 @@
 // the layers again.
 #include <array>
 
-#include "engine/RenderList.h"
+#include "engine/render/RenderList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -4,7 +4,7 @@
 // software renderer with the framebuffer kept in memory (a GL-less display or driver).
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

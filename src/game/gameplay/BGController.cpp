@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/state/StatePersister.h"
 

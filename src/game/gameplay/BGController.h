@@ -7,9 +7,9 @@
 // different lengths use the shorter one. Both are logged.
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Material;

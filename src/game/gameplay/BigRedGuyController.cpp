@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/Animator.h"
-#include "engine/Collider2D.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/state/StatePersister.h"

@@ -6,9 +6,9 @@
 // only plays a touch animation; it does not end the run.
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Easing.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/tween/Easing.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Animator;

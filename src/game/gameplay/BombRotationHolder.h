@@ -1,6 +1,6 @@
 #pragma once
 // Keeps its object upright whatever its parent does.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class BombRotationHolder : public eng::Component {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 // Two splash effects at the pool's sides, played on request from scene events.
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Ref.h"
 
 class BumperController : public eng::Component {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 // Fades the camera's clear colour to a new one over a given time.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Camera;

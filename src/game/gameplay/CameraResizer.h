@@ -2,8 +2,8 @@
 // Sizes the orthographic camera so the view is exactly as wide as a reference sprite,
 // but never taller than it (on very tall screens the sides are cut instead).
 // Fits at start and again whenever the screen's size changes.
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/gameplay/ScreenSizeWatch.h"
 
 namespace eng {

@@ -4,14 +4,14 @@
 // "CharNumber"), its action ("CharAction"), a shadow and a bubble trail.
 #include <string_view>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Ref.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/Constants.h"
 
 class SoundManager;

@@ -3,10 +3,10 @@
 // player contact and reports the catch; hidden, it ignores everything.
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 class CoinController : public eng::Component {
  public:

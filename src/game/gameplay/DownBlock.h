@@ -1,5 +1,5 @@
 #pragma once
 // Marks an object as the block at the bottom of the field; it has no behaviour.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class DownBlock : public eng::Component {};

@@ -1,8 +1,8 @@
 #include "game/gameplay/FlasherController.h"
 
-#include "engine/GameObject.h"
-#include "engine/Tweens.h"
-#include "engine/UiImage.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiImage.h"
 
 void FlasherController::OnEnable() {
   eng::UiImage* img = _image.Get();

@@ -1,8 +1,8 @@
 #pragma once
 // A full-screen white flash: enabling it shows opaque white, which fades out after a
 // moment; then the flasher switches its own object off, so activating it replays it.
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class UiImage;

@@ -3,9 +3,9 @@
 // when the character bounces off it. The bounce itself is the character's doing.
 #include <cstdint>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class GatesController : public eng::Component {
  public:

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
-#include "engine/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/BGController.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/CoinController.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/VornEnemyController.h"
 

@@ -1,8 +1,8 @@
 #include "game/gameplay/NextSceneLoader.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/state/StatePersister.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace eng {
 struct AsyncOperation;

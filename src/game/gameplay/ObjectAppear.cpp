@@ -1,8 +1,8 @@
 #include "game/gameplay/ObjectAppear.h"
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Tweens.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
 
 void ObjectAppear::Awake() {
   _camera = cameraToPos ? cameraToPos.Get() : eng::Camera::main();

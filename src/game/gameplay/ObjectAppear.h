@@ -5,9 +5,9 @@
 // slide in an inner sprite may hop, then a list of components is enabled.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Camera;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 

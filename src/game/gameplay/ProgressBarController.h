@@ -1,12 +1,12 @@
 #pragma once
 // Progress between two numbered levels: a filled bar, a marker travelling from a start
 // point to an end point, and the numbers of the current and the next level.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 class ProgressBarController : public eng::Component {
  public:

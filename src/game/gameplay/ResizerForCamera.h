@@ -4,9 +4,9 @@
 // once it has been fitted.
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Camera;

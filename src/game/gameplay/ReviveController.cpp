@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/AdsManager.h"

@@ -17,12 +17,12 @@
 // Nothing in the run opens it yet: a run ends at the first bite.
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/UiButton.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 class SoundManager;
 class StartUIController;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Tweens.h"
+#include "engine/tween/Tweens.h"
 
 namespace Tweens = eng::Tweens;
 

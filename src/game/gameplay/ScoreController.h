@@ -7,10 +7,10 @@
 //   without; a lower one is stored and shown without a pulse.
 // - Every pulse aims at the resting scale times scaleAmount, so rises in quick
 //   succession make one continuing pulse, never a growing label.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/TweenHandle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/gameplay/ObjectAppear.h"
 #include "game/presentation/BitmapText.h"
 

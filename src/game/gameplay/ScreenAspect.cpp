@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace screen_fit {
 

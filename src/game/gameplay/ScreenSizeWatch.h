@@ -1,7 +1,7 @@
 #pragma once
 // Notices a change of the screen's size: two integer compares a frame, so every
 // screen-fitting component can afford to look each frame.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 class ScreenSizeWatch {
  public:

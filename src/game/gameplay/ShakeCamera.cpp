@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Tweens.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
 
 void ShakeCamera::Awake() { RegisterOperation("ShakeCameraNow", [this] { ShakeCameraNow(); }); }
 

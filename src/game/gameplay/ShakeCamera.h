@@ -3,7 +3,7 @@
 // while one runs ends the first where it started, so the camera never drifts.
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class ShakeCamera : public eng::Component {
  public:

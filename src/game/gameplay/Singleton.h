@@ -4,8 +4,8 @@
 // Instance returns null for the rest of the run. Logs what it does.
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/SingletonSlot.h"
 
 template <class T>

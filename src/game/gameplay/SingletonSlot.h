@@ -4,9 +4,9 @@
 #include <mutex>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Ref.h"
-#include "engine/Singletons.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Singletons.h"
 #include "game/gameplay/TypeName.h"
 
 template <class T>

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/UiImage.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiImage.h"
 
 void SonarController::Awake() { RegisterOperation("NotifyNeedToSonar", [this] { NotifyNeedToSonar(); }); }
 

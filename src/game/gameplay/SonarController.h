@@ -1,9 +1,9 @@
 #pragma once
 // A repeating timer shown as a draining ring: every period it raises OnNeedToSonar and
 // refills the ring. A frame longer than the period still fires only once.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class UiImage;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/ScreenAspect.h"
 
 void TiledSprite::Awake() { RegisterOperation("Redraw", [this] { Redraw(); }); }

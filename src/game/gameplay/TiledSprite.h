@@ -4,9 +4,9 @@
 // screen's size changes); values set in the scene are kept whatever the screen.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "game/gameplay/ScreenSizeWatch.h"
 
 namespace eng {

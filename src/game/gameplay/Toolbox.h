@@ -1,7 +1,7 @@
 #pragma once
 // Service holder: the scene-wide services register here at their creation so every
 // component finds them without a scene reference.
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "game/gameplay/Singleton.h"
 
 class StatePersister;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Collider2D.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tweens.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/MainGameManager.h"
 
 void VornEnemyController::Awake() {

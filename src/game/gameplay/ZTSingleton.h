@@ -1,7 +1,7 @@
 #pragma once
 // The silent singleton base of the shared services (time, ads): same life cycle as
 // Singleton, no log lines and no check for several instances.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/gameplay/SingletonSlot.h"
 
 namespace ZT {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/ScreenAspect.h"
 
 void iPhoneXAutoMove::Awake() { RegisterOperation("RepositionNow", [this] { RepositionNow(); }); }

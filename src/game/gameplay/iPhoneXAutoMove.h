@@ -2,9 +2,9 @@
 // Moves an object by an offset on very tall (aspect below 0.5) or very wide (above 2)
 // screens, e.g. to clear a notch. The offset applied is remembered, so enabling again
 // or a new screen replaces it instead of adding another.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/gameplay/ScreenSizeWatch.h"
 
 namespace eng {

@@ -1,9 +1,9 @@
 #pragma once
 // Scales an object on very wide (aspect above 2) or very tall (below 0.5) screens from
 // the scale it was built with. Applied when enabled and whenever the screen's size changes.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/gameplay/ScreenSizeWatch.h"
 
 namespace eng {

@@ -2,8 +2,8 @@
 // Picks the canvas scaler's width-or-height match by the screen's shape: very wide
 // screens (aspect above 2) lean on the height less, very tall ones (below 0.5) more.
 // Applied when enabled and whenever the screen's size changes.
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/gameplay/ScreenSizeWatch.h"
 
 namespace eng {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/Constants.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/StartUIController.h"

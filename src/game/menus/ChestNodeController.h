@@ -11,13 +11,13 @@
 // - Closing from any other mode opens the end-of-run gate.
 #include <string_view>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/UiButton.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 class StartUIController;
 class StatePersister;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/Constants.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/Toolbox.h"

@@ -11,9 +11,9 @@
 //   shares nothing.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "services/RgbImage.h"
 
 namespace svc {

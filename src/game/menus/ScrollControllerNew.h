@@ -15,11 +15,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
-#include "engine/RectTransform.h"
-#include "engine/UiEventHandlers.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventHandlers.h"
 
 class SoundManager;
 class StatePersister;

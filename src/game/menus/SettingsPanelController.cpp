@@ -1,6 +1,6 @@
 #include "game/menus/SettingsPanelController.h"
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/StartUIController.h"

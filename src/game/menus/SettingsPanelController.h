@@ -14,10 +14,10 @@
 #include <array>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/UiImage.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiImage.h"
 
 class MainGameManager;
 class SoundManager;

@@ -1,7 +1,7 @@
 #include "game/menus/ShopUIManager.h"
 
-#include "engine/GameObject.h"
-#include "engine/UiImage.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiImage.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/state/StatePersister.h"
 

@@ -3,8 +3,8 @@
 // Its music switch changes only the setting: playback follows at the next start of music.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class GameObject;

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/UiImage.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiImage.h"
 #include "game/state/CharInfo.h"
 
 class ShopUnit : public eng::Component {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Engine.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/ShopUnit.h"

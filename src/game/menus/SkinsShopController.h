@@ -21,19 +21,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Easing.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/RectTransform.h"
-#include "engine/TweenHandle.h"
-#include "engine/UiButton.h"
-#include "engine/UiImage.h"
-#include "engine/UiLayoutElement.h"
-#include "engine/UiScrollView.h"
-#include "engine/UiText.h"
+#include "engine/core/Component.h"
+#include "engine/tween/Easing.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLayoutElement.h"
+#include "engine/ui/UiScrollView.h"
+#include "engine/ui/UiText.h"
 #include "game/state/CharInfo.h"
 
 class ShopUnit;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Tweens.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/SkinsShopController.h"
 #include "game/presentation/MyDebug.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Trace.h"
-#include "engine/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/tween/Tweens.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/ChestNodeController.h"

@@ -14,16 +14,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
-#include "engine/UiButton.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 class ChestNodeController;
 class MainGameManager;

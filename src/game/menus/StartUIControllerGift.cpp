@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/Constants.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Trace.h"
-#include "engine/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/tween/Tweens.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/AdsManager.h"
 #include "game/presentation/MyDebug.h"

@@ -1,7 +1,7 @@
 #include "game/menus/ToastMessage.h"
 
-#include "engine/GameObject.h"
-#include "engine/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // Showing it again restarts it, so quick repeats never stack.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 class ToastMessage : public eng::Component {
  public:

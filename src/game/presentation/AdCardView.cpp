@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Trace.h"
-#include "engine/UiButton.h"
-#include "engine/UiImage.h"
-#include "engine/UiText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "services/AdProvider.h"
 #include "services/Platform.h"
 

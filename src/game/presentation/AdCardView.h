@@ -1,8 +1,8 @@
 #pragma once
 // The built-in video's full-screen sponsored card: shown while the ad service plays a
 // video, with its progress bar and a close control that goes live after a few seconds.
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class GameObject;

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/Settings.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
 #include "game/presentation/MyDebug.h"
 #include "game/state/StatePersister.h"
 #include "services/AdProvider.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "game/gameplay/ZTSingleton.h"
 
 namespace ZT {

@@ -1,7 +1,7 @@
 #include "game/presentation/AnalyticsActivator.h"
 
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "game/state/StatePersister.h"
 #include "services/AnalyticsService.h"
 #include "services/Platform.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 
 namespace Tweens = eng::Tweens;
 

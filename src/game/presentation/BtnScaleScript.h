@@ -15,12 +15,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/TweenHandle.h"
-#include "engine/TweenSequence.h"
-#include "engine/UiButton.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
+#include "engine/ui/UiButton.h"
 
 class BtnScaleScript : public eng::Component {
  public:

@@ -1,11 +1,11 @@
 #pragma once
 // While its button is held, moves one object's pivot, which shifts where its image is
 // drawn (the anchored position stays). Reached through the button's pointer bindings.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 class ButtonObjectMover : public eng::Component {
  public:

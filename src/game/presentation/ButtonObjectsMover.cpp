@@ -1,6 +1,6 @@
 #include "game/presentation/ButtonObjectsMover.h"
 
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // while held shifts again from the recorded places, never twice over.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 class ButtonObjectsMover : public eng::Component {
  public:

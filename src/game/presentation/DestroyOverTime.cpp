@@ -1,6 +1,6 @@
 #include "game/presentation/DestroyOverTime.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void DestroyOverTime::Awake() { RegisterOperation("Dest", [this] { Dest(); }); }
 

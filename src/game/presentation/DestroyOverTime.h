@@ -1,6 +1,6 @@
 #pragma once
 // Destroys its object a fixed time after its start step.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class DestroyOverTime : public eng::Component {
  public:

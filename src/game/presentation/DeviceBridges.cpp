@@ -1,6 +1,6 @@
 #include "game/presentation/DeviceBridges.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace ZT {
 namespace {

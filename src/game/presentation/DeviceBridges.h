@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace ZT {
 

@@ -1,6 +1,6 @@
 #include "game/presentation/DisableOverTime.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void DisableOverTime::OnEnable() { _timer = 0; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Deactivates its object once it has been enabled for more than DisableTime seconds;
 // each enable starts the count again.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class DisableOverTime : public eng::Component {
  public:

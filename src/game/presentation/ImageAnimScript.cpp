@@ -1,7 +1,7 @@
 #include "game/presentation/ImageAnimScript.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 void ImageAnimScript::Awake() {
   RegisterOperation("PlayAnim", [this] { PlayAnim(); });

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/UiImage.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
 
 class ImageAnimScript : public eng::Component {
  public:

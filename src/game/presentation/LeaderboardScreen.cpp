@@ -1,8 +1,8 @@
 #include "game/presentation/LeaderboardScreen.h"
 
-#include "engine/GameObject.h"
-#include "engine/Trace.h"
-#include "engine/UiText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UiText.h"
 #include "services/LeaderboardService.h"
 #include "services/Platform.h"
 

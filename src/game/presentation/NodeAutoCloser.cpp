@@ -1,7 +1,7 @@
 #include "game/presentation/NodeAutoCloser.h"
 
-#include "engine/Log.h"
-#include "engine/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
 
 namespace Tweens = eng::Tweens;
 

@@ -1,10 +1,10 @@
 #pragma once
 // Each time its object is enabled, empties an image's fill over five seconds, then
 // deactivates the object. Reopened early, it starts again from full.
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TweenHandle.h"
-#include "engine/UiImage.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/UiImage.h"
 
 class NodeAutoCloser : public eng::Component {
  public:

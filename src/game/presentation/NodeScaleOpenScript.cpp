@@ -1,7 +1,7 @@
 #include "game/presentation/NodeScaleOpenScript.h"
 
-#include "engine/GameObject.h"
-#include "engine/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
 
 void NodeScaleOpenScript::OnEnable() {
   _open.Kill();  // reopened mid-pop: one pop, from the start

@@ -1,8 +1,8 @@
 #pragma once
 // Pops its object open each time it is enabled: from openScale up to 1 with an overshoot.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/TweenHandle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 
 class NodeScaleOpenScript : public eng::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/presentation/NotifAlert.h"
 
-#include "engine/Tweens.h"
+#include "engine/tween/Tweens.h"
 
 namespace Tweens = eng::Tweens;
 

@@ -1,9 +1,9 @@
 #pragma once
 // While enabled, blinks an alert badge: white to red in one second, back to white in the
 // next, without end. Each enable starts again from white.
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/UiImage.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiImage.h"
 
 class NotifAlert : public eng::Component {
  public:

@@ -1,9 +1,9 @@
 #pragma once
 // On request, bumps its object up and back down once; a new bump during one restarts it
 // from the current scale, always aiming at the recorded scale times the multiplier.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/TweenHandle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 
 class OneTimeScaler : public eng::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 void PressHitArea::Awake() { restScale = transform().localScale(); }
 

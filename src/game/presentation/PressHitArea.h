@@ -2,8 +2,8 @@
 // Keeps a button's hit area at its rest size while a press squashes it (or the release
 // springs past it), so a press near the edge still clicks and a held finger does not
 // slide off a shrinking button. Draws nothing.
-#include "engine/Math.h"
-#include "engine/UiGraphic.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiGraphic.h"
 
 class PressHitArea : public eng::UiGraphic {
  public:

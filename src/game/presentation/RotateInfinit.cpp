@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void RotateInfinit::Start() {
   _dir = -1;

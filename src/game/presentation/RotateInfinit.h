@@ -2,7 +2,7 @@
 // Turns its object about the screen axis every frame: steadily, back and forth through
 // an arc, or with a speed that follows a sine of the game time. Positive degrees turn
 // counter-clockwise on screen.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class RotateInfinit : public eng::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/presentation/ScrollBtnScript.h"
 
-#include "engine/Tweens.h"
+#include "engine/tween/Tweens.h"
 #include "game/presentation/MyDebug.h"
 
 namespace Tweens = eng::Tweens;

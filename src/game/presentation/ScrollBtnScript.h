@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/TweenHandle.h"
-#include "engine/UiButton.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/ui/UiButton.h"
 
 class ScrollBtnScript : public eng::Component {
  public:

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "engine/Audio.h"
-#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 
 namespace {
 

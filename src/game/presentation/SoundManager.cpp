@@ -1,7 +1,8 @@
 #include "game/presentation/SoundManager.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/state/StatePersister.h"
 
@@ -31,7 +32,7 @@ void SoundManager::Play(std::string_view node, float pitch) {
   if (advActive) return;
   StatePersister* sp = _statePersister.Get();
   if (!sp || !sp->SoundEnabled()) return;
-  gameObject().engine().audio().Play(node, pitch);
+  gameObject().engine().System<eng::Audio>().Play(node, pitch);
 }
 
 void SoundManager::PlayRoarSound() { Play(roarSoundNode); }
@@ -64,8 +65,8 @@ void SoundManager::PlaySoundNode(std::string_view node) { Play(node); }
 
 void SoundManager::PlayMusic() {
   StatePersister* sp = _statePersister.Get();
-  if (sp && sp->MusicEnabled()) gameObject().engine().audio().PlayMusic(musicGroup);
+  if (sp && sp->MusicEnabled()) gameObject().engine().System<eng::Audio>().PlayMusic(musicGroup);
 }
-void SoundManager::StopMusic() { gameObject().engine().audio().StopAllMusic(); }
-void SoundManager::PauseMusic() { gameObject().engine().audio().PauseMusic(musicGroup); }
-void SoundManager::ResumeMusic() { gameObject().engine().audio().ResumeMusic(musicGroup); }
+void SoundManager::StopMusic() { gameObject().engine().System<eng::Audio>().StopAllMusic(); }
+void SoundManager::PauseMusic() { gameObject().engine().System<eng::Audio>().PauseMusic(musicGroup); }
+void SoundManager::ResumeMusic() { gameObject().engine().System<eng::Audio>().ResumeMusic(musicGroup); }

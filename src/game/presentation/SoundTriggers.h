@@ -3,7 +3,7 @@
 // sound facade without code.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class PlayLogoSound : public eng::Component {
  public:

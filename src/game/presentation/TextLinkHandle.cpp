@@ -1,9 +1,9 @@
 #include "game/presentation/TextLinkHandle.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/RectTransform.h"
-#include "engine/TextHitTest.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextHitTest.h"
 
 void TextLinkHandle::Awake() {
   m_TextComponent = gameObject().GetComponent<eng::UiText>();

@@ -12,12 +12,12 @@
 #include <string>
 #include <utility>
 
-#include "engine/Canvas.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
-#include "engine/UiEventHandlers.h"
-#include "engine/UiText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiEventHandlers.h"
+#include "engine/ui/UiText.h"
 
 class TextLinkHandle : public eng::Component, public eng::UiPointerHandler {
  public:

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationService.h"
 #include "services/Platform.h"

@@ -1,6 +1,6 @@
 #include "game/state/GameCenterManager.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/MyDebug.h"
 #include "services/LeaderboardService.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 // Identifiers the leaderboard service gave the game.
 struct GPGSIds {

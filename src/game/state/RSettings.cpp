@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Log.h"
-#include "engine/Singletons.h"
+#include "engine/core/Log.h"
+#include "engine/core/Singletons.h"
 #include "services/Platform.h"
 #include "services/RemoteValues.h"
 

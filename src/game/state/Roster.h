@@ -2,7 +2,7 @@
 // The game's characters and the pool's colour tables, as the boot scene sets them.
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "game/state/CharInfo.h"
 
 namespace roster {

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Singletons.h"
-#include "engine/Trace.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Singletons.h"
+#include "engine/core/Trace.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/MyDebug.h"
 #include "game/state/APLNotifications.h"

@@ -1,7 +1,7 @@
 // The roster rules of StatePersister: ownership records, abilities, video unlocks and
 // the chest's candidates. Ownership only ever grows.
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/state/StatePersister.h"
 #include "services/PrefsStore.h"
 

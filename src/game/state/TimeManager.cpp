@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
-#include "engine/Settings.h"
-#include "engine/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
 #include "game/state/RSettings.h"
 #include "services/DeviceClock.h"
 #include "services/Platform.h"

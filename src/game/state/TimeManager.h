@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "game/gameplay/ZTSingleton.h"
 
 namespace ZT {

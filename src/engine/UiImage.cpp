@@ -1,9 +1,0 @@
-#include "engine/UiImage.h"
-
-#include <cmath>
-
-namespace eng {
-
-void UiImage::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Clamp01(amount); }
-
-}  // namespace eng

@@ -1,0 +1,233 @@
+#include "engine/audio/SynthInstruments.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+namespace eng::synth {
+namespace {
+
+struct Partial {
+  float ratio, amp, decayScale;  // decayScale shortens the upper partials' ring
+};
+
+constexpr Partial kSine[] = {{1, 1, 1}};
+constexpr Partial kSoft[] = {{1, 1, 1}, {2, 0.12f, 0.7f}, {3, 0.09f, 0.6f}, {5, 0.03f, 0.5f}};
+constexpr Partial kBell[] = {{1, 1, 1}, {2, 0.42f, 0.6f}, {3, 0.18f, 0.4f}, {4.2f, 0.1f, 0.25f},
+                             {5.4f, 0.05f, 0.18f}};
+constexpr Partial kMallet[] = {{1, 1, 1}, {3.98f, 0.28f, 0.2f}, {9.9f, 0.06f, 0.08f}};
+constexpr Partial kReed[] = {{1, 1, 1},        {2, 0.5f, 0.9f},  {3, 0.34f, 0.8f},
+                             {4, 0.18f, 0.7f}, {5, 0.1f, 0.6f},  {6, 0.05f, 0.5f}};
+
+std::span<const Partial> PartialsOf(Timbre t) {
+  switch (t) {
+    case Timbre::Soft: return kSoft;
+    case Timbre::Bell: return kBell;
+    case Timbre::Mallet: return kMallet;
+    case Timbre::Reed: return kReed;
+    default: return kSine;
+  }
+}
+
+// Partials above this are left out: near Nyquist they would only add harshness.
+constexpr double kTopHz = 15000;
+
+// Smooth (sine-squared) attack, flat hold, smooth release. It runs for every sample of
+// every note, hence the reciprocals and the table sine.
+class Envelope {
+ public:
+  Envelope(size_t attack, size_t releaseAt, size_t release)
+      : attack_(attack), releaseAt_(releaseAt), release_(release),
+        attackStep_(0.25f / float(attack)), releaseStep_(0.25f / float(release)) {}
+  size_t length() const { return releaseAt_ + release_; }
+
+  float At(size_t i) const {
+    float g = 1;
+    if (i < attack_) {
+      const float s = SineOfUnitPhase(float(i) * attackStep_);
+      g = s * s;
+    }
+    if (i >= releaseAt_) {
+      const float c = SineOfUnitPhase(0.25f + float(i - releaseAt_) * releaseStep_);
+      g *= c * c;
+    }
+    return g;
+  }
+
+ private:
+  size_t attack_, releaseAt_, release_;
+  float attackStep_, releaseStep_;
+};
+
+// Frame counts of a note's attack, release point and release, never zero.
+Envelope MakeEnvelope(double attack, double hold, double release) {
+  const size_t a = std::max<size_t>(1, ToFrames(attack));
+  return Envelope(a, std::max(a, ToFrames(hold)), std::max<size_t>(1, ToFrames(release)));
+}
+
+float PerSampleFall(double seconds) { return seconds > 0 ? float(std::exp(-1.0 / (seconds * kRate))) : 1.0f; }
+
+// Pitch multiplier per sample for an exponential glide.
+double GlideStep(double from, double to, size_t frames) {
+  if (to <= 0 || frames == 0) return 1;
+  return std::pow(to / from, 1.0 / double(frames));
+}
+
+float Lfo(double hz, double seconds) { return hz > 0 ? Sine(float(hz * seconds)) : 0.0f; }
+
+}  // namespace
+
+void AddTone(Buffer& buf, const Tone& t) {
+  const size_t start = ToFrames(t.start);
+  const Envelope env = MakeEnvelope(t.attack, t.hold, t.release);
+  const size_t glideFrames = ToFrames(t.glideTime > 0 ? t.glideTime : t.hold);
+  const double step = GlideStep(t.hz, t.glideTo, glideFrames);
+  const double vibDepth = t.vibratoCents / 1200 * std::log(2.0);
+  const double topHz = std::max(t.hz, t.glideTo) * (1 + vibDepth);
+
+  struct State {
+    float ratio, phase = 0, level, fall;
+  };
+  std::array<State, 8> partials{};
+  size_t count = 0;
+  for (const Partial& p : PartialsOf(t.timbre)) {
+    if (p.ratio * topHz > kTopHz || count == partials.size()) continue;
+    partials[count++] = {p.ratio, 0, p.amp, t.decay > 0 ? PerSampleFall(t.decay * p.decayScale) : 1.0f};
+  }
+
+  const Pan pan(t.pan);
+  const bool vibrato = vibDepth > 0, tremolo = t.tremoloDepth > 0;
+  double hz = t.hz;
+  for (size_t i = 0; i < env.length(); ++i) {
+    const double local = double(i) * (1.0 / kRate);
+    double f = hz;
+    if (vibrato) f *= 1 + vibDepth * std::min(1.0, local / 0.15) * Lfo(t.vibratoHz, local);
+    const float inc = float(f * (1.0 / kRate));
+    float v = 0;
+    for (size_t p = 0; p < count; ++p) {
+      State& s = partials[p];
+      s.phase += s.ratio * inc;
+      if (s.phase >= 1) s.phase -= 1;
+      v += s.level * SineOfUnitPhase(s.phase);
+      s.level *= s.fall;
+    }
+    float g = float(t.gain) * env.At(i);
+    if (tremolo) g *= float(1 - t.tremoloDepth * (0.5 + 0.5 * Lfo(t.tremoloHz, t.start + local)));
+    AddAt(buf, start + i, v * g, pan);
+    if (i < glideFrames) hz *= step;
+  }
+}
+
+void AddNoise(Buffer& buf, const NoiseBurst& b) {
+  const size_t start = ToFrames(b.start);
+  const Envelope env = MakeEnvelope(b.attack, b.hold, b.release);
+  const size_t total = env.length();
+  const double step = GlideStep(b.fromHz, b.toHz, total);
+  const float fall = b.decay > 0 ? PerSampleFall(b.decay) : 1.0f;
+
+  const Pan pan(b.pan);
+  Noise noise(b.seed);
+  Filter filter;
+  double cutoff = b.fromHz;
+  float level = 1;
+  for (size_t i = 0; i < total; ++i) {
+    if (i % 16 == 0) filter.Set(cutoff, b.q);
+    filter.Process(noise.Next());
+    float v = b.lowPass ? filter.low() : filter.band();
+    float g = float(b.gain) * level * env.At(i);
+    if (b.wobbleDepth > 0)
+      g *= float(1 - b.wobbleDepth * (0.5 + 0.5 * Lfo(b.wobbleHz, double(i) / kRate)));
+    AddAt(buf, start + i, v * g, pan);
+    cutoff *= step;
+    level *= fall;
+  }
+}
+
+void AddSyllable(Buffer& buf, const Syllable& s) {
+  const size_t start = ToFrames(s.start);
+  const Envelope env = MakeEnvelope(s.attack, s.hold, s.release);
+  const size_t total = env.length();
+  const double step = GlideStep(s.hz, s.glideTo, total);
+  const double f1To = s.f1To > 0 ? s.f1To : s.f1;
+  const double f2To = s.f2To > 0 ? s.f2To : s.f2;
+  const double vibDepth = s.vibratoCents / 1200 * std::log(2.0);
+  const int harmonics = std::clamp(int(5000 / std::max(s.hz, s.glideTo)), 1, 24);
+
+  const Pan pan(s.pan);
+  std::array<float, 24> amp{};
+  double hz = s.hz;
+  float phase = 0;
+  for (size_t i = 0; i < total; ++i) {
+    const double local = double(i) / kRate;
+    if (i % 32 == 0) {
+      // The formants move with the vowel; recomputing every 32 samples is plenty.
+      const double k = double(i) / double(total);
+      const double f1 = s.f1 + (f1To - s.f1) * k, f2 = s.f2 + (f2To - s.f2) * k;
+      for (int h = 0; h < harmonics; ++h) {
+        const double fh = hz * (h + 1);
+        const double a = std::exp(-std::pow((fh - f1) / 220, 2)) + 0.6 * std::exp(-std::pow((fh - f2) / 320, 2));
+        amp[size_t(h)] = float((a + 0.03) / std::sqrt(h + 1.0));
+      }
+    }
+    double f = hz;
+    if (vibDepth > 0) f *= 1 + vibDepth * Lfo(s.vibratoHz, local);
+    phase += float(f / kRate);
+    if (phase >= 1) phase -= 1;
+    float v = 0;
+    for (int h = 0; h < harmonics; ++h) v += amp[size_t(h)] * Sine(phase * float(h + 1));
+    AddAt(buf, start + i, v * float(s.gain) * env.At(i), pan);
+    hz *= step;
+  }
+}
+
+void AddBubble(Buffer& buf, double start, double hz, double length, double gain, double pan) {
+  Tone t;
+  t.start = start;
+  t.hz = hz;
+  t.glideTo = hz * 2.2;
+  t.glideTime = length;
+  t.attack = 0.002;
+  t.hold = length * 0.6;
+  t.release = length * 0.4;
+  t.decay = length * 0.4;
+  t.gain = gain;
+  t.pan = pan;
+  AddTone(buf, t);
+}
+
+void AddEcho(Buffer& buf, double delaySeconds, double feedback, double mix) {
+  const size_t frames = buf.frames();
+  const size_t d = std::clamp<size_t>(ToFrames(delaySeconds), 1, std::max<size_t>(1, frames));
+  const size_t ch = size_t(buf.channels);
+  if (frames == 0) return;
+  std::vector<float> dry(d * ch, 0.0f), wet(d * ch, 0.0f);
+  const float fb = float(feedback), m = float(mix);
+  const std::vector<float> source = buf.data;
+  for (int pass = buf.loop ? 0 : 1; pass < 2; ++pass) {
+    for (size_t i = 0; i < frames; ++i) {
+      // Counting on across passes keeps the delay line continuous over the loop point.
+      const size_t r = ((size_t(pass) * frames + i) % d) * ch;
+      if (ch == 1) {
+        const float w = dry[r] + fb * wet[r];
+        dry[r] = source[i];
+        wet[r] = w;
+        if (pass == 1) buf.data[i] = source[i] + m * w;
+      } else {
+        // Ping-pong: the sum enters on the left and bounces right, left, right.
+        const float wl = 0.5f * (dry[r] + dry[r + 1]) + fb * wet[r + 1];
+        const float wr = fb * wet[r];
+        dry[r] = source[i * 2];
+        dry[r + 1] = source[i * 2 + 1];
+        wet[r] = wl;
+        wet[r + 1] = wr;
+        if (pass == 1) {
+          buf.data[i * 2] = source[i * 2] + m * wl;
+          buf.data[i * 2 + 1] = source[i * 2 + 1] + m * wr;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace eng::synth

@@ -1,0 +1,43 @@
+#pragma once
+// The primary pointer. Backends, scripts and tests inject events; they take effect at
+// the start of the next frame (frame step 1), in the order given.
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct PointerEvent {
+  enum class Kind { Down, Up, Move } kind;
+  Vec2 position;      // screen pixels, origin bottom-left
+  bool fromKey = false;  // a key or gamepad button acting as a tap: hits no UI
+};
+
+class Input {
+ public:
+  void InjectDown(Vec2 screenPos, bool fromKey = false);
+  void InjectUp(Vec2 screenPos, bool fromKey = false);
+  void InjectMove(Vec2 screenPos);
+  // Down and up within the same frame.
+  void InjectTap(Vec2 screenPos, bool fromKey = false);
+
+  bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_; }
+  bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
+  bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_; }
+  Vec2 mousePosition() const { return position_; }
+  int touchCount() const { return held_ ? 1 : 0; }
+  bool multiTouchEnabled() const { return multiTouch_; }
+  void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
+
+  // Frame step 1; returns the events applied this frame for UI dispatch.
+  const std::vector<PointerEvent>& BeginFrame();
+
+ private:
+  std::vector<PointerEvent> queued_;
+  std::vector<PointerEvent> frame_;
+  Vec2 position_;
+  bool down_ = false, held_ = false, up_ = false;
+  bool multiTouch_ = false;
+};
+
+}  // namespace eng

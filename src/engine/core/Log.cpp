@@ -1,0 +1,66 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace eng {
+namespace {
+
+FILE* g_file = nullptr;
+bool g_stderr = true;
+#ifdef BRINEWICK_DEV_BUILD
+bool g_dev = true;
+#else
+bool g_dev = false;
+#endif
+std::vector<LogCapture*> g_captures;
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+  for (LogCapture* c : g_captures) c->lines_.push_back({level, std::string(text)});
+  if (g_stderr) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+  if (g_file) {
+    std::fprintf(g_file, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+    std::fflush(g_file);
+  }
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+bool Log::OpenFile(const std::string& path) {
+  CloseFile();
+  g_file = std::fopen(path.c_str(), "a");
+  return g_file != nullptr;
+}
+
+void Log::CloseFile() {
+  if (g_file) std::fclose(g_file);
+  g_file = nullptr;
+}
+
+void Log::SetStderr(bool on) { g_stderr = on; }
+bool Log::DevLogging() { return g_dev; }
+void Log::SetDevLogging(bool on) { g_dev = on; }
+
+LogCapture::LogCapture() { g_captures.push_back(this); }
+LogCapture::~LogCapture() { std::erase(g_captures, this); }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+int LogCapture::Count(std::string_view text) const {
+  return int(std::count_if(lines_.begin(), lines_.end(),
+                           [&](const LogLine& l) { return l.text == text; }));
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/ui/CanvasScaler.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/CanvasDrawPass.h"
+#include "engine/ui/UIEventSystem.h"
+
+namespace eng {
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Canvas::scaleFactor() {
+  Canvas* root = rootCanvas();
+  const ScreenInfo& screen = gameObject().engine().screen();
+  if (auto* scaler = root->gameObject().GetComponent<CanvasScaler>())
+    return scaler->ScaleFactorFor({float(screen.width), float(screen.height)});
+  return 1;
+}
+
+Vec2 Canvas::size() {
+  const ScreenInfo& screen = gameObject().engine().screen();
+  return Vec2{float(screen.width), float(screen.height)} / scaleFactor();
+}
+
+void Canvas::OnEnable() {
+  Engine& engine = gameObject().engine();
+  engine.System<UIEventSystem>().AddCanvas(this);
+  engine.System<CanvasDrawPass>();  // from now on the render list draws canvases
+}
+void Canvas::OnDisable() { gameObject().engine().System<UIEventSystem>().RemoveCanvas(this); }
+
+}  // namespace eng
