@@ -4,9 +4,9 @@
 #include <string>
 
 #include "HeadlessRunner.h"
-#include "WindowMode.h"
 #include "Options.h"
 #include "SettingsCatalog.h"
+#include "WindowMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"

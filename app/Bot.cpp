@@ -5,11 +5,11 @@
 
 #include "TraceEvent.h"
 #include "UiPress.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/physics/Collider2D.h"
 
 namespace brinewick {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "Session.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderList.h"
 #include "engine/core/Settings.h"
+#include "engine/render/RenderList.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include "Session.h"
 #include "SettingsCatalog.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/HeadlessRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "process_child.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The camera and the pool: the first pass of the game scene.
 #include <memory>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/BGController.h"

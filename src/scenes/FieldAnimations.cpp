@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "engine/anim/Animator.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/Constants.h"

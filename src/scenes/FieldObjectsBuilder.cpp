@@ -7,9 +7,9 @@
 // - SonarController (and the pool's hidden look) belong to a dark-water mode this game
 //   does not have: no run hides the water or needs a periodic ping.
 // - BombRotationHolder: nothing on our field is turned by its parent.
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/gameplay/CharController.h"

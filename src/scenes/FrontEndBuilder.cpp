@@ -7,9 +7,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/core/Engine.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"

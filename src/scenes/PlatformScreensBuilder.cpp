@@ -1,8 +1,8 @@
 // The platform's own screens, on a canvas above the game that survives scene loads:
 // the sponsored video card and the leaderboard screen.
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/core/Engine.h"
 #include "game/presentation/AdCardView.h"
 #include "game/presentation/LeaderboardScreen.h"
 #include "scenes/FrontEndUi.h"

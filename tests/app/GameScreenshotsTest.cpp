@@ -4,13 +4,13 @@
 
 #include <set>
 
+#include "SdlTestKit.h"
 #include "UiPress.h"
 #include "WindowRunner.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "services/RemoteValues.h"
-#include "SdlTestKit.h"
 #include "support/ScopedEnv.h"
 #include "support/SessionFixture.h"
 

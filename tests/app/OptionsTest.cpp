@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Options.h"
-#include "support/RunBrinewick.h"
 #include "SettingsCatalog.h"
+#include "support/RunBrinewick.h"
 
 namespace {
 

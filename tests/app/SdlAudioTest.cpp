@@ -14,9 +14,9 @@
 #include <fstream>
 #include <numbers>
 
-#include "engine/core/Log.h"
 #include "engine/audio/Pcm.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
 #include "support/ScopedEnv.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SdlScreenshot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/ScopedEnv.h"
 
 namespace sdl_test {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/text/TextLayout.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/text/TextLayout.h"
 #include "support/ScopedEnv.h"
 
 namespace {

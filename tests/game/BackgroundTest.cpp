@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/BGController.h"
 #include "game/state/StatePersister.h"

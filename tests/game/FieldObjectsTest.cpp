@@ -5,9 +5,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/UiImage.h"
 #include "game/gameplay/BigRedGuyController.h"
 #include "game/gameplay/BombRotationHolder.h"

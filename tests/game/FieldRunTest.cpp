@@ -5,8 +5,8 @@
 
 #include "FieldTestKit.h"
 #include "engine/audio/Audio.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/ScoreController.h"

@@ -9,9 +9,9 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "game/gameplay/MainGameManager.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteResources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Camera.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/gameplay/CameraColorTo.h"
 #include "game/gameplay/CameraResizer.h"
 #include "game/gameplay/ResizerForCamera.h"

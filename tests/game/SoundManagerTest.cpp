@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
-#include "game/presentation/SoundManager.h"
 #include "game/FieldTestKit.h"
+#include "game/presentation/SoundManager.h"
 
 namespace {
 

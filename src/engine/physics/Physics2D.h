@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/render/DrawSource.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteAssets.h"
 

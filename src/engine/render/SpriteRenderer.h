@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/Material.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 
 namespace eng {
 

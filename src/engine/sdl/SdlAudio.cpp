@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
 #include "engine/sdl/SdlClipBank.h"
 #include "engine/sdl/SdlMusic.h"
 

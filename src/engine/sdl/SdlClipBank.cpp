@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/core/Log.h"
 #include "engine/audio/Pcm.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
 
 namespace eng::sdl {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/core/Log.h"
 #include "engine/audio/Pcm.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
 
 namespace eng::sdl {
 namespace {

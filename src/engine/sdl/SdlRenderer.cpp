@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/text/TextMeasurerSource.h"
 #include "engine/sdl/SdlDraw.h"
+#include "engine/text/TextMeasurerSource.h"
 
 namespace eng::sdl {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/render/RenderList.h"
-#include "engine/text/TextLayout.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/text/TextLayout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

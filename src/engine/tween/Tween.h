@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/tween/Easing.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Easing.h"
 
 namespace eng {
 

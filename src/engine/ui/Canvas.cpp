@@ -1,8 +1,8 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/ui/CanvasScaler.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasDrawPass.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIEventSystem.h"
 
 namespace eng {

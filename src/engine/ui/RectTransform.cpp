@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 
 namespace eng {
 namespace {

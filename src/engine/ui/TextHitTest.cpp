@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextMeasurerSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 
 namespace eng {

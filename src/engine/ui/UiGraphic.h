@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/state/StatePersister.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/tween/Easing.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Easing.h"
 
 namespace eng {
 class Animator;

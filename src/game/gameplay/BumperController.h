@@ -1,8 +1,8 @@
 #pragma once
 // Two splash effects at the pool's sides, played on request from scene events.
 #include "engine/core/Component.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 
 class BumperController : public eng::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/gameplay/CameraColorTo.h"
 
-#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 
 // Taken at creation as well as at start, so a fade asked for before the first frame works.
 void CameraColorTo::Awake() { _camera = gameObject().GetComponent<eng::Camera>(); }

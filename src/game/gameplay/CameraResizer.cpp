@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/ScreenAspect.h"
 

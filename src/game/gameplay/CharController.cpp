@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "engine/physics/Collider2D.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/StatePersister.h"

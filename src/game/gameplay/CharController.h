@@ -9,8 +9,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/Constants.h"
 

@@ -1,7 +1,7 @@
 #include "game/gameplay/CoinController.h"
 
-#include "engine/physics/Collider2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "game/gameplay/Constants.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/SoundManager.h"

@@ -1,7 +1,7 @@
 #include "game/gameplay/GatesController.h"
 
-#include "engine/physics/Collider2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "game/gameplay/Constants.h"
 
 void GatesController::Awake() { _anim = gameObject().GetComponent<eng::Animator>(); }

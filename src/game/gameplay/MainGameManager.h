@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/render/Camera.h"
 #include "game/gameplay/Constants.h"
 
 class BGController;

@@ -13,8 +13,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Trace.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/VornEnemyController.h"
 

@@ -1,7 +1,7 @@
 #include "game/gameplay/ObjectAppear.h"
 
-#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
 void ObjectAppear::Awake() {

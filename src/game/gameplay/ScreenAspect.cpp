@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 
 namespace screen_fit {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 
 void ShakeCamera::Awake() { RegisterOperation("ShakeCameraNow", [this] { ShakeCameraNow(); }); }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/MainGameManager.h"

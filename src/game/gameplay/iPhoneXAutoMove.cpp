@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/ScreenAspect.h"
 

@@ -1,7 +1,7 @@
 #include "game/gameplay/iPhoneXAutoScale.h"
 
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "game/gameplay/ScreenAspect.h"
 
 void iPhoneXAutoScale::Awake() {

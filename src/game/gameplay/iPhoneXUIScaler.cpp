@@ -1,9 +1,9 @@
 #include "game/gameplay/iPhoneXUIScaler.h"
 
-#include "engine/render/Camera.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/gameplay/ScreenAspect.h"
 
 void iPhoneXUIScaler::Awake() {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/Constants.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/StartUIController.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/MyDebug.h"
 #include "game/presentation/SoundManager.h"

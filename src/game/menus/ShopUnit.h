@@ -7,9 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 #include "engine/ui/UiImage.h"
 #include "game/state/CharInfo.h"
 

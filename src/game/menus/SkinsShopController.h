@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/tween/Easing.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/Material.h"
+#include "engine/tween/Easing.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayoutElement.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/ui/Canvas.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventHandlers.h"
 #include "engine/ui/UiText.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 
 namespace {
 

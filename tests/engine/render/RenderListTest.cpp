@@ -7,14 +7,14 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/ui/UiTestKit.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiRectMask.h"
+#include "engine/ui/UiTestKit.h"
 #include "engine/ui/UiText.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // Builders for UI tests: a canvas, rects, buttons, all through the real components.
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
