@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "SdlTestKit.h"
+#include "engine/sdl/SdlTestKit.h"
 #include "UiPress.h"
 #include "WindowRunner.h"
 #include "game/gameplay/CharController.h"

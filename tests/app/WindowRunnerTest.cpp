@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "SdlTestKit.h"
+#include "engine/sdl/SdlTestKit.h"
 #include "support/SessionFixture.h"
 
 namespace {

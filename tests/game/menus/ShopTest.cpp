@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndTestKit.h"
+#include "game/FrontEndTestKit.h"
 #include "engine/core/Log.h"
 #include "game/menus/ShopUnit.h"
 #include "game/menus/SkinsShopController.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "FrontEndTestKit.h"
+#include "game/FrontEndTestKit.h"
 #include "engine/core/Log.h"
 #include "game/gameplay/Constants.h"
 #include "game/state/TimeManager.h"

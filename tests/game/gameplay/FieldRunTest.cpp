@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "FieldTestKit.h"
+#include "game/FieldTestKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

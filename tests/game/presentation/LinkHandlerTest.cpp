@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndTestKit.h"
-#include "UiBench.h"
+#include "game/FrontEndTestKit.h"
+#include "game/UiBench.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextMeasurerSource.h"
 #include "engine/ui/TextHitTest.h"

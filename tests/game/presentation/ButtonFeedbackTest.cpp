@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "FrontEndTestKit.h"
-#include "UiBench.h"
+#include "game/FrontEndTestKit.h"
+#include "game/UiBench.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "game/presentation/BtnScaleScript.h"

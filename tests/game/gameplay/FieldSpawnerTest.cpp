@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "FieldTestKit.h"
+#include "game/FieldTestKit.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FrontEndTestKit.h"
+#include "game/FrontEndTestKit.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiImage.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndTestKit.h"
+#include "game/FrontEndTestKit.h"
 #include "engine/core/Log.h"
 #include "services/LeaderboardService.h"
 #include "services/PrefsStore.h"

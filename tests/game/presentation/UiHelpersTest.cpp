@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "FrontEndTestKit.h"
-#include "UiBench.h"
+#include "game/FrontEndTestKit.h"
+#include "game/UiBench.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"

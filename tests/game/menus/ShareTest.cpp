@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndTestKit.h"
+#include "game/FrontEndTestKit.h"
 #include "engine/core/Log.h"
 #include "services/Clipboard.h"
 #include "services/RecordingClipboard.h"
