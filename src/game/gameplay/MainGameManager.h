@@ -2,6 +2,8 @@
 // Runs the game field: the run's state machine, taps into turns, the shark spawner, the
 // score from collected coins, and the after-death sequence that hands over to the
 // front-end's end-of-run screen. One per game scene.
+// Implementation: MainGameManager.cpp (lifecycle and the run), MainGameManagerDeath.cpp
+// (the after-death sequence), MainGameManagerSpawner.cpp (the sharks).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,6 +108,9 @@ class MainGameManager : public eng::Component {
   void Update() override;
 
  private:
+  // The after-death routine's name: a run may not start while it runs.
+  static constexpr const char* kAfterDeathRoutine = "AfterDieActions";
+
   eng::Routine SceneStartActions();
   eng::Routine RunUpAfterDelay();
   void SpawnerStep(float dt);

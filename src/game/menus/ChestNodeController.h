@@ -81,6 +81,9 @@ class ChestNodeController : public eng::Component {
   void OnDisable() override;
 
  private:
+  // The delayed close: a mode switch, the opening and closing all cancel it.
+  static constexpr std::string_view kEnableCloseOp = "EnableCloseAfterDelay";
+
   void EnableCloseAfterDelay();
   void Close();
   void SetShown(const eng::Ref<eng::GameObject>& node, bool shown);

@@ -15,8 +15,9 @@
 //   the characters button's affordable badge, once per install.
 // - The view always ends on a page: a release snaps to the page under it, a fast swipe
 //   to the page next to the one the drag began on.
-// Implementation: SkinsShopController.cpp (opening, tiles, actions),
-// SkinsShopControllerPages.cpp (pages and snapping).
+// Implementation: SkinsShopController.cpp (opening and closing), SkinsShopControllerTiles.cpp
+// (tiles, badges and the big picture), SkinsShopControllerActions.cpp (the action buttons:
+// buying, videos, selecting), SkinsShopControllerPages.cpp (pages and snapping).
 #include <memory>
 #include <string>
 #include <vector>

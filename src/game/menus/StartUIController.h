@@ -9,8 +9,9 @@
 // - Play is taken only while enabled: from 0.5 s after ShowUI until the next press.
 // - The gift timer runs on trusted time ("LocalFreeGiftKey"); the per-frame countdown
 //   only animates the value CheckFreeGift last computed.
-// Implementation: StartUIController.cpp (flow), StartUIControllerRewards.cpp (coins
-// panel, counting labels, flying coins and character, badge), StartUIControllerGift.cpp.
+// Implementation: StartUIController.cpp (flow), StartUIControllerCoinsPanel.cpp,
+// StartUIControllerRewards.cpp (payouts, counting labels, flying coins and character),
+// StartUIControllerSkinsButton.cpp (icon and badge), StartUIControllerGift.cpp.
 #include <string>
 #include <string_view>
 

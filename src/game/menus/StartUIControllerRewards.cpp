@@ -1,14 +1,13 @@
-// The coins panel, coin payouts and their animations, and the characters-button badge.
+// Coin payouts and how they show: the total is stored first, then labels count up to it
+// and coins (or a won character) fly to their buttons.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Trace.h"
 #include "engine/tween/Tweens.h"
 #include "game/menus/StartUIController.h"
-#include "game/presentation/AdsManager.h"
 #include "game/presentation/MyDebug.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/StatePersister.h"
@@ -24,77 +23,6 @@ constexpr float kFlightStagger = 0.1f;
 float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
 }  // namespace
-
-// ---- coins panel --------------------------------------------------------------
-
-void StartUIController::OpenCoins() {
-  eng::GameObject* panel = _coinsPanelNode.Get();
-  StatePersister* s = sp();
-  if (!panel || !s) return;
-  if (panel->activeSelf()) {
-    CloseCoins();
-    return;
-  }
-  if (eng::UiText* t = _coinsNumberBtnCopy.Get()) t->SetText(std::to_string(s->TotalCoins()));
-  if (eng::GameObject* copy = _coinsBtnCopy.Get()) copy->SetActive(!s->canContinueAfterRevive);
-  if (eng::UiText* t = videoAmmountText.Get()) t->SetText(std::to_string(s->CoinsForVideo()));
-  // A video that ended while none was loaded left the button off; the press checks again.
-  if (eng::UiButton* b = _watchVideoButton.Get(); b && !_waitingCoinsVideo) b->SetInteractable(true);
-  PlayPopupSound();
-  panel->SetActive(true);
-  eng::Trace::Emit("panel-open").Add("name", "coins");
-}
-
-void StartUIController::CloseCoins() {
-  eng::GameObject* panel = _coinsPanelNode.Get();
-  if (!panel || !panel->activeSelf()) {
-    MyDebug::Log("CNC: Coins panel is not open");
-    return;
-  }
-  panel->SetActive(false);
-  eng::Trace::Emit("panel-close").Add("name", "coins");
-  OnCoinsShopClosed.Invoke();
-}
-
-void StartUIController::WatchRewardAD() {
-  eng::GameObject* panel = _coinsPanelNode.Get();
-  eng::UiButton* button = _watchVideoButton.Get();
-  if (!panel || !panel->activeInHierarchy() || _waitingCoinsVideo) {
-    MyDebug::Log("CNC: Video button pressed while not usable, ignored");
-    return;
-  }
-  ZT::AdsManager* ads = ZT::AdsManager::Instance();
-  if (!ads || !ads->IsRewardedAdAvailable()) {
-    MyDebug::Log("CNC: No video available");
-    return;
-  }
-  if (button) button->SetInteractable(false);
-  eng::Ref<StartUIController> self(this);
-  _waitingCoinsVideo = ads->StartRewardedAd(
-      [self](bool viewed) {
-        if (StartUIController* ui = self.Get()) ui->OnVideoEnded(viewed);
-      },
-      "coins");
-  if (!_waitingCoinsVideo) {
-    if (button) button->SetInteractable(true);
-    return;
-  }
-  // Counted when it starts, whatever its outcome.
-  if (StatePersister* s = sp()) {
-    s->IncreaseTodayVideosCounter();
-    s->SaveSettings();
-  }
-}
-
-void StartUIController::OnVideoEnded(bool videoViewed) {
-  _waitingCoinsVideo = false;
-  MyDebug::Log("UI: Video ended");
-  ZT::AdsManager* ads = ZT::AdsManager::Instance();
-  if (eng::UiButton* b = _watchVideoButton.Get()) b->SetInteractable(ads && ads->IsRewardedAdAvailable());
-  if (!videoViewed) return;
-  MyDebug::Log("UI: Video viewed");
-  if (StatePersister* s = sp()) GetCoinsFromVideo(s->CoinsForVideo());
-}
 
 // ---- payouts ------------------------------------------------------------------
 
@@ -238,45 +166,4 @@ void StartUIController::MakeFlyingChar(eng::Vec3 position, int charIndex) {
     if (eng::GameObject* b = buttonRef.Get()) PulseAfterLanding(b);
     if (SoundManager* sound = sm()) sound->PlayBounceSound();
   });
-}
-
-// ---- characters button --------------------------------------------------------
-
-void StartUIController::UpdateSkinButtonAfterSelect() {
-  StatePersister* s = sp();
-  eng::UiImage* icon = skinBtnIcon.Get();
-  if (!s || !icon) return;
-  int index = s->CurrentCharIndex();
-  if (!s->IsRosterIndex(index)) {
-    MyDebug::Log("UI: Current character " + std::to_string(index) + " is not in the roster, showing the first");
-    index = 0;
-  }
-  if (s->IsRosterIndex(index)) icon->sprite = s->chars[size_t(index)].shopSprite;
-}
-
-void StartUIController::UpdateSkinsNotif() {
-  StatePersister* s = sp();
-  if (!s) return;
-  bool mustShow = s->MustShowKlichnikForChar();
-  bool followed = s->KlichnikShowedForCoins();
-  if (mustShow && skinNotifNode) skinNotifNode->SetActive(true);
-  if (followed) {
-    if (!mustShow && skinNotifNode) skinNotifNode->SetActive(false);
-    return;
-  }
-  bool affordable = CanBuyCharsForCoins(s->TotalCoins());
-  if (!mustShow && skinNotifNode) skinNotifNode->SetActive(affordable);
-  _showingKlichnikForCoins = affordable;
-}
-
-bool StartUIController::CanBuyCharsForCoins(int coinsNumber) const {
-  StatePersister* s = sp();
-  if (!s || debugOpenAllChars) return false;
-  for (size_t i = 1; i < s->chars.size(); ++i) {
-    const CharInfo& c = s->chars[i];
-    if (c.howToGet == HowToGet::ForCoins && !c.openedFromStart && !s->IfCharOpened(c.name) &&
-        s->PriceOf(int(i)) <= coinsNumber)
-      return true;
-  }
-  return false;
 }

@@ -1,6 +1,6 @@
+// The preferences behind the persisted properties, the daily video allowance and the
+// launch sequence.
 #include "game/state/StatePersister.h"
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,13 +8,10 @@
 #include "engine/core/Trace.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/MyDebug.h"
-#include "game/state/APLNotifications.h"
-#include "game/state/GameCenterManager.h"
 #include "game/state/TimeManager.h"
 #include "services/DeviceClock.h"
 #include "services/Platform.h"
 #include "services/PrefsStore.h"
-#include "services/RemoteValues.h"
 
 bool StatePersister::canContinueLoad = false;
 
@@ -24,11 +21,6 @@ const bool kGateReset = [] {
   eng::SingletonRegistry::Add([] { StatePersister::canContinueLoad = false; });
   return true;
 }();
-
-svc::RemoteConfig* Remote() {
-  svc::Platform* p = svc::Platform::CurrentOrNull();
-  return p && p->remote ? p->remote.get() : nullptr;
-}
 }  // namespace
 
 svc::PrefsStore& StatePersister::Store() { return *svc::Platform::Current().prefs; }
@@ -168,156 +160,4 @@ void StatePersister::OnApplicationPause(bool paused) {
     SetReturnNotifications();
   else
     ClearNotifications();
-}
-
-// ---- remote-keyed values --------------------------------------------------------
-
-static int RemoteInt(std::string_view key, int def) {
-  auto* r = Remote();
-  return r ? r->GetInt(key, def) : def;
-}
-static std::string RemoteString(std::string_view key, std::string_view def) {
-  auto* r = Remote();
-  return r ? r->GetString(key, def) : std::string(def);
-}
-
-int StatePersister::LowPriceTier() const {
-  return RemoteInt(Constants::kLowPriceTierParseKey, Constants::kLowPriceTierDefaultValue);
-}
-int StatePersister::HighPriceTier() const {
-  return RemoteInt(Constants::kHighPriceTierParseKey, Constants::kHighPriceTierDefaultValue);
-}
-int StatePersister::VideosForOpenChar() const {
-  return RemoteInt(Constants::kVideosForOpenCharParseKey, Constants::kVideosForOpenCharDefaultValue);
-}
-int StatePersister::CoinsForVideo() const {
-  return RemoteInt(Constants::kCoinsForVideoParseKey, Constants::kCoinsForVideoDefaultValue);
-}
-int StatePersister::SessionToShowEndGameChest() const {
-  return RemoteInt(Constants::kSessionToShowEndGameChestParseKey, Constants::kSessionToShowEndGameChestDefaultValue);
-}
-int StatePersister::MaxVideosPerDay() const {
-  return RemoteInt(Constants::kMaxVideosPerDayParseKey, Constants::kMaxVideosPerDayDefaultValue);
-}
-int StatePersister::CoinsForRevive() const {
-  return RemoteInt(Constants::kCoinsForReviveParseKey, Constants::kCoinsForReviveDefaultValue);
-}
-int StatePersister::TimeToGift() const {
-  return RemoteInt(Constants::kTimeToGiftParseKey, Constants::kTimeToGiftDefaultValue);
-}
-float StatePersister::ConnectTimeout() const {
-  auto* r = Remote();
-  return r ? r->GetFloat(Constants::kConnectTimeoutParseKey, Constants::kConnectTimeoutDefaultValue)
-           : Constants::kConnectTimeoutDefaultValue;
-}
-std::string StatePersister::ShareString() const {
-  return RemoteString(Constants::kShareStringParseKey, Constants::kShareStringDefaultValue);
-}
-// The desktop build follows the Android keys.
-std::string StatePersister::ShareURL() const {
-  return RemoteString(Constants::kShareURLParseKeyAndroid, Constants::kShareURLDefaultValueAndroid);
-}
-std::string StatePersister::PrivacyURL() const {
-  return RemoteString(Constants::kPrivacyURL, Constants::kPrivacyURLDefaultValue);
-}
-std::string StatePersister::TermsURL() const {
-  return RemoteString(Constants::kTermsURL, Constants::kTermsURLDefaultValue);
-}
-
-std::vector<int> StatePersister::IntArray(std::string_view key, const std::vector<int>& def) const {
-  auto* r = Remote();
-  if (!r || !r->HasKey(key)) return def;
-  std::string text = r->GetString(key);
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_array()) {
-    eng::Log::Warning("SP: remote '" + std::string(key) + "' is not a JSON array; using the built-in one");
-    return def;
-  }
-  std::vector<int> out;
-  for (const auto& e : doc) {
-    if (!e.is_number_integer()) {
-      eng::Log::Warning("SP: remote '" + std::string(key) + "' holds a non-integer; using the built-in one");
-      return def;
-    }
-    out.push_back(e.get<int>());
-  }
-  return out;
-}
-
-std::vector<int> StatePersister::GiftValues() const {
-  std::vector<int> v = IntArray(Constants::kGiftValuesParseKey, Constants::kGiftValuesDefaultValue);
-  // The chest needs its character slot first and at least one coin amount after it.
-  bool usable = v.size() >= 2 && v[0] < 1;
-  for (size_t i = 1; usable && i < v.size(); ++i) usable = v[i] >= 1;
-  if (!usable) {
-    eng::Log::Warning("SP: remote GiftValues has no character slot first or a coin amount below 1; "
-                      "using the built-in table");
-    return Constants::kGiftValuesDefaultValue;
-  }
-  return v;
-}
-
-std::vector<int> StatePersister::NotificationHours() const {
-  std::vector<int> v = IntArray(Constants::kNotificationHoursParseKey, Constants::kNotificationHoursDefaultValue);
-  size_t before = v.size();
-  std::erase_if(v, [](int h) { return h < 0; });
-  if (v.size() != before) eng::Log::Warning("SP: remote NotificationHours had negative hours; they were dropped");
-  return v;
-}
-
-// ---- notifications ----------------------------------------------------------------
-
-void StatePersister::ScheduleLocalNotification(std::string_view text, double timeInSecondsLeft) {
-  if (!NotificationsEnabledByUser()) return;
-  APLNotifications::ScheduleNotification(text, timeInSecondsLeft);
-}
-
-void StatePersister::SetReturnNotifications() {
-  eng::Random& rng = gameObject().engine().random();
-  for (int hours : NotificationHours()) {
-    std::string_view phrase = Constants::kReturnPhrases[size_t(rng.Range(0, int(Constants::kReturnPhrases.size())))];
-    ScheduleLocalNotification(phrase, double(hours) * 3600.0);
-  }
-}
-
-void StatePersister::SetChestNotification(int timeLeft) {
-  eng::Random& rng = gameObject().engine().random();
-  std::string_view phrase = Constants::kChestPhrases[size_t(rng.Range(0, int(Constants::kChestPhrases.size())))];
-  ScheduleLocalNotification(phrase, timeLeft);
-}
-
-void StatePersister::AskForNotifications() {
-  if (NotificationsEnabledByUser()) APLNotifications::RegisterForNotifications();
-}
-
-void StatePersister::ClearNotifications() { APLNotifications::CancelAllNotifications(); }
-
-bool StatePersister::NotificationEnabledInSystem() const { return APLNotifications::NotificationsEnabled(); }
-
-// ---- leaderboards -------------------------------------------------------------------
-
-void StatePersister::InitGameService() {
-  Toolbox* tb = Toolbox::Instance();
-  GameCenterManager* gcm = tb ? tb->gameCenterManager.Get() : nullptr;
-  if (!gcm) {
-    eng::Log::Warning("SP: no leaderboard manager registered; sign-in skipped");
-    return;
-  }
-  gcm->InitPlatform();
-  if (gcm->IsAuthenticated()) return;
-  eng::Ref<GameCenterManager> ref(gcm);
-  gcm->Authenticate([ref](bool success, const std::string& error) {
-    if (success) {
-      MyDebug::Log("GC: Sign-In Successfully");
-      MyDebug::Log("GC: Local User Details : " + (ref ? ref->Username().value_or("") : std::string()));
-    } else {
-      MyDebug::Log("GC: Sign-In Failed with error " + error);
-    }
-  });
-}
-
-void StatePersister::ReportScoreToLeaderboard(int scoreToReport) {
-  Toolbox* tb = Toolbox::Instance();
-  GameCenterManager* gcm = tb ? tb->gameCenterManager.Get() : nullptr;
-  if (gcm) gcm->ReportScore(std::string(kScoreLeaderboardID), scoreToReport);
 }

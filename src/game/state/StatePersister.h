@@ -3,6 +3,9 @@
 // preferences store at every use (nothing is cached), plus the run-time fields that the
 // scene's components share. Lives for the whole application; runs the launch sequence
 // on its first frame.
+// Implementation: StatePersister.cpp (store, properties, video allowance, launch),
+// StatePersisterRoster.cpp, StatePersisterRemote.cpp, StatePersisterNotifications.cpp,
+// StatePersisterLeaderboards.cpp.
 #include <optional>
 #include <string>
 #include <string_view>
