@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Singletons.h"
+#include "game/state/RemoteLookup.h"
 #include "services/Platform.h"
 #include "services/RemoteValues.h"
 
@@ -102,24 +103,6 @@ std::vector<std::string> SplitSpaces(const std::string& s) {
     start = sp + 1;
   }
   return parts;
-}
-
-svc::RemoteConfig* Remote() {
-  svc::Platform* p = svc::Platform::CurrentOrNull();
-  return p && p->remote ? p->remote.get() : nullptr;
-}
-
-int RemoteInt(std::string_view key, int def) {
-  auto* r = Remote();
-  return r ? r->GetInt(key, def) : def;
-}
-float RemoteFloat(std::string_view key, float def) {
-  auto* r = Remote();
-  return r ? r->GetFloat(key, def) : def;
-}
-std::string RemoteString(std::string_view key, std::string_view def) {
-  auto* r = Remote();
-  return r ? r->GetString(key, def) : std::string(def);
 }
 
 }  // namespace

@@ -5,27 +5,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/state/RemoteLookup.h"
 #include "game/state/StatePersister.h"
 #include "services/Platform.h"
 #include "services/RemoteValues.h"
-
-namespace {
-
-svc::RemoteConfig* Remote() {
-  svc::Platform* p = svc::Platform::CurrentOrNull();
-  return p && p->remote ? p->remote.get() : nullptr;
-}
-
-int RemoteInt(std::string_view key, int def) {
-  auto* r = Remote();
-  return r ? r->GetInt(key, def) : def;
-}
-std::string RemoteString(std::string_view key, std::string_view def) {
-  auto* r = Remote();
-  return r ? r->GetString(key, def) : std::string(def);
-}
-
-}  // namespace
 
 int StatePersister::LowPriceTier() const {
   return RemoteInt(Constants::kLowPriceTierParseKey, Constants::kLowPriceTierDefaultValue);
@@ -52,7 +35,7 @@ int StatePersister::TimeToGift() const {
   return RemoteInt(Constants::kTimeToGiftParseKey, Constants::kTimeToGiftDefaultValue);
 }
 float StatePersister::ConnectTimeout() const {
-  auto* r = Remote();
+  auto* r = CurrentRemote();
   return r ? r->GetFloat(Constants::kConnectTimeoutParseKey, Constants::kConnectTimeoutDefaultValue)
            : Constants::kConnectTimeoutDefaultValue;
 }
@@ -71,7 +54,7 @@ std::string StatePersister::TermsURL() const {
 }
 
 std::vector<int> StatePersister::IntArray(std::string_view key, const std::vector<int>& def) const {
-  auto* r = Remote();
+  auto* r = CurrentRemote();
   if (!r || !r->HasKey(key)) return def;
   std::string text = r->GetString(key);
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
