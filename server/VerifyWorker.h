@@ -1,0 +1,42 @@
+#pragma once
+// A verification worker: reads submissions through the stream's consumer group, verifies
+// each replay, writes the verdict (BoardStore::ApplyVerdict, once per submission), then
+// acknowledges and deletes the entry. Entries left pending by a worker that died are taken
+// over with XAUTOCLAIM once idle for `claimIdleMs`; the verdict script makes a second
+// verification of the same entry harmless. Redis going away costs a retry, never the process.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "Redis.h"
+#include "RunVerifier.h"
+
+namespace board {
+
+struct WorkerOptions {
+  RedisEndpoint redis;
+  std::string consumer;  // unique per worker (host and pid by default)
+  int batch = 16;
+  int blockMs = 500;
+  int claimIdleMs = 30000;
+};
+
+class VerifyWorker {
+ public:
+  VerifyWorker(WorkerOptions options, RunVerifier& verifier);
+  // Works until `stop` turns true (checked at least every blockMs).
+  void Run(const std::atomic<bool>& stop);
+  // One claim pass and one read; the number of entries handled. Throws RedisError.
+  int Step();
+
+ private:
+  int Handle(const Reply& entries);
+  void HandleEntry(const std::string& id, const Reply& fields);
+
+  WorkerOptions options_;
+  RunVerifier& verifier_;
+  Redis redis_;
+  std::int64_t lastClaimMs_ = 0;
+};
+
+}  // namespace board
