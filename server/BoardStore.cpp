@@ -190,10 +190,10 @@ std::vector<std::pair<std::string, long long>> Stats(Redis& redis, const std::st
 
 bool UnderRateLimit(Redis& redis, const std::string& kind, const std::string& who, int limit, int windowSeconds) {
   if (limit <= 0) return true;
-  const std::int64_t window = NowMs() / 1000 / std::max(1, windowSeconds);
-  const std::string key = "bw:rate:" + kind + ":" + who + ":" + std::to_string(window);
+  // The window starts at a key's first hit (EXPIRE NX), so it never splits a burst in two.
+  const std::string key = "bw:rate:" + kind + ":" + who;
   std::vector<Reply> r =
-      redis.Pipeline({{"INCR", key}, {"EXPIRE", key, std::to_string(2 * std::max(1, windowSeconds))}});
+      redis.Pipeline({{"INCR", key}, {"EXPIRE", key, std::to_string(std::max(1, windowSeconds)), "NX"}});
   Check(r[0]);
   return r[0].integer <= limit;
 }

@@ -10,10 +10,11 @@
 //   bw:{B}:stats              hash: verified, rejected:<reason> counts
 //   bw:player:<id>            hash: name (last verified), seen (unix ms)
 //   bw:worker:<consumer>      hash: verified, busy-us (for throughput per worker)
-//   bw:rate:<kind>:<who>:<window>  rate-limit counters, expiring
+//   bw:rate:<p|a>:<player or address>  rate-limit counters, expiring a window after their first hit
 // Ties: a sorted-set score is a double (53 exact bits), so the best score takes the high
 // 20 bits and the time it was submitted the low 33 bits, inverted, in tenths of a second
-// since 2025-01-01: an equal score reached earlier ranks higher.
+// since 2025-01-01: an equal score reached earlier ranks higher (within one tenth, Redis
+// orders equal values by player id).
 #include <cstdint>
 #include <optional>
 #include <string>

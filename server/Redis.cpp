@@ -46,6 +46,17 @@ void Redis::SetTimeoutMs(int ms) {
 Reply Redis::Command(const std::vector<std::string_view>& args) { return Pipeline({args}).front(); }
 
 std::vector<Reply> Redis::Pipeline(const std::vector<std::vector<std::string_view>>& commands) {
+  // A connection kept from before a Redis restart fails on first use: one fresh try then.
+  const bool reused = context_ != nullptr;
+  try {
+    return Send(commands);
+  } catch (const RedisError&) {
+    if (!reused) throw;
+  }
+  return Send(commands);
+}
+
+std::vector<Reply> Redis::Send(const std::vector<std::vector<std::string_view>>& commands) {
   Connect();
   for (const auto& args : commands) {
     std::vector<const char*> argv;

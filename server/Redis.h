@@ -44,6 +44,9 @@ class Redis {
   Redis& operator=(const Redis&) = delete;
 
   // Throws RedisError when the connection fails (a Redis error reply is returned, not thrown).
+  // A kept connection that turns out dead is made again and the commands sent once more:
+  // should Redis have run them just before dying, a write is repeated (the verdict script
+  // is idempotent; a repeated XADD is a second submission of the same run).
   Reply Command(const std::vector<std::string_view>& args);
   std::vector<Reply> Pipeline(const std::vector<std::vector<std::string_view>>& commands);
   // Blocking reads (XREADGROUP BLOCK) need a longer socket time-out than the default.
@@ -52,6 +55,7 @@ class Redis {
  private:
   void Connect();
   void Drop();
+  std::vector<Reply> Send(const std::vector<std::vector<std::string_view>>& commands);
 
   RedisEndpoint endpoint_;
   redisContext* context_ = nullptr;
