@@ -63,6 +63,8 @@ BoardService::BoardService(ServiceOptions options, RunVerifier& verifier)
     : options_(std::move(options)), verifier_(verifier), pool_(options_.redis), server_(std::make_unique<httplib::Server>()) {
   const int threads = std::max(2, options_.threads);
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+  // Replies are small and written in parts: without this, Nagle holds them 40 ms.
+  server_->set_tcp_nodelay(true);
   server_->set_payload_max_length(options_.maxBodyBytes);
   server_->set_read_timeout(options_.timeoutSeconds);
   server_->set_write_timeout(options_.timeoutSeconds);
