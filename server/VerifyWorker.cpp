@@ -56,28 +56,39 @@ int VerifyWorker::Step() {
       if (!claimed.elements[1].elements.empty())
         eng::Log::Info("worker " + options_.consumer + ": took over " +
                        std::to_string(claimed.elements[1].elements.size()) + " idle submissions");
-      handled += Handle(claimed.elements[1]);
+      handled += Handle(claimed.elements[1], Deliveries(claimed.elements[1]));
     } while (cursor != "0-0");
   }
   Reply read = redis_.Command({"XREADGROUP", "GROUP", kGroup, options_.consumer, "COUNT", std::to_string(options_.batch),
                                "BLOCK", std::to_string(options_.blockMs), "STREAMS", kStreamKey, ">"});
   if (read.IsError()) throw RedisError("redis: " + read.str);
   for (const Reply& stream : read.elements)
-    if (stream.elements.size() == 2) handled += Handle(stream.elements[1]);
+    if (stream.elements.size() == 2) handled += Handle(stream.elements[1], {});
   return handled;
 }
 
-int VerifyWorker::Handle(const Reply& entries) {
+std::map<std::string, long long> VerifyWorker::Deliveries(const Reply& entries) {
+  std::map<std::string, long long> out;
+  if (entries.elements.empty()) return out;
+  Reply pending = redis_.Command({"XPENDING", kStreamKey, kGroup, "-", "+", std::to_string(options_.batch * 4),
+                                  options_.consumer});
+  for (const Reply& p : pending.elements)
+    if (p.elements.size() == 4) out[p.elements[0].str] = p.elements[3].integer;
+  return out;
+}
+
+int VerifyWorker::Handle(const Reply& entries, const std::map<std::string, long long>& deliveries) {
   int n = 0;
   for (const Reply& entry : entries.elements) {
     if (entry.elements.size() != 2) continue;
-    HandleEntry(entry.elements[0].str, entry.elements[1]);
+    const auto it = deliveries.find(entry.elements[0].str);
+    HandleEntry(entry.elements[0].str, entry.elements[1], it == deliveries.end() ? 1 : it->second);
     ++n;
   }
   return n;
 }
 
-void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields) {
+void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long long deliveries) {
   Verdict v;
   v.id = id;
   std::string_view replay;
@@ -91,7 +102,13 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields) {
   }
   // The entry's id is the time the server took the run: ties go to the earlier one.
   v.unixMs = std::strtoll(id.c_str(), nullptr, 10);
-  if (!v.board.empty() && !v.player.empty()) {
+  if (!v.board.empty() && !v.player.empty() && deliveries > kMaxDeliveries) {
+    // Workers died on this run again and again: refuse it instead of losing more workers.
+    v.reason = "unverifiable";
+    ApplyVerdict(redis_, v);
+    eng::Log::Warning("worker " + options_.consumer + ": gave up on " + v.board + "/" + id + " after " +
+                      std::to_string(deliveries - 1) + " tries");
+  } else if (!v.board.empty() && !v.player.empty()) {
     const std::int64_t started = SteadyUs();
     const VerifyResult result = verifier_.Verify(
         std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size()));

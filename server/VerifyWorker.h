@@ -3,9 +3,11 @@
 // each replay, writes the verdict (BoardStore::ApplyVerdict, once per submission), then
 // acknowledges and deletes the entry. Entries left pending by a worker that died are taken
 // over with XAUTOCLAIM once idle for `claimIdleMs`; the verdict script makes a second
-// verification of the same entry harmless. Redis going away costs a retry, never the process.
+// verification of the same entry harmless. An entry handed out more than kMaxDeliveries
+// times (it kills the workers that take it) is rejected as "unverifiable". Redis going away costs a retry, never the process.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "Redis.h"
@@ -23,6 +25,8 @@ struct WorkerOptions {
 
 class VerifyWorker {
  public:
+  static constexpr long long kMaxDeliveries = 5;
+
   VerifyWorker(WorkerOptions options, RunVerifier& verifier);
   // Works until `stop` turns true (checked at least every blockMs).
   void Run(const std::atomic<bool>& stop);
@@ -30,8 +34,10 @@ class VerifyWorker {
   int Step();
 
  private:
-  int Handle(const Reply& entries);
-  void HandleEntry(const std::string& id, const Reply& fields);
+  // How often each of these claimed entries has been handed out.
+  std::map<std::string, long long> Deliveries(const Reply& entries);
+  int Handle(const Reply& entries, const std::map<std::string, long long>& deliveries);
+  void HandleEntry(const std::string& id, const Reply& fields, long long deliveries);
 
   WorkerOptions options_;
   RunVerifier& verifier_;

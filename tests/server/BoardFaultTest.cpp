@@ -106,3 +106,25 @@ TEST(BoardFaults, RedisRestartedWithItsAppendOnlyFileKeepsBoardsAndQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardFaults, ARunThatKeepsKillingWorkersIsGivenUp) {
+  BoardStack stack(0);
+  board::Redis redis(stack.endpoint());
+  TestPlayer p;
+  board::EnsureGroup(redis);
+  const std::string id = board::Enqueue(redis, "score", p.Id(), "P", board::EncodeTally(board::HonestTally(kBuild, 4)));
+  // As if five workers had taken it and died.
+  redis.Command({"XREADGROUP", "GROUP", board::kGroup, "ghost", "COUNT", "1", "STREAMS", board::kStreamKey, ">"});
+  redis.Command({"XCLAIM", board::kStreamKey, board::kGroup, "ghost", "0", id, "RETRYCOUNT",
+                 std::to_string(board::VerifyWorker::kMaxDeliveries)});
+  stack.AddWorker("survivor", 100);
+  auto [status, verdict] = stack.Verdict("score", id);
+  EXPECT_EQ(status, 422);
+  EXPECT_EQ(verdict["reason"], "unverifiable");
+  EXPECT_EQ(PendingCount(redis), 0);
+  EXPECT_EQ(stack.Get("/v1/boards/score/top").second["entries"].size(), 0u);
+}
+
+}  // namespace
