@@ -1,5 +1,6 @@
 // Faults of the moving parts: a worker killed in the middle of a verification, Redis
-// restarted with its append-only file. Workers here are real brinewick-board processes.
+// restarted with its append-only file, a run that kills workers, a service restarted while
+// runs arrive. Workers and services here are real brinewick-board processes where it matters.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,8 @@
 #include "BoardStore.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
+#include "services/BoardClient.h"
+#include "services/EncryptedPrefsStore.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -125,6 +128,51 @@ TEST(BoardFaults, ARunThatKeepsKillingWorkersIsGivenUp) {
   EXPECT_EQ(verdict["reason"], "unverifiable");
   EXPECT_EQ(PendingCount(redis), 0);
   EXPECT_EQ(stack.Get("/v1/boards/score/top").second["entries"].size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardFaults, AServiceRestartedWhileRunsArriveLosesNoneAndCountsNoneTwice) {
+  BoardStack stack(1);
+  testing_support::TempFolder logs("board-service");
+  const int port = testing_support::UnusedLoopbackPort(SOCK_STREAM);
+  const std::vector<std::string> args = {BOARD_EXE, "--redis", "127.0.0.1:" + std::to_string(stack.redis().port()),
+                                         "--listen", "127.0.0.1:" + std::to_string(port), "--build", kBuild};
+  auto service = std::make_unique<ChildProcess>(args, (logs.path() / "service.log").string());
+  svc::EncryptedPrefsStore prefs(logs.path());
+  svc::BoardClientOptions o;
+  o.url = "http://127.0.0.1:" + std::to_string(port);
+  o.queueFolder = logs.path() / "queue";
+  o.firstRetrySeconds = 0.2;
+  o.maxRetrySeconds = 0.4;
+  svc::BoardClient client(o, svc::PlayerIdentity::LoadOrCreate(prefs));
+  constexpr int kRuns = 12;
+  for (int i = 1; i <= kRuns; ++i) ASSERT_TRUE(client.Submit("score", "Phoenix", board::EncodeTally(board::HonestTally(kBuild, i))));
+  double now = 0;
+  bool restarted = false;
+  for (int frame = 0; frame < 60 * 60 && client.SentCount() < kRuns; ++frame, now += 1.0 / 60) {
+    client.Poll(now);
+    if (!restarted && client.SentCount() >= kRuns / 2) {
+      service->Stop();  // the service goes down with runs still to come
+      service = std::make_unique<ChildProcess>(args, (logs.path() / "service.log").string());
+      restarted = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(restarted);
+  EXPECT_EQ(client.SentCount(), kRuns);
+  EXPECT_EQ(client.RefusedCount(), 0);
+  board::Redis redis(stack.endpoint());
+  long long verified = 0;
+  for (int i = 0; i < 500 && verified < kRuns; ++i) {
+    verified = 0;
+    for (const auto& [field, n] : board::Stats(redis, "score")) verified += field == "verified" ? n : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(verified, kRuns);
+  EXPECT_EQ(board::Best(redis, "score", client.PlayerId())->score, kRuns);
 }
 
 }  // namespace
