@@ -41,10 +41,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 TEST(BoardFaults, AKilledWorkersSubmissionsAreTakenOverAndCountedOnce) {
   BoardStack stack(0);
   testing_support::TempFolder logs("board-worker");
-  ChildProcess doomed(WorkerArgs(stack, "doomed"), (logs.path() / "doomed.log").string());
   TestPlayer slow, quick1, quick2;
   auto slowRun = board::HonestTally(kBuild, 8);
-  slowRun.workMs = 3000;  // the worker dies inside this verification
+  slowRun.workMs = 1500;  // the worker dies inside this verification
   std::vector<std::pair<TestPlayer*, std::vector<std::uint8_t>>> runs = {
       {&slow, board::EncodeTally(slowRun)},
       {&quick1, board::EncodeTally(board::HonestTally(kBuild, 5))},
@@ -55,6 +54,8 @@ TEST(BoardFaults, AKilledWorkersSubmissionsAreTakenOverAndCountedOnce) {
     ASSERT_EQ(status, 202);
     ids.push_back(reply["submission"]);
   }
+  // Started once the runs wait, it takes all three in one read and dies on the first.
+  ChildProcess doomed(WorkerArgs(stack, "doomed"), (logs.path() / "doomed.log").string());
   board::Redis redis(stack.endpoint());
   for (int i = 0; i < 500 && PendingCount(redis) != 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(PendingCount(redis), 3) << "the worker never took the runs";
