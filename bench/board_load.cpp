@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   for (int s = 0; s < cfg.servers; ++s) {
     const auto log = dir / ("server-" + std::to_string(s) + ".log");
     procs.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{BOARD_EXE, "--redis", redisArg, "--listen", "127.0.0.1:0", "--build", build,
+        std::vector<std::string>{BOARD_EXE, "--redis", redisArg, "--listen", "127.0.0.1:0", "--build", build, "--verifier", "tally",
                                  "--boards", "score,coins", "--rate-player", "0", "--rate-address", "0", "--threads",
                                  "64"},
         log.string()));
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     workerNames.push_back("load-" + std::to_string(w));
     procs.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{BOARD_EXE, "--worker", "--redis", redisArg, "--consumer", workerNames.back(),
-                                 "--build", build},
+                                 "--build", build, "--verifier", "tally"},
         (dir / (workerNames.back() + ".log")).string()));
   }
 

@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "  --consumer NAME        this worker's name in the consumer group (host-pid)\n"
     "  --claim-idle-ms MS     take over a submission idle this long (30000)\n"
     "  --boards A,B           the boards (score)\n"
-    "  --verifier NAME        the replay verifier (tally)\n"
+    "  --verifier NAME        the replay verifier, required (tally: the stand-in test format)\n"
     "  --build VERSION        the build whose replays count (this build's version)\n"
     "  --max-body BYTES       request body cap (262144)\n"
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
@@ -69,7 +69,7 @@ int BoardMain(int argc, char** argv) {
   ServiceOptions service;
   WorkerOptions worker;
   bool workerMode = false;
-  std::string listenHost = "127.0.0.1", verifierName = "tally", build = BRINEWICK_VERSION;
+  std::string listenHost = "127.0.0.1", verifierName, build = BRINEWICK_VERSION;
   int listenPort = 8080;
   char hostname[64] = "worker";
   ::gethostname(hostname, sizeof hostname - 1);
@@ -122,6 +122,11 @@ int BoardMain(int argc, char** argv) {
       std::fprintf(stderr, "brinewick-board: bad or missing value for %s\n", arg.c_str());
       return 2;
     }
+  }
+  // No default: a board must not end up trusting the stand-in format by omission.
+  if (verifierName.empty()) {
+    std::fprintf(stderr, "brinewick-board: choose a verifier with --verifier (tally: the stand-in test format)\n");
+    return 2;
   }
   std::unique_ptr<RunVerifier> verifier = MakeVerifier(verifierName, build);
   if (!verifier) {

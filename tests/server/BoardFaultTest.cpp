@@ -23,7 +23,7 @@ using testing_support::ChildProcess;
 
 std::vector<std::string> WorkerArgs(BoardStack& stack, const std::string& consumer) {
   return {BOARD_EXE, "--worker", "--redis", "127.0.0.1:" + std::to_string(stack.redis().port()), "--consumer",
-          consumer, "--build", kBuild, "--claim-idle-ms", "300"};
+          consumer, "--build", kBuild, "--verifier", "tally", "--claim-idle-ms", "300"};
 }
 
 long long PendingCount(board::Redis& redis) {
@@ -140,7 +140,8 @@ TEST(BoardFaults, AServiceRestartedWhileRunsArriveLosesNoneAndCountsNoneTwice) {
   testing_support::TempFolder logs("board-service");
   const int port = testing_support::UnusedLoopbackPort(SOCK_STREAM);
   const std::vector<std::string> args = {BOARD_EXE, "--redis", "127.0.0.1:" + std::to_string(stack.redis().port()),
-                                         "--listen", "127.0.0.1:" + std::to_string(port), "--build", kBuild};
+                                         "--listen", "127.0.0.1:" + std::to_string(port), "--build", kBuild,
+                                         "--verifier", "tally"};
   auto service = std::make_unique<ChildProcess>(args, (logs.path() / "service.log").string());
   svc::EncryptedPrefsStore prefs(logs.path());
   svc::BoardClientOptions o;
