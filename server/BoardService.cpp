@@ -68,7 +68,8 @@ BoardService::BoardService(ServiceOptions options, RunVerifier& verifier)
   server_->set_payload_max_length(options_.maxBodyBytes);
   server_->set_read_timeout(options_.timeoutSeconds);
   server_->set_write_timeout(options_.timeoutSeconds);
-  server_->set_keep_alive_timeout(options_.timeoutSeconds);
+  // Short: an idle kept connection also holds a stopping server back this long.
+  server_->set_keep_alive_timeout(std::min(2, options_.timeoutSeconds));
   server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     metrics_.CountRequest(RouteOf(req.path), res.status);
     if (res.status == 413) metrics_.CountRejection("too-large");
@@ -112,7 +113,17 @@ void BoardService::Routes() {
     Error(res, status, reason);
   };
 
+  // The order is the cheap refusals first: an address over its limit costs one counter, and
+  // a player's own limit counts only runs signed by that player, so nobody can spend it
+  // for them.
   server_->Post("/v1/runs", timed("submit", [this, reject](const httplib::Request& req, httplib::Response& res) {
+    auto redis = pool_.Borrow();
+    auto limited = [&] {
+      res.set_header("Retry-After", std::to_string(options_.rateWindowSeconds));
+      reject(res, 429, "rate-limited", "too many submissions, try again later");
+    };
+    if (!UnderRateLimit(*redis, "a", req.remote_addr, options_.ratePerAddress, options_.rateWindowSeconds))
+      return limited();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(req.body.data());
     auto decoded = DecodeSubmitRequest(std::span(bytes, req.body.size()));
     if (auto* error = std::get_if<DecodeError>(&decoded)) return reject(res, error->status, "malformed", error->reason);
@@ -122,15 +133,11 @@ void BoardService::Routes() {
     const VerifyResult head = verifier_.Inspect(run.replay);
     if (head.outcome != VerifyOutcome::Reproduced)
       return reject(res, 422, OutcomeName(head.outcome), head.reason);
-    auto redis = pool_.Borrow();
-    if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds) ||
-        !UnderRateLimit(*redis, "a", req.remote_addr, options_.ratePerAddress, options_.rateWindowSeconds)) {
-      res.set_header("Retry-After", std::to_string(options_.rateWindowSeconds));
-      return reject(res, 429, "rate-limited", "too many submissions, try again later");
-    }
+    if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds))
+      return limited();
     const std::string id = Enqueue(*redis, run.board, run.player, run.name, run.replay);
     SendJson(res, 202, {{"submission", id}, {"board", run.board}, {"state", "pending"},
-                     {"status", "/v1/boards/" + run.board + "/submissions/" + id}});
+                        {"status", "/v1/boards/" + run.board + "/submissions/" + id}});
   }));
 
   server_->Get("/v1/boards", timed("boards", [this](const httplib::Request&, httplib::Response& res) {

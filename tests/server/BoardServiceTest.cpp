@@ -161,8 +161,23 @@ TEST(BoardService, RateLimitsHoldPerPlayerAndPerAddress) {
   std::vector<int> statuses;
   for (int i = 0; i < 4; ++i) statuses.push_back(stack.Post(a.Body("score", "A", Honest(1 + i)).dump()).first);
   for (int i = 0; i < 3; ++i) statuses.push_back(stack.Post(b.Body("score", "B", Honest(1 + i)).dump()).first);
-  // a: 3 then limited; b: two more fit the address's 5, the third does not.
-  EXPECT_EQ(statuses, (std::vector<int>{202, 202, 202, 429, 202, 202, 429}));
+  // a: 3 then limited (the refused try still counts for the address); b: one more fits
+  // the address's 5, then it is full.
+  EXPECT_EQ(statuses, (std::vector<int>{202, 202, 202, 429, 202, 429, 429}));
+  // Runs signed by someone else do not spend a player's own limit.
+  board::ServiceOptions perPlayer;
+  perPlayer.ratePerPlayer = 2;
+  perPlayer.ratePerAddress = 0;
+  BoardStack second(0, perPlayer);
+  TestPlayer victim, mallory;
+  for (int i = 0; i < 5; ++i) {
+    auto forged = victim.Body("score", "V", Honest(1));
+    forged["signature"] = mallory.Sign("anything");
+    EXPECT_EQ(second.Post(forged.dump()).first, 401);
+  }
+  EXPECT_EQ(second.Post(victim.Body("score", "V", Honest(2)).dump()).first, 202);
+  EXPECT_EQ(second.Post(victim.Body("score", "V", Honest(3)).dump()).first, 202);
+  EXPECT_EQ(second.Post(victim.Body("score", "V", Honest(4)).dump()).first, 429);
 }
 
 TEST(BoardService, HealthAndReadsAnswerWhileRedisIsAwayAndAfter) {
