@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,8 @@ int BoardMain(int argc, char** argv) {
   int listenPort = 8080;
   char hostname[64] = "worker";
   ::gethostname(hostname, sizeof hostname - 1);
+  for (char* c = hostname; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '.' && *c != '-') *c = '-';
   worker.consumer = std::string(hostname) + "-" + std::to_string(::getpid());
 
   for (int i = 1; i < argc; ++i) {
@@ -95,7 +98,10 @@ int BoardMain(int argc, char** argv) {
     } else if (arg == "--listen") {
       ok = value(&v) && SplitHostPort(v, &listenHost, &listenPort);
     } else if (arg == "--consumer") {
-      ok = value(&worker.consumer) && !worker.consumer.empty();
+      // It becomes a key and a metrics label: plain characters only.
+      ok = value(&worker.consumer) && !worker.consumer.empty() && worker.consumer.size() <= 64 &&
+           worker.consumer.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+               std::string::npos;
     } else if (arg == "--claim-idle-ms") {
       ok = value(&v) && ToInt(v, 100, 86400000, &n), worker.claimIdleMs = int(n);
     } else if (arg == "--boards") {

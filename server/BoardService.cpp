@@ -238,6 +238,19 @@ std::string BoardService::RenderMetrics() {
     }
     Reply pending = redis->Command({"XLEN", kStreamKey});
     out += verdicts + rejections;
+    out += "# HELP brinewick_board_worker_runs_total Runs verified by each worker.\n"
+           "# TYPE brinewick_board_worker_runs_total counter\n"
+           "# HELP brinewick_board_worker_busy_seconds_total Time each worker spent verifying.\n"
+           "# TYPE brinewick_board_worker_busy_seconds_total counter\n";
+    for (const Reply& worker : redis->Command({"SMEMBERS", "bw:workers"}).elements) {
+      std::vector<Reply> r = redis->Pipeline({{"HGET", "bw:worker:" + worker.str, "verified"},
+                                              {"HGET", "bw:worker:" + worker.str, "busy-us"}});
+      char busy[64];
+      std::snprintf(busy, sizeof busy, "%.6f", std::strtod(r[1].str.c_str(), nullptr) / 1e6);
+      out += "brinewick_board_worker_runs_total{worker=\"" + worker.str + "\"} " +
+             (r[0].str.empty() ? "0" : r[0].str) + "\n";
+      out += "brinewick_board_worker_busy_seconds_total{worker=\"" + worker.str + "\"} " + busy + "\n";
+    }
     out += "# HELP brinewick_board_queue_length Submissions waiting in the stream.\n";
     out += "# TYPE brinewick_board_queue_length gauge\n";
     out += "brinewick_board_queue_length " + std::to_string(pending.integer) + "\n";

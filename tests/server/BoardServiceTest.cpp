@@ -114,7 +114,9 @@ TEST(BoardService, EveryBadSubmissionGetsItsAnswerAndNeverReachesTheBoard) {
                            "brinewick_board_request_rejections_total{reason=\"too-large\"} 1",
                            "brinewick_board_request_rejections_total{reason=\"foreign-version\"} 2",
                            "brinewick_board_requests_total{route=\"submit\",status=\"202\"} 2",
-                           "brinewick_board_verifications_total{board=\"score\",outcome=\"verified\"} 0"})
+                           "brinewick_board_verifications_total{board=\"score\",outcome=\"verified\"} 0",
+                           "brinewick_board_worker_runs_total{worker=\"w0\"} 2",
+                           "brinewick_board_request_seconds_count{route=\"submit\"} "})
     EXPECT_NE(metrics->body.find(line), std::string::npos) << line << "\n" << metrics->body;
 }
 
