@@ -2,8 +2,11 @@
 // verification workers (real brinewick-board processes), 50 clients submitting 10,000
 // signed runs and reading top-10s between them. Prints throughput and latencies, then
 // checks that every board holds exactly the best of what the replays score.
-// The replays come from the verifier the workers run (--verifier, "tally" until the game's
-// replays are plugged in); --work-ms makes each verification cost that long.
+// Options: --verifier NAME and --build V (what the workers run; "tally" until the game's
+// verifier is plugged in), --replays DIR (replay files to send, taken in turn; without it
+// stand-in tally replays are made, --work-ms making each cost that long to verify),
+// --runs N (up to 10,000), --clients N (up to 50). The expected boards come from running
+// the same verifier here over every replay sent.
 #include <httplib.h>
 #include <sodium.h>
 
@@ -22,6 +25,7 @@
 #include "BoardStore.h"
 #include "Redis.h"
 #include "TallyReplay.h"
+#include "VerifierFactory.h"
 #include "services/RunSignature.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackPorts.h"
@@ -78,15 +82,39 @@ int WaitForPort(const std::filesystem::path& log) {
 
 int main(int argc, char** argv) {
   Config cfg;
+  std::string verifierName = "tally", build = "bench-1", replayDir;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const int v = std::atoi(argv[i + 1]);
     if (a == "--runs") cfg.runs = std::clamp(v, 1, 10000);
     if (a == "--clients") cfg.clients = std::clamp(v, 1, 50);
     if (a == "--work-ms") cfg.workMs = std::clamp(v, 0, 100);
+    if (a == "--verifier") verifierName = argv[i + 1];
+    if (a == "--build") build = argv[i + 1];
+    if (a == "--replays") replayDir = argv[i + 1];
   }
   if (sodium_init() < 0) return 1;
-  const std::string build = "bench-1";
+  std::unique_ptr<board::RunVerifier> verifier = board::MakeVerifier(verifierName, build);
+  if (!verifier) {
+    std::fprintf(stderr, "board_load: unknown verifier '%s'\n", verifierName.c_str());
+    return 2;
+  }
+  std::vector<std::vector<std::uint8_t>> replayFiles;
+  if (!replayDir.empty()) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& e : std::filesystem::directory_iterator(replayDir, ec))
+      if (e.is_regular_file()) paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    for (const auto& p : paths) {
+      const std::string bytes = ReadAll(p);
+      replayFiles.emplace_back(bytes.begin(), bytes.end());
+    }
+    if (replayFiles.empty()) {
+      std::fprintf(stderr, "board_load: no replay files in '%s'\n", replayDir.c_str());
+      return 2;
+    }
+  }
   char tmpl[] = "/tmp/bw-board-load-XXXXXX";
   const std::filesystem::path dir = ::mkdtemp(tmpl);
 
@@ -108,7 +136,7 @@ int main(int argc, char** argv) {
   for (int s = 0; s < cfg.servers; ++s) {
     const auto log = dir / ("server-" + std::to_string(s) + ".log");
     procs.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{BOARD_EXE, "--redis", redisArg, "--listen", "127.0.0.1:0", "--build", build, "--verifier", "tally",
+        std::vector<std::string>{BOARD_EXE, "--redis", redisArg, "--listen", "127.0.0.1:0", "--build", build, "--verifier", verifierName,
                                  "--boards", "score,coins", "--rate-player", "0", "--rate-address", "0", "--threads",
                                  "64"},
         log.string()));
@@ -123,7 +151,7 @@ int main(int argc, char** argv) {
     workerNames.push_back("load-" + std::to_string(w));
     procs.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{BOARD_EXE, "--worker", "--redis", redisArg, "--consumer", workerNames.back(),
-                                 "--build", build, "--verifier", "tally"},
+                                 "--build", build, "--verifier", verifierName},
         (dir / (workerNames.back() + ".log")).string()));
   }
 
@@ -135,13 +163,20 @@ int main(int argc, char** argv) {
   }
   std::mt19937 rng(42);
   std::vector<std::string> bodies;
+  long long expectedRejections = 0, expectedRefusals = 0;
+  std::vector<bool> refusedAtSubmit;  // a replay the servers turn away (422) before the stream
   std::map<std::pair<std::string, std::string>, std::int64_t> expected;
   for (int i = 0; i < cfg.runs; ++i) {
     const Player& p = players[size_t(i) % players.size()];
     const std::string boardName = i % 4 == 0 ? "coins" : "score";
-    board::TallyRun run = board::HonestTally(build, std::int64_t(rng() % 400), std::uint32_t(i));
-    run.workMs = std::uint32_t(cfg.workMs);
-    const auto bytes = board::EncodeTally(run);
+    std::vector<std::uint8_t> bytes;
+    if (replayFiles.empty()) {
+      board::TallyRun run = board::HonestTally(build, std::int64_t(rng() % 400), std::uint32_t(i));
+      run.workMs = std::uint32_t(cfg.workMs);
+      bytes = board::EncodeTally(run);
+    } else {
+      bytes = replayFiles[size_t(i) % replayFiles.size()];
+    }
     const std::string name = "Diver " + std::to_string(size_t(i) % players.size());
     const std::string message = svc::RunSigningMessage(p.id, boardName, name, bytes);
     std::array<unsigned char, 64> sig{};
@@ -149,8 +184,17 @@ int main(int argc, char** argv) {
                          p.secret.data());
     bodies.push_back("{\"player\":\"" + p.id + "\",\"name\":\"" + name + "\",\"board\":\"" + boardName +
                      "\",\"replay\":\"" + Base64(bytes) + "\",\"signature\":\"" + svc::ToHex(sig) + "\"}");
-    auto& best = expected[{boardName, p.id}];
-    best = std::max(best, run.claimedScore);
+    // What a replay scores is what the verifier says, here as on the workers.
+    const board::VerifyResult truth = verifier->Verify(bytes);
+    refusedAtSubmit.push_back(verifier->Inspect(bytes).outcome != board::VerifyOutcome::Reproduced);
+    if (refusedAtSubmit.back()) {
+      ++expectedRefusals;
+    } else if (truth.outcome == board::VerifyOutcome::Reproduced) {
+      auto& best = expected[{boardName, p.id}];
+      best = std::max(best, truth.score);
+    } else {
+      ++expectedRejections;
+    }
   }
 
   std::atomic<int> next{0}, failed{0};
@@ -168,7 +212,7 @@ int main(int argc, char** argv) {
         auto t0 = Clock::now();
         auto r = http.Post("/v1/runs", bodies[size_t(i)], "application/json");
         mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (!r || r->status != 202) ++failed;
+        if (!r || r->status != (refusedAtSubmit[size_t(i)] ? 422 : 202)) ++failed;
         if (i % cfg.readEvery == 0) {
           t0 = Clock::now();
           auto top = http.Get("/v1/boards/score/top?n=10");
@@ -190,19 +234,21 @@ int main(int argc, char** argv) {
     verified = rejected = 0;
     for (const char* b : {"score", "coins"})
       for (const auto& [field, n] : board::Stats(admin, b)) (field == "verified" ? verified : rejected) += n;
-    if (verified + rejected >= cfg.runs) break;
+    if (verified + rejected >= cfg.runs - expectedRefusals) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const double allSeconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-  std::printf("board load: %d runs, %d clients, %d servers, %d workers, verifier tally, work %d ms a run\n", cfg.runs,
-              cfg.clients, cfg.servers, cfg.workers, cfg.workMs);
+  std::printf("board load: %d runs, %d clients, %d servers, %d workers, verifier %s (%s)%s\n", cfg.runs, cfg.clients,
+              cfg.servers, cfg.workers, verifierName.c_str(),
+              replayFiles.empty() ? "stand-in replays" : (std::to_string(replayFiles.size()) + " replay files").c_str(),
+              replayFiles.empty() ? (", work " + std::to_string(cfg.workMs) + " ms a run").c_str() : "");
   std::printf("  submissions/s      %.0f (%.2f s to submit all)\n", cfg.runs / submitSeconds, submitSeconds);
   std::printf("  submit latency     p50 %.2f ms  p99 %.2f ms\n", Percentile(submitMs, 0.5), Percentile(submitMs, 0.99));
   std::printf("  top-10 read        p50 %.2f ms  p99 %.2f ms  (%zu reads)\n", Percentile(readMs, 0.5),
               Percentile(readMs, 0.99), readMs.size());
-  std::printf("  all verified after %.2f s: %lld verified, %lld rejected, %d failed requests\n", allSeconds, verified,
-              rejected, failed.load());
+  std::printf("  all verified after %.2f s: %lld verified, %lld rejected, %lld refused at submit, %d unexpected answers\n",
+              allSeconds, verified, rejected, expectedRefusals, failed.load());
   for (const auto& w : workerNames) {
     long long n = 0, busyUs = 0;
     board::Reply r = admin.Command({"HGETALL", "bw:worker:" + w});
@@ -224,7 +270,8 @@ int main(int argc, char** argv) {
       if (it == expected.end() || it->second != got) ++mismatches;
     }
   }
-  const bool ok = mismatches == 0 && entries == expected.size() && verified == cfg.runs && failed == 0;
+  const bool ok = mismatches == 0 && entries == expected.size() && verified + rejected + expectedRefusals == cfg.runs &&
+                  rejected == expectedRejections && failed == 0;
   std::printf("  boards: %zu entries, %zu expected, %zu wrong: %s\n", entries, expected.size(), mismatches,
               ok ? "boards equal the replays' scores, nothing lost or counted twice" : "MISMATCH");
   procs.clear();
