@@ -18,7 +18,8 @@ using nlohmann::json;
 
 void SendJson(httplib::Response& res, int status, const json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  // Names are checked on the way in; should Redis hold bad bytes anyway, they show as U+FFFD.
+  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
 void Error(httplib::Response& res, int status, const std::string& reason) { SendJson(res, status, {{"error", reason}}); }
@@ -104,6 +105,9 @@ void BoardService::Routes() {
       } catch (const RedisError& e) {
         eng::Log::Warning(std::string("board: ") + e.what());
         Error(res, 503, "board store unavailable");
+      } catch (const std::exception& e) {
+        eng::Log::Error(std::string("board: ") + route + ": " + e.what());
+        Error(res, 500, "internal error");
       }
       metrics_.ObserveLatency(route, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     };

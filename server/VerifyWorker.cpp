@@ -37,6 +37,11 @@ void VerifyWorker::Run(const std::atomic<bool>& stop) {
       if (!reported) eng::Log::Warning("worker " + options_.consumer + ": " + e.what() + ", retrying");
       reported = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    } catch (const std::exception& e) {
+      // The entry stays pending: it comes back through XAUTOCLAIM, and after too many
+      // tries it is refused as unverifiable.
+      eng::Log::Error("worker " + options_.consumer + ": " + e.what());
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
   }
 }

@@ -201,3 +201,18 @@ TEST(BoardService, HealthAndReadsAnswerWhileRedisIsAwayAndAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardService, BadBytesInTheStoreStillGiveAValidReply) {
+  BoardStack stack(0);
+  board::Redis redis(stack.endpoint());
+  TestPlayer p;
+  ASSERT_TRUE(board::ApplyVerdict(redis, {"score", "1760000000000-0", p.Id(), "ok", true, "", 9, 1760000000000}));
+  redis.Command({"HSET", board::PlayerKey(p.Id()), "name", "bad\xFF"});
+  auto [status, top] = stack.Get("/v1/boards/score/top");
+  ASSERT_EQ(status, 200);
+  EXPECT_EQ(top["entries"][0]["name"], "bad\xEF\xBF\xBD");
+}
+
+}  // namespace
