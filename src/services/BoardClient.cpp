@@ -100,6 +100,11 @@ void BoardClient::LoadQueue() {
 
 bool BoardClient::Submit(const std::string& board, const std::string& displayName,
                          std::span<const std::uint8_t> replay) {
+  // The board would refuse it forever: better said now than queued.
+  if (!IsValidDisplayName(displayName)) {
+    eng::Log::Warning("board: a run under an unusable name was not queued (1 to 24 characters, no control characters)");
+    return false;
+  }
   const std::string message = RunSigningMessage(identity_.PlayerId(), board, displayName, replay);
   const nlohmann::json body = {{"player", identity_.PlayerId()}, {"name", displayName}, {"board", board},
                                {"replay", Base64(replay)},       {"signature", identity_.Sign(message)}};

@@ -37,7 +37,8 @@ class BoardClient {
   BoardClient(const BoardClient&) = delete;
   BoardClient& operator=(const BoardClient&) = delete;
 
-  // False (and a log line) when the run could not be written to the queue.
+  // False (and a log line) when the run could not be written to the queue, or when the
+  // name is no display name (1 to 24 characters of UTF-8, no control characters).
   bool Submit(const std::string& board, const std::string& displayName, std::span<const std::uint8_t> replay);
   void Poll(double nowSeconds);
 

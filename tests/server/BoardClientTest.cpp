@@ -55,6 +55,7 @@ TEST(BoardClient, SendsQueuedRunsThatTheBoardVerifies) {
   Game game(data.path(), "http://127.0.0.1:" + std::to_string(stack.port()));
   ASSERT_TRUE(game.client->Submit("score", "Mira", Honest(4)));
   ASSERT_TRUE(game.client->Submit("score", "Mira", Honest(9)));
+  for (const char* unusable : {"", "line\nbreak", "\xC3"}) EXPECT_FALSE(game.client->Submit("score", unusable, Honest(1)));
   EXPECT_EQ(FilesIn(data.path() / "board-queue", ".json"), 2u);
   ASSERT_TRUE(game.Frames(600, [&] { return game.client->SentCount() == 2; }));
   EXPECT_EQ(FilesIn(data.path() / "board-queue", ".json"), 0u);
