@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build debug bench deps clean
+.PHONY: run test build debug bench board deps clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,10 @@ test: debug
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+# A local global board: redis-server, one service, two workers (Ctrl-C stops them).
+board: build
+	scripts/board-stack build/release
 
 clean:
 	rm -rf build

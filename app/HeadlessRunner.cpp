@@ -14,6 +14,7 @@
 #include "WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "services/PlayerIdentity.h"
 #include "services/PrefsStore.h"
 
 namespace brinewick {
@@ -46,7 +47,9 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::string dataDir)
 int HeadlessRunner::Run() {
   if (options_.prefsDump) {
     std::unique_ptr<svc::Platform> platform = MakePlatform(dataDir_);
-    std::printf("%s\n", platform->prefs->ToJson().dump(2).c_str());
+    nlohmann::json dump = platform->prefs->ToJson();
+    dump.erase(std::string(svc::PlayerIdentity::kPrefsKey));  // the board key stays secret
+    std::printf("%s\n", dump.dump(2).c_str());
     return 0;
   }
   if (!options_.remoteConfig.empty() && !std::filesystem::is_regular_file(options_.remoteConfig)) {

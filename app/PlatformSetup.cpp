@@ -1,6 +1,7 @@
 #include "PlatformSetup.h"
 
 #include "engine/core/Settings.h"
+#include "services/BoardClient.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/DesktopNotificationService.h"
 #include "services/DeviceClock.h"
@@ -48,6 +49,16 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir) {
   p->notifications = std::make_unique<svc::DesktopNotificationService>(no);
 
   p->analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+
+  // The key pair is made the first time a board is set, so players who never use one
+  // keep no secret they do not need.
+  if (std::string url = s.Get("board.url"); !url.empty()) {
+    svc::BoardClientOptions board;
+    board.url = url;
+    board.queueFolder = std::filesystem::path(dataDir) / svc::BoardClientOptions::kFolderName;
+    board.timeoutMs = s.GetInt("board.timeout-ms");
+    p->board = std::make_unique<svc::BoardClient>(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
+  }
   return p;
 }
 

@@ -28,6 +28,8 @@ void DefineSettings() {
 
   s.Define("remote.url", "", "http(s) address of the remote values document; empty: no fetch");
   s.Define("remote.timeout-ms", "10000", "time-out of the remote values fetch");
+  s.Define("board.url", "", "http(s) address of the global board service; empty: runs stay local");
+  s.Define("board.timeout-ms", "10000", "time-out of one submission to the global board");
 
   s.Define("time.ntp-servers", "time.google.com time.cloudflare.com 0.pool.ntp.org",
            "NTP servers tried in order, name or name:port, separated by spaces");

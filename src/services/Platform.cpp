@@ -4,6 +4,7 @@
 
 #include "services/AdProvider.h"
 #include "services/AnalyticsService.h"
+#include "services/BoardClient.h"
 #include "services/LeaderboardService.h"
 #include "services/NotificationService.h"
 #include "services/PrefsStore.h"
@@ -39,6 +40,7 @@ void Platform::Poll(double sessionSeconds, int64_t unixSeconds) {
   if (ads) ads->Poll(sessionSeconds);
   if (leaderboards) leaderboards->Poll();
   if (notifications) notifications->Poll(unixSeconds);
+  if (board) board->Poll(sessionSeconds);
 }
 
 }  // namespace svc

@@ -14,6 +14,7 @@ class AdProvider;
 class LeaderboardService;
 class NotificationService;
 class AnalyticsService;
+class BoardClient;
 
 class Platform {
  public:
@@ -34,6 +35,8 @@ class Platform {
   std::unique_ptr<LeaderboardService> leaderboards;
   std::unique_ptr<NotificationService> notifications;
   std::unique_ptr<AnalyticsService> analytics;
+  // The global board's sender; null while no board is set ("board.url").
+  std::unique_ptr<BoardClient> board;
 
   // Once a frame, before the frame runs: network progress and callbacks.
   void Poll(double sessionSeconds, int64_t unixSeconds);

@@ -1,0 +1,186 @@
+#include "BoardMain.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "BoardService.h"
+#include "VerifierFactory.h"
+#include "VerifyWorker.h"
+#include "engine/core/Log.h"
+
+namespace board {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brinewick-board [--worker] [options]\n"
+    "  --redis HOST:PORT      the Redis holding the boards (127.0.0.1:6379)\n"
+    "  --listen HOST:PORT     where the HTTP service listens (127.0.0.1:8080; port 0 picks one)\n"
+    "  --worker               verify submissions instead of serving HTTP\n"
+    "  --consumer NAME        this worker's name in the consumer group (host-pid)\n"
+    "  --claim-idle-ms MS     take over a submission idle this long (30000)\n"
+    "  --boards A,B           the boards (score)\n"
+    "  --verifier NAME        the replay verifier, required (tally: the stand-in test format)\n"
+    "  --build VERSION        the build whose replays count (this build's version)\n"
+    "  --max-body BYTES       request body cap (262144)\n"
+    "  --rate-player N        submissions per player per window (30; 0: none)\n"
+    "  --rate-address N       submissions per address per window (120; 0: none)\n"
+    "  --rate-window S        rate window in seconds (60)\n"
+    "  --threads N            HTTP threads (32)\n";
+
+bool SplitHostPort(const std::string& text, std::string* host, int* port) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  *host = text.substr(0, colon);
+  char* end = nullptr;
+  const long p = std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (*end != '\0' || p < 0 || p > 65535 || host->empty()) return false;
+  *port = int(p);
+  return true;
+}
+
+bool ToInt(const std::string& text, long lo, long hi, long* out) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) out.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+int BoardMain(int argc, char** argv) {
+  ServiceOptions service;
+  WorkerOptions worker;
+  bool workerMode = false;
+  std::string listenHost = "127.0.0.1", verifierName, build = BRINEWICK_VERSION;
+  int listenPort = 8080;
+  char hostname[64] = "worker";
+  ::gethostname(hostname, sizeof hostname - 1);
+  for (char* c = hostname; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '.' && *c != '-') *c = '-';
+  worker.consumer = std::string(hostname) + "-" + std::to_string(::getpid());
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    bool ok = true;
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--worker") {
+      workerMode = true;
+    } else if (arg == "--redis") {
+      ok = value(&v) && SplitHostPort(v, &service.redis.host, &service.redis.port);
+    } else if (arg == "--listen") {
+      ok = value(&v) && SplitHostPort(v, &listenHost, &listenPort);
+    } else if (arg == "--consumer") {
+      // It becomes a key and a metrics label: plain characters only.
+      ok = value(&worker.consumer) && !worker.consumer.empty() && worker.consumer.size() <= 64 &&
+           worker.consumer.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+               std::string::npos;
+    } else if (arg == "--claim-idle-ms") {
+      ok = value(&v) && ToInt(v, 100, 86400000, &n), worker.claimIdleMs = int(n);
+    } else if (arg == "--boards") {
+      ok = value(&v) && !(service.boards = SplitList(v)).empty();
+    } else if (arg == "--verifier") {
+      ok = value(&verifierName);
+    } else if (arg == "--build") {
+      ok = value(&build) && !build.empty();
+    } else if (arg == "--max-body") {
+      ok = value(&v) && ToInt(v, 1024, 64L << 20, &n), service.maxBodyBytes = size_t(n);
+    } else if (arg == "--rate-player") {
+      ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.ratePerPlayer = int(n);
+    } else if (arg == "--rate-address") {
+      ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.ratePerAddress = int(n);
+    } else if (arg == "--rate-window") {
+      ok = value(&v) && ToInt(v, 1, 86400, &n), service.rateWindowSeconds = int(n);
+    } else if (arg == "--threads") {
+      ok = value(&v) && ToInt(v, 2, 1024, &n), service.threads = int(n);
+    } else {
+      std::fprintf(stderr, "brinewick-board: unknown option '%s'\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "brinewick-board: bad or missing value for %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  // No default: a board must not end up trusting the stand-in format by omission.
+  if (verifierName.empty()) {
+    std::fprintf(stderr, "brinewick-board: choose a verifier with --verifier (tally: the stand-in test format)\n");
+    return 2;
+  }
+  std::unique_ptr<RunVerifier> verifier = MakeVerifier(verifierName, build);
+  if (!verifier) {
+    std::fprintf(stderr, "brinewick-board: unknown verifier '%s'\n", verifierName.c_str());
+    return 2;
+  }
+
+  // Signals are taken by one thread with sigwait, so stopping never runs in a handler.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::atomic<bool> stop{false};
+
+  if (workerMode) {
+    worker.redis = service.redis;
+    VerifyWorker w(worker, *verifier);
+    std::thread waiter([&] {
+      int sig = 0;
+      sigwait(&signals, &sig);
+      stop = true;
+    });
+    eng::Log::Info("worker " + worker.consumer + ": verifying build " + verifier->BuildVersion() + " from " +
+                   service.redis.host + ":" + std::to_string(service.redis.port));
+    w.Run(stop);
+    waiter.join();
+    return 0;
+  }
+
+  BoardService server(service, *verifier);
+  const int port = server.Bind(listenHost, listenPort);
+  if (port < 0) {
+    std::fprintf(stderr, "brinewick-board: cannot listen on %s:%d\n", listenHost.c_str(), listenPort);
+    return 1;
+  }
+  // The first line on stdout names the port, so a script that passed port 0 can read it.
+  std::printf("listening on http://%s:%d\n", listenHost.c_str(), port);
+  std::fflush(stdout);
+  std::thread waiter([&] {
+    int sig = 0;
+    sigwait(&signals, &sig);
+    server.Stop();
+  });
+  waiter.detach();
+  server.Serve();
+  return 0;
+}
+
+}  // namespace board

@@ -1,0 +1,85 @@
+#include "BoardPage.h"
+
+namespace board {
+
+const std::string_view kBoardPageHtml = R"html(<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Brinewick - global boards</title>
+<style>
+  :root { --deep: #06264a; --mid: #0b4a7a; --foam: #e8f6ff; --coin: #ffc93c; --row: rgba(255,255,255,0.07); }
+  * { box-sizing: border-box; }
+  body { margin: 0; min-height: 100vh; color: var(--foam);
+         background: linear-gradient(180deg, #0d5e94 0%, var(--mid) 30%, var(--deep) 100%);
+         font-family: "Comfortaa", "Quicksand", "Nunito", "Varela Round", "Arial Rounded MT Bold", system-ui, sans-serif;
+         font-weight: 700; }
+  header { text-align: center; padding: 28px 16px 8px; }
+  h1 { margin: 0; font-size: clamp(28px, 7vw, 48px); letter-spacing: 1px; text-shadow: 0 3px 0 rgba(0,0,0,0.25); }
+  .sub { opacity: 0.75; font-size: 14px; margin-top: 6px; }
+  main { display: flex; flex-wrap: wrap; gap: 20px; justify-content: center; padding: 16px; }
+  section { background: rgba(3, 22, 44, 0.55); border-radius: 22px; padding: 16px 14px 10px;
+            width: 100%; max-width: 460px; box-shadow: 0 8px 24px rgba(0,0,0,0.3); }
+  h2 { margin: 0 0 10px; font-size: 22px; text-align: center; color: var(--coin); text-transform: capitalize; }
+  ol { list-style: none; margin: 0; padding: 0; }
+  li { display: grid; grid-template-columns: 3em 1fr auto; align-items: center; gap: 8px;
+       padding: 8px 12px; border-radius: 14px; margin-bottom: 4px; background: var(--row); font-size: 17px; }
+  li .rank { opacity: 0.8; }
+  li .name { overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }
+  li .score { color: var(--coin); font-variant-numeric: tabular-nums; }
+  li:nth-child(1) { background: rgba(255, 201, 60, 0.25); }
+  .empty { text-align: center; opacity: 0.7; padding: 18px; }
+</style>
+</head>
+<body>
+<header><h1>Brinewick</h1><div class="sub" id="status">Loading the boards...</div></header>
+<main id="boards"></main>
+<script>
+"use strict";
+function el(tag, cls, text) {
+  const node = document.createElement(tag);
+  if (cls) node.className = cls;
+  if (text !== undefined) node.textContent = String(text);
+  return node;
+}
+async function getJson(path) {
+  const r = await fetch(path, {cache: "no-store"});
+  if (!r.ok) throw new Error(path + ": " + r.status);
+  return r.json();
+}
+async function refresh() {
+  const status = document.getElementById("status");
+  try {
+    const list = await getJson("/v1/boards");
+    const tops = await Promise.all(list.boards.map(b => getJson("/v1/boards/" + encodeURIComponent(b) + "/top?n=100")));
+    const main = document.getElementById("boards");
+    const sections = tops.map(top => {
+      const section = el("section");
+      section.appendChild(el("h2", "", top.board));
+      if (top.entries.length === 0) section.appendChild(el("div", "empty", "No verified runs yet"));
+      const ol = el("ol");
+      for (const e of top.entries) {
+        const li = el("li");
+        li.appendChild(el("span", "rank", e.rank));
+        li.appendChild(el("span", "name", e.name));
+        li.appendChild(el("span", "score", e.score));
+        ol.appendChild(li);
+      }
+      section.appendChild(ol);
+      return section;
+    });
+    main.replaceChildren(...sections);
+    status.textContent = "Every score replayed and verified - updated " + new Date().toLocaleTimeString();
+  } catch (err) {
+    status.textContent = "The boards are out of reach, retrying...";
+  }
+}
+refresh();
+setInterval(refresh, 15000);
+</script>
+</body>
+</html>
+)html";
+
+}  // namespace board

@@ -1,0 +1,201 @@
+#include "BoardStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace board {
+namespace {
+
+constexpr int kTimeBits = 33;
+constexpr std::int64_t kTimeSpan = std::int64_t(1) << kTimeBits;
+constexpr std::int64_t kEpochMs = 1735689600000;  // 2025-01-01T00:00:00Z
+constexpr int kSubmissionTtlSeconds = 7 * 24 * 3600;
+
+// KEYS: rank, submission, stats. ARGV: player, verified(1/0), reason, score, rank value, ttl.
+// The submission's state is the guard: only a pending (or unseen) one takes a verdict, so a
+// run verified twice (a worker died after writing) counts once.
+constexpr const char* kApplyScript = R"lua(
+local state = redis.call('HGET', KEYS[2], 'state')
+if state and state ~= 'pending' then return 0 end
+if ARGV[2] == '1' then
+  local old = redis.call('ZSCORE', KEYS[1], ARGV[1])
+  if (not old) or tonumber(ARGV[5]) > tonumber(old) then
+    redis.call('ZADD', KEYS[1], ARGV[5], ARGV[1])
+  end
+  redis.call('HINCRBY', KEYS[3], 'verified', 1)
+  redis.call('HSET', KEYS[2], 'state', 'verified', 'reason', '', 'score', ARGV[4])
+else
+  redis.call('HINCRBY', KEYS[3], 'rejected:' .. ARGV[3], 1)
+  redis.call('HSET', KEYS[2], 'state', 'rejected', 'reason', ARGV[3], 'score', ARGV[4])
+end
+redis.call('EXPIRE', KEYS[2], ARGV[6])
+return 1
+)lua";
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void Check(const Reply& reply) {
+  if (reply.IsError()) throw RedisError("redis: " + reply.str);
+}
+
+std::int64_t ToInt(const std::string& text) {
+  try {
+    return std::stoll(text);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Fills in names of entries from their player hashes, in one round trip.
+void AddNames(Redis& redis, std::vector<BoardEntry>& entries) {
+  if (entries.empty()) return;
+  std::vector<std::string> keys;
+  for (const auto& e : entries) keys.push_back(PlayerKey(e.player));
+  std::vector<std::vector<std::string_view>> commands;
+  for (const auto& k : keys) commands.push_back({"HGET", k, "name"});
+  std::vector<Reply> names = redis.Pipeline(commands);
+  for (size_t i = 0; i < entries.size(); ++i) entries[i].name = names[i].str;
+}
+
+std::vector<BoardEntry> RangeFrom(const Reply& reply, int firstRank) {
+  Check(reply);
+  std::vector<BoardEntry> out;
+  for (size_t i = 0; i + 1 < reply.elements.size(); i += 2) {
+    BoardEntry e;
+    e.rank = firstRank + int(i / 2);
+    e.player = reply.elements[i].str;
+    const double rank = std::strtod(reply.elements[i + 1].str.c_str(), nullptr);
+    e.score = DecodeScore(rank);
+    e.unixMs = DecodeUnixMs(rank);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace
+
+double EncodeRank(std::int64_t score, std::int64_t unixMs) {
+  const std::int64_t tenths = std::clamp<std::int64_t>((unixMs - kEpochMs) / 100, 0, kTimeSpan - 1);
+  return double(std::clamp<std::int64_t>(score, 0, kMaxScore) * kTimeSpan + (kTimeSpan - 1 - tenths));
+}
+
+std::int64_t DecodeScore(double rank) { return std::int64_t(rank) >> kTimeBits; }
+
+std::int64_t DecodeUnixMs(double rank) {
+  const std::int64_t tenths = kTimeSpan - 1 - (std::int64_t(rank) & (kTimeSpan - 1));
+  return kEpochMs + tenths * 100;
+}
+
+std::string RankKey(const std::string& board) { return "bw:{" + board + "}:rank"; }
+std::string SubmissionKey(const std::string& board, const std::string& id) {
+  return "bw:{" + board + "}:sub:" + id;
+}
+std::string StatsKey(const std::string& board) { return "bw:{" + board + "}:stats"; }
+std::string PlayerKey(const std::string& player) { return "bw:player:" + player; }
+
+void EnsureGroup(Redis& redis) {
+  Reply r = redis.Command({"XGROUP", "CREATE", kStreamKey, kGroup, "0", "MKSTREAM"});
+  if (r.IsError() && r.str.rfind("BUSYGROUP", 0) != 0) throw RedisError("redis: " + r.str);
+}
+
+std::string Enqueue(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
+                    const std::vector<std::uint8_t>& replay) {
+  const std::string_view bytes(reinterpret_cast<const char*>(replay.data()), replay.size());
+  Reply added = redis.Command({"XADD", kStreamKey, "*", "board", board, "player", player, "name", name, "replay", bytes});
+  Check(added);
+  const std::string key = SubmissionKey(board, added.str);
+  const std::string ttl = std::to_string(kSubmissionTtlSeconds);
+  // HSETNX: a worker that was quicker than this line has already written the verdict.
+  std::vector<Reply> marked = redis.Pipeline({{"HSETNX", key, "state", "pending"}, {"EXPIRE", key, ttl}});
+  for (const auto& r : marked) Check(r);
+  return added.str;
+}
+
+bool ApplyVerdict(Redis& redis, const Verdict& v) {
+  const std::string rank = RankKey(v.board), sub = SubmissionKey(v.board, v.id), stats = StatsKey(v.board);
+  char value[32];
+  std::snprintf(value, sizeof value, "%.0f", EncodeRank(v.score, v.unixMs));
+  const std::string score = std::to_string(v.score), ttl = std::to_string(kSubmissionTtlSeconds);
+  Reply r = redis.Command({"EVAL", kApplyScript, "3", rank, sub, stats, v.player, v.verified ? "1" : "0",
+                           v.reason, score, value, ttl});
+  Check(r);
+  if (r.integer == 1 && v.verified) {
+    const std::string seen = std::to_string(NowMs());
+    Check(redis.Command({"HSET", PlayerKey(v.player), "name", v.name, "seen", seen}));
+  }
+  return r.integer == 1;
+}
+
+std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count) {
+  std::vector<BoardEntry> out =
+      RangeFrom(redis.Command({"ZREVRANGE", RankKey(board), "0", std::to_string(count - 1), "WITHSCORES"}), 1);
+  AddNames(redis, out);
+  return out;
+}
+
+std::vector<BoardEntry> Around(Redis& redis, const std::string& board, const std::string& player, int radius) {
+  Reply rank = redis.Command({"ZREVRANK", RankKey(board), player});
+  Check(rank);
+  if (rank.IsNil()) return {};
+  const long long first = std::max(0LL, rank.integer - radius);
+  std::vector<BoardEntry> out = RangeFrom(redis.Command({"ZREVRANGE", RankKey(board), std::to_string(first),
+                                                         std::to_string(rank.integer + radius), "WITHSCORES"}),
+                                          int(first) + 1);
+  AddNames(redis, out);
+  return out;
+}
+
+std::optional<BoardEntry> Best(Redis& redis, const std::string& board, const std::string& player) {
+  const std::string key = RankKey(board);
+  std::vector<Reply> r = redis.Pipeline({{"ZREVRANK", key, player}, {"ZSCORE", key, player}});
+  Check(r[0]);
+  if (r[0].IsNil() || r[1].IsNil()) return std::nullopt;
+  BoardEntry e;
+  e.rank = int(r[0].integer) + 1;
+  e.player = player;
+  const double value = std::strtod(r[1].str.c_str(), nullptr);
+  e.score = DecodeScore(value);
+  e.unixMs = DecodeUnixMs(value);
+  std::vector<BoardEntry> one{e};
+  AddNames(redis, one);
+  return one.front();
+}
+
+std::optional<SubmissionState> Submission(Redis& redis, const std::string& board, const std::string& id) {
+  Reply r = redis.Command({"HGETALL", SubmissionKey(board, id)});
+  Check(r);
+  if (r.elements.empty()) return std::nullopt;
+  SubmissionState s;
+  for (size_t i = 0; i + 1 < r.elements.size(); i += 2) {
+    const std::string& field = r.elements[i].str;
+    const std::string& value = r.elements[i + 1].str;
+    if (field == "state") s.state = value;
+    if (field == "reason") s.reason = value;
+    if (field == "score") s.score = ToInt(value);
+  }
+  return s;
+}
+
+std::vector<std::pair<std::string, long long>> Stats(Redis& redis, const std::string& board) {
+  Reply r = redis.Command({"HGETALL", StatsKey(board)});
+  Check(r);
+  std::vector<std::pair<std::string, long long>> out;
+  for (size_t i = 0; i + 1 < r.elements.size(); i += 2) out.emplace_back(r.elements[i].str, ToInt(r.elements[i + 1].str));
+  return out;
+}
+
+bool UnderRateLimit(Redis& redis, const std::string& kind, const std::string& who, int limit, int windowSeconds) {
+  if (limit <= 0) return true;
+  // The window starts at a key's first hit (EXPIRE NX), so it never splits a burst in two.
+  const std::string key = "bw:rate:" + kind + ":" + who;
+  std::vector<Reply> r =
+      redis.Pipeline({{"INCR", key}, {"EXPIRE", key, std::to_string(std::max(1, windowSeconds)), "NX"}});
+  Check(r[0]);
+  return r[0].integer <= limit;
+}
+
+}  // namespace board

@@ -1,0 +1,3 @@
+#include "BoardMain.h"
+
+int main(int argc, char** argv) { return board::BoardMain(argc, argv); }
