@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "FixedStepClock.h"
+#include "FrameBlend.h"
 #include "Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -61,6 +63,8 @@ int RunWindow(Session& session, const WindowOptions& options) {
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();
+  FixedStepClock clock;
+  FrameBlend blend;
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -83,7 +87,13 @@ int RunWindow(Session& session, const WindowOptions& options) {
     last = now;
     if (!paused) {
       if (options.beforeFrame) options.beforeFrame(session, dt);
-      session.Frame(dt);
+      for (int steps = clock.Advance(dt); steps > 0; --steps) {
+        blend.Remember(engine);
+        if (options.step) options.step();
+        else session.Frame(FixedStepClock::kStep);
+      }
+    } else {
+      clock.Reset();
     }
     rumble.Update(engine.haptics(), input.controller());
     if (options.shouldQuit && options.shouldQuit(session)) break;
@@ -92,7 +102,9 @@ int RunWindow(Session& session, const WindowOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
+    blend.Apply(paused ? 1.0f : clock.alpha());
     list.Build(engine, &drawer.assets());
+    blend.Restore();
     drawer.Draw(list);
     SDL_RenderPresent(window.renderer());
     if (paused) {
