@@ -115,10 +115,11 @@ TEST_F(ReplayTest, RunsAfterMenuVisitsAndWithAPausePlayAgain) {
     Record();
     Bot(1);
     c.between(*this);
-    if (c.name == std::string("shop, settings and coins"))
+    if (c.name == std::string("shop, settings and coins")) {
       for (const char* shown : {"press target=SkinsButton", "press target=SettingsButton", "press target=CoinsButton"})
         EXPECT_TRUE(std::ranges::any_of(trace.Lines(), [&](const std::string& l) { return l.find(shown) != std::string::npos; }))
             << shown;
+    }
     if (c.pauseInRun) {
       // Two seconds into the next run the game goes to the background for a while.
       SessionDriver driver(*session, 1.0 / 60.0);
