@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/sdl/SdlAudio.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/RunRecorder.h"
 #include "services/PrefsStore.h"
 
 namespace brinewick {
@@ -48,6 +50,15 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
       return 2;
     }
     script = std::move(parsed.script);
+  }
+  std::optional<replay::Replay> watch;
+  if (!options.replay.empty()) {
+    std::string error;
+    watch = replay::LoadReplay(options.replay, error);
+    if (!watch) {
+      std::fprintf(stderr, "brinewick: --replay: %s\n", error.c_str());
+      return 2;
+    }
   }
   if (!CheckDisplay()) return 2;  // before anything boots: one line, nothing else
   Session session({dataDir, options.seed, options.remoteConfig});
@@ -80,6 +91,10 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
     if (frames < 2 && ++frames == 2) sound->Preload();
     if (lanes) lanes->BeforeFrame();
   };
+  if (watch) {
+    session.engine().System<replay::RunRecorder>().RequestWatch(std::move(*watch));
+    window.quitAfterReplay = true;
+  }
   bool driverDone = false;
   if (driver) {
     window.step = [&driver, &driverDone] {

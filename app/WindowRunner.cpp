@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "FixedStepClock.h"
 #include "FrameBlend.h"
+#include "ReplayViewer.h"
 #include "Session.h"
+#include "game/replay/RunRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/RenderList.h"
@@ -65,15 +69,21 @@ int RunWindow(Session& session, const WindowOptions& options) {
   bool paused = engine.applicationPaused();
   FixedStepClock clock;
   FrameBlend blend;
+  std::unique_ptr<ReplayViewer> viewer;
+  eng::Input viewerInput;
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    eng::sdl::PolledEvents events = input.Poll(engine.input(), window.window());
+    // While a replay is watched its taps are the viewer's, never the frozen game's.
+    eng::sdl::PolledEvents events = input.Poll(viewer ? viewerInput : engine.input(), window.window());
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
-    if (events.resized || events.toggleFullscreen) window.UpdateScreen(engine.screen());
+    if (events.resized || events.toggleFullscreen) {
+      window.UpdateScreen(engine.screen());
+      if (viewer) viewer->engine().screen() = engine.screen();
+    }
     bool close = false;
-    for (int i = 0; i < events.back && !close; ++i) close = !options.onBack || !options.onBack(session);
+    for (int i = 0; i < events.back && !close && !viewer; ++i) close = !options.onBack || !options.onBack(session);
     if (close) break;
 
     if (input.wantsPause() != paused) {
@@ -85,7 +95,12 @@ int RunWindow(Session& session, const WindowOptions& options) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = Seconds(now - last);
     last = now;
-    if (!paused) {
+    if (viewer && !paused) {
+      if (!viewer->Frame(dt, viewerInput.BeginFrame(), events.back)) {
+        viewer.reset();  // back to the game as it was
+        if (options.quitAfterReplay) break;
+      }
+    } else if (!paused) {
       if (options.beforeFrame) options.beforeFrame(session, dt);
       for (int steps = clock.Advance(dt); steps > 0; --steps) {
         blend.Remember(engine);
@@ -95,6 +110,14 @@ int RunWindow(Session& session, const WindowOptions& options) {
     } else {
       clock.Reset();
     }
+    if (!viewer)
+      if (std::optional<replay::Replay> watch = engine.System<replay::RunRecorder>().TakeWatchRequest()) {
+        viewer = ReplayViewer::Start(*watch, engine.screen());
+        if (!viewer && options.quitAfterReplay) {
+          std::fprintf(stderr, "brinewick: --replay: the recorded run does not start\n");
+          break;
+        }
+      }
     rumble.Update(engine.haptics(), input.controller());
     if (options.shouldQuit && options.shouldQuit(session)) break;
 
@@ -102,9 +125,10 @@ int RunWindow(Session& session, const WindowOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
-    blend.Apply(paused ? 1.0f : clock.alpha());
-    list.Build(engine, &drawer.assets());
-    blend.Restore();
+    FrameBlend& shown = viewer ? viewer->blend() : blend;
+    shown.Apply(paused ? 1.0f : viewer ? viewer->alpha() : clock.alpha());
+    list.Build(viewer ? viewer->engine() : engine, &drawer.assets());
+    shown.Restore();
     drawer.Draw(list);
     SDL_RenderPresent(window.renderer());
     if (paused) {
@@ -116,6 +140,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     const double spent = Seconds(SDL_GetPerformanceCounter() - frameStart);
     if (spent < period * 0.5) SDL_Delay(Uint32((period - spent) * 1000.0));
   }
+  viewer.reset();
   if (paused) engine.SetApplicationPaused(false);
   return 0;
 }

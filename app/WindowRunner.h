@@ -25,6 +25,8 @@ struct WindowOptions {
   std::function<void()> step;
   std::function<bool(Session&)> shouldQuit;
   int maxFrames = 0;  // 0: until closed
+  // The window closes when a watched replay ends (--replay in the window).
+  bool quitAfterReplay = false;
 };
 
 // Opens the window and plays the booted session in it until the window closes. The game

@@ -46,6 +46,14 @@ class RunRecorder : public eng::EngineSystem {
   uint32_t bootSeed = 0;  // the session's seed, kept with each run
   // Whether finished runs go to the data folder (on unless a session turns it off).
   void SetWriting(bool on) { writing_ = on; }
+  // A player asked to watch a run (the end screen's or the board's button): the window
+  // takes the request and plays it in a session of its own.
+  void RequestWatch(Replay r) { watchRequest_ = std::move(r); }
+  std::optional<Replay> TakeWatchRequest() {
+    std::optional<Replay> r = std::move(watchRequest_);
+    watchRequest_.reset();
+    return r;
+  }
   // Called with every finished run, after it was written.
   std::function<void(const Replay&)> onRunFinished;
 
@@ -57,6 +65,7 @@ class RunRecorder : public eng::EngineSystem {
   std::optional<Replay> playing_;
   std::optional<Replay> current_;
   std::optional<Replay> lastRun_;
+  std::optional<Replay> watchRequest_;
   int64_t startFrame_ = 0;
   bool inRun_ = false;
   bool finished_ = false;
