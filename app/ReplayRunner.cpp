@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "ReplayBanner.h"
 #include "ReplaySession.h"
 #include "RunReport.h"
 #include "WindowRunner.h"
@@ -52,8 +53,10 @@ int RunReplayHeadless(const Options& options) {
       ScreenshotOptions shot;
       shot.width = r->screenWidth;
       shot.height = r->screenHeight;
-      shot.step = [&play] {
+      bool banner = false;
+      shot.step = [&play, &banner] {
         play.StepToRun();
+        if (!banner) banner = BuildReplayBanner(play.session().engine(), "REPLAY  1x") != nullptr;
         play.Step();
       };
       bool ok = RenderScreenshot(play.session(), *options.at, options.screenshot, shot);

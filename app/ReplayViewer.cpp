@@ -2,10 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
+#include "ReplayBanner.h"
 #include "engine/ui/UiText.h"
 
 namespace brinewick {
@@ -15,7 +12,7 @@ namespace {
 constexpr float kBannerWidthShare = 0.36f;
 constexpr float kBannerHeightShare = 0.09f;
 
-const char* BannerText(int speed) { return speed == 2 ? "REPLAY  2x" : "REPLAY  1x"; }
+std::string BannerText(int speed) { return speed == 2 ? "REPLAY  2x" : "REPLAY  1x"; }
 
 }  // namespace
 
@@ -34,34 +31,7 @@ std::unique_ptr<ReplayViewer> ReplayViewer::Start(const replay::Replay& r, const
   return viewer;
 }
 
-void ReplayViewer::BuildBanner() {
-  eng::Engine& e = engine();
-  e.BeginConstruction();
-  eng::GameObject* canvas = e.CreateObject("ReplayBannerCanvas");
-  canvas->AddComponent<eng::RectTransform>();
-  auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
-  scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = 0.5f;
-  canvas->AddComponent<eng::Canvas>()->SetSortingOrder(100);
-  eng::GameObject* banner = e.CreateObject("ReplayBanner", &canvas->transform());
-  auto* rt = banner->AddComponent<eng::RectTransform>();
-  rt->SetAnchors({0, 1}, {0, 1});
-  rt->SetSizeDelta({340, 110});
-  rt->SetAnchoredPosition({200, -90});
-  auto* back = banner->AddComponent<eng::UiImage>();
-  back->sprite = "ui_toast";
-  back->raycastTarget = false;
-  eng::GameObject* text = e.CreateObject("ReplayBannerText", &banner->transform());
-  auto* textRect = text->AddComponent<eng::RectTransform>();
-  textRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  textRect->SetSizeDelta({320, 100});
-  label_ = text->AddComponent<eng::UiText>();
-  label_->fontSize = 48;
-  label_->alignment = eng::UiAlignment::MiddleCenter;
-  label_->raycastTarget = false;
-  label_->SetText(BannerText(speed_));
-  e.EndConstruction();
-}
+void ReplayViewer::BuildBanner() { label_ = BuildReplayBanner(engine(), BannerText(speed_)); }
 
 bool ReplayViewer::OnBanner(eng::Vec2 p) {
   const eng::ScreenInfo& s = engine().screen();
