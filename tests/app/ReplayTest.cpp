@@ -97,6 +97,7 @@ TEST_F(ReplayTest, RunsAfterMenuVisitsAndWithAPausePlayAgain) {
     const char* name;
     std::function<void(ReplayTest&)> between;  // after a first run, before the second
     bool pauseInRun;
+    std::vector<const char*> shows = {};  // lines that prove the visit happened
   };
   const Case cases[] = {
       {"shop, settings and coins",
@@ -104,8 +105,12 @@ TEST_F(ReplayTest, RunsAfterMenuVisitsAndWithAPausePlayAgain) {
          t.Script("2 press SkinsButton\n3.5 press ShopCloseButton\n4.5 press SettingsButton\n"
                   "5.5 press SettingsCloseButton\n6.5 press CoinsButton\n7.5 press CoinsCloseButton\n");
        },
-       false},
+       false,
+       {"press target=SkinsButton", "press target=SettingsButton", "press target=CoinsButton"}},
       {"a long wait on the end screen", [](ReplayTest& t) { t.Frames(60 * 37 + 7); }, false},
+      // Its coins still fly while the next run starts.
+      {"the gift claimed just before", [](ReplayTest& t) { t.Script("1.5 press GiftButton\n"); }, false,
+       {"press target=GiftButton"}},
       {"a pause in the run", [](ReplayTest&) {}, true},
   };
   for (const Case& c : cases) {
@@ -115,11 +120,9 @@ TEST_F(ReplayTest, RunsAfterMenuVisitsAndWithAPausePlayAgain) {
     Record();
     Bot(1);
     c.between(*this);
-    if (c.name == std::string("shop, settings and coins")) {
-      for (const char* shown : {"press target=SkinsButton", "press target=SettingsButton", "press target=CoinsButton"})
-        EXPECT_TRUE(std::ranges::any_of(trace.Lines(), [&](const std::string& l) { return l.find(shown) != std::string::npos; }))
-            << shown;
-    }
+    for (const char* shown : c.shows)
+      EXPECT_TRUE(std::ranges::any_of(trace.Lines(), [&](const std::string& l) { return l.find(shown) != std::string::npos; }))
+          << c.name << ": " << shown;
     if (c.pauseInRun) {
       // Two seconds into the next run the game goes to the background for a while.
       SessionDriver driver(*session, 1.0 / 60.0);
