@@ -241,7 +241,14 @@ void ReadBody(Reader& in, Replay& r) {
   if (!in.ok()) return;
   if (in.left() != 0) in.Fail(std::to_string(in.left()) + " bytes after the body");
   if (!r.taps.empty() && r.taps.back() > r.deathStep) in.Fail("a tap after the death");
-  if (!(c.fixedDeltaTime > 0) || !(c.deltaTime >= 0) || !std::isfinite(c.time) || !std::isfinite(c.realtimeSinceStartup))
+  // Sealed but made up: values no game could have run with are refused, not played.
+  const bool finite = std::isfinite(c.time) && std::isfinite(c.unscaledTime) && std::isfinite(c.realtimeSinceStartup) &&
+                      std::isfinite(r.fixedAccumulator) && std::isfinite(g.spawnIntervalStepIn) &&
+                      std::isfinite(g.evilSoundIn);
+  if (!finite || !(c.fixedDeltaTime > 0 && c.fixedDeltaTime <= 1) || !(c.deltaTime >= 0 && c.deltaTime <= 1) ||
+      !(c.unscaledDeltaTime >= 0 && c.unscaledDeltaTime <= 1) || !(c.timeScale >= 0 && c.timeScale <= 100) ||
+      !(c.maximumDeltaTime > 0 && c.maximumDeltaTime <= 10) || c.frameCount < 0 ||
+      !(r.fixedAccumulator >= 0 && r.fixedAccumulator <= 1))
     in.Fail("the clock is not a clock");
 }
 
