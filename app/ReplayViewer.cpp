@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "ReplayBanner.h"
+#include "ReplaySounds.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/UiText.h"
 
 namespace brinewick {
@@ -16,9 +18,11 @@ std::string BannerText(int speed) { return speed == 2 ? "REPLAY  2x" : "REPLAY  
 
 }  // namespace
 
-std::unique_ptr<ReplayViewer> ReplayViewer::Start(const replay::Replay& r, const eng::ScreenInfo& screen) {
+std::unique_ptr<ReplayViewer> ReplayViewer::Start(const replay::Replay& r, const eng::ScreenInfo& screen,
+                                                  eng::AudioBackend* sounds, bool muted) {
   auto play = std::make_unique<ReplaySession>(r);
   if (!play->Boot()) return nullptr;
+  if (sounds) play->session().engine().System<eng::Audio>().SetBackend(std::make_unique<ReplaySounds>(*sounds, muted));
   play->session().engine().screen() = screen;
   play->StepToRun();
   if (play->phase() != ReplaySession::Phase::Run) {

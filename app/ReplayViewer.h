@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 
 namespace eng {
+class AudioBackend;
 class UiText;
 struct ScreenInfo;
 }
@@ -22,7 +23,9 @@ class ReplayViewer {
  public:
   // Boots the replay's session at this screen and steps its menus up to the run. Null,
   // after a log line, when it cannot be played.
-  static std::unique_ptr<ReplayViewer> Start(const replay::Replay& r, const eng::ScreenInfo& screen);
+  // sounds: the game's speakers (ReplaySounds keeps the rewards off them), or null.
+  static std::unique_ptr<ReplayViewer> Start(const replay::Replay& r, const eng::ScreenInfo& screen,
+                                             eng::AudioBackend* sounds = nullptr, bool muted = false);
 
   // One drawn frame: the frame's pointer events and Escape presses, then the steps its
   // real time is worth. False once the viewing is over.

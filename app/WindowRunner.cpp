@@ -11,7 +11,10 @@
 #include "FrameBlend.h"
 #include "ReplayViewer.h"
 #include "Session.h"
+#include "engine/audio/Audio.h"
 #include "game/replay/RunRecorder.h"
+#include "game/state/StatePersister.h"
+#include "services/PrefsStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/RenderList.h"
@@ -112,7 +115,10 @@ int RunWindow(Session& session, const WindowOptions& options) {
     }
     if (!viewer)
       if (std::optional<replay::Replay> watch = engine.System<replay::RunRecorder>().TakeWatchRequest()) {
-        viewer = ReplayViewer::Start(*watch, engine.screen());
+        const svc::PrefsStore& prefs = *session.platform().prefs;
+        const std::string_view sound = StatePersister::kSoundEnabledPrefsKey;  // the player's switch
+        const bool muted = prefs.HasKey(sound) && !prefs.GetBool(sound);
+        viewer = ReplayViewer::Start(*watch, engine.screen(), &engine.System<eng::Audio>().backend(), muted);
         if (!viewer && options.quitAfterReplay) {
           std::fprintf(stderr, "brinewick: --replay: the recorded run does not start\n");
           break;
