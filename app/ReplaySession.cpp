@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "Bot.h"
 #include "engine/core/Engine.h"
@@ -12,6 +15,7 @@
 #include "game/gameplay/Toolbox.h"
 #include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
+#include "game/state/TimeManager.h"
 #include "services/PrefsStore.h"
 
 namespace brinewick {
@@ -55,7 +59,14 @@ bool ReplaySession::Boot() {
     eng::Log::Warning("Replay: recorded by brinewick " + replay_.build + ", played by " + BRINEWICK_VERSION +
                       "; it may not play the same");
   dataDir_ = ThrowawayFolder();
-  session_ = std::make_unique<Session>(SessionConfig{dataDir_, replay_.bootSeed, remoteConfigFile_});
+  std::string remote = remoteConfigFile_;
+  if (remote.empty()) {
+    // No asking time servers: the trusted time is no part of a run, and the question
+    // would block the first frames.
+    remote = dataDir_ + "/replay-remote.json";
+    std::ofstream(remote) << nlohmann::json{{std::string(ZT::TimeManager::kUseServerTime), false}}.dump();
+  }
+  session_ = std::make_unique<Session>(SessionConfig{dataDir_, replay_.bootSeed, remote});
   if (!session_->Boot()) return false;
   eng::Engine& engine = session_->engine();
   engine.screen().width = replay_.screenWidth;

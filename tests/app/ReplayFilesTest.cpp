@@ -91,6 +91,19 @@ TEST_F(ReplayFiles, BadFilesAreRefusedWithOneLineGoodOnesVerify) {
   }
 }
 
+TEST(WindowScript, ABrokenScriptIsTheSameOneLineInTheWindowAsHeadless) {
+  testing_support::TempFolder dir("script");
+  const fs::path script = dir.path() / "bad.txt";
+  std::ofstream(script) << "1 tap\n2 jump\n";
+  const std::string args = "--data-dir " + dir.path().string() + " --script " + script.string();
+  auto [headlessRc, headless] = RunBrinewick("--headless " + args);
+  auto [windowRc, window] = RunBrinewick(args);
+  EXPECT_EQ(headlessRc, 2);
+  EXPECT_EQ(windowRc, 2);
+  EXPECT_EQ(window, headless);
+  EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 1) << window;
+}
+
 TEST(ReplayFolder, KeepsTheLastTwentyRunsAndTheBest) {
   testing_support::TempFolder dir("replays");
   const int scores[] = {3, 9, 4, 9, 1, 2, 2, 8, 0, 5, 6, 7, 1, 1, 2, 3, 4, 5, 6, 7, 8, 2, 1};
@@ -139,10 +152,17 @@ TEST_F(ReplayFiles, EndScreenButtonPlaysTheRunJustFinishedAndWatchingSavesNothin
   Frames(2);  // the game goes on where it was
   EXPECT_TRUE(brinewick::CheckPress(engine(), "ReplayButton").ok());
 
-  // The board's button with a damaged best run: the toast, and nothing to watch.
-  Write(replay::BestReplayPath(dataDir), {'B', 'W', 'R', 'P', 1, 0, 0, 0, 0, 0, 1, 2, 3, 4});
+  // The board's button plays the best run kept in the data folder.
   ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardButton"));
   Seconds(1);
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardReplayButton"));
+  Frames(2);
+  std::optional<replay::Replay> best = recorder.TakeWatchRequest();
+  ASSERT_TRUE(best) << "the board's button asked for nothing";
+  EXPECT_EQ(replay::EncodeReplay(*best), Bytes(replay::BestReplayPath(dataDir)));
+
+  // With a damaged best run: the toast, and nothing to watch.
+  Write(replay::BestReplayPath(dataDir), {'B', 'W', 'R', 'P', 1, 0, 0, 0, 0, 0, 1, 2, 3, 4});
   eng::TraceCapture trace;
   ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardReplayButton"));
   Frames(2);
