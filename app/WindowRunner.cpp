@@ -91,7 +91,9 @@ int RunWindow(Session& session, const WindowOptions& options) {
 
     if (input.wantsPause() != paused) {
       paused = input.wantsPause();
-      engine.SetApplicationPaused(paused);
+      // A watched replay just waits: the game behind it is frozen already, and its pause
+      // handlers would reach the replay's services, not its own.
+      if (!viewer) engine.SetApplicationPaused(paused);
       eng::Log::Info(paused ? "Window: paused (minimised or in the background)" : "Window: resumed");
       last = SDL_GetPerformanceCounter();  // the time away is not a frame
     }
