@@ -115,7 +115,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     } else {
       clock.Reset();
     }
-    if (!viewer)
+    if (!viewer && !paused)
       if (std::optional<replay::Replay> watch = engine.System<replay::RunRecorder>().TakeWatchRequest()) {
         const svc::PrefsStore& prefs = *session.platform().prefs;
         const std::string_view sound = StatePersister::kSoundEnabledPrefsKey;  // the player's switch
