@@ -58,6 +58,9 @@ bool ReplaySession::Boot() {
   if (replay_.build != BRINEWICK_VERSION)
     eng::Log::Warning("Replay: recorded by brinewick " + replay_.build + ", played by " + BRINEWICK_VERSION +
                       "; it may not play the same");
+  if (replay_.clock.unscaledDeltaTime != float(kDt))
+    eng::Log::Warning("Replay: recorded at frames of " + std::to_string(replay_.clock.unscaledDeltaTime) +
+                      " s, played at 1/60 s; it may not play the same");
   dataDir_ = ThrowawayFolder();
   std::string remote = remoteConfigFile_;
   if (remote.empty()) {
