@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "UiPress.h"
 #include "ReplaySession.h"
@@ -49,8 +50,31 @@ class ReplayFiles : public testing_support::SessionFixture {
   }
 };
 
+// The lines from a run's start to its death, without the launch's music.
+std::string RunLines(const std::string& trace) {
+  std::string run;
+  std::istringstream in(trace);
+  bool on = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" music ") != std::string::npos) continue;
+    on = on || line.find(" run-start ") != std::string::npos;
+    if (on) run += line + "\n";
+    if (on && line.find(" death ") != std::string::npos) break;
+  }
+  return run;
+}
+
 TEST_F(ReplayFiles, BadFilesAreRefusedWithOneLineGoodOnesVerify) {
+  eng::TraceCapture recording;
   const fs::path good = RecordOneRun();
+  std::string recorded;
+  for (const std::string& line : recording.Lines()) recorded += line + "\n";
+  // Played back by the executable, headless: the same run, line for line.
+  auto [playedRc, played] = RunBrinewick("--headless --replay " + good.string() + " --trace -", false);
+  EXPECT_EQ(playedRc, 0);
+  EXPECT_FALSE(RunLines(recorded).empty());
+  EXPECT_EQ(RunLines(played), RunLines(recorded));
+
   const std::vector<uint8_t> bytes = Bytes(good);
   ASSERT_GT(bytes.size(), 40u);
   EXPECT_LT(bytes.size(), 2048u) << "a replay is small";
