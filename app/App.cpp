@@ -5,6 +5,7 @@
 
 #include "HeadlessRunner.h"
 #include "Options.h"
+#include "ReplayRunner.h"
 #include "SettingsCatalog.h"
 #include "WindowMode.h"
 #include "engine/core/Log.h"
@@ -52,7 +53,11 @@ int RunApp(int argc, char** argv) {
   }
 
   int rc;
-  if (o.headless || o.prefsDump || !o.screenshot.empty()) {
+  if (!o.verify.empty()) {
+    rc = VerifyReplay(o);
+  } else if (!o.replay.empty() && (o.headless || !o.screenshot.empty())) {
+    rc = RunReplayHeadless(o);
+  } else if (o.headless || o.prefsDump || !o.screenshot.empty()) {
     HeadlessRunner runner(o, dataDir);
     rc = runner.Run();
   } else {

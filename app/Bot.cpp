@@ -56,7 +56,10 @@ Shape ShapeOf(eng::GameObject& obj) {
 }  // namespace
 
 Bot::Bot(eng::Engine& engine) : engine_(engine) {
-  listener_ = eng::Trace::AddListener([this](std::string_view line) { OnTraceLine(line); });
+  // Its own engine's lines only: a replay watched in the window is another engine.
+  listener_ = eng::Trace::AddListener([this](std::string_view line) {
+    if (eng::Engine::CurrentOrNull() == &engine_) OnTraceLine(line);
+  });
 }
 
 Bot::~Bot() { eng::Trace::RemoveListener(listener_); }

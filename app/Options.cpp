@@ -118,6 +118,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--report") {
       if (!needValue(v) || v.empty()) return fail("--report needs a file or -");
       o.report = v;
+    } else if (arg == "--replay") {
+      if (!needValue(v) || v.empty()) return fail("--replay needs a replay file");
+      o.replay = v;
+    } else if (arg == "--verify") {
+      if (!needValue(v) || v.empty()) return fail("--verify needs a replay file");
+      o.verify = v;
     } else if (arg == "--log") {
       if (!needValue(v)) return fail("--log needs dev or release");
       if (v != "dev" && v != "release") return fail("--log: '" + v + "' is not dev or release");
@@ -128,6 +134,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   }
   if (!o.screenshot.empty() && !o.at) return fail("--screenshot needs --at S");
   if (o.at && o.screenshot.empty()) return fail("--at goes with --screenshot FILE");
+  if (!o.replay.empty() && !o.verify.empty()) return fail("--replay and --verify go one at a time");
+  if ((!o.replay.empty() || !o.verify.empty()) && (!o.script.empty() || o.bot || o.runs > 0))
+    return fail("--replay and --verify play the recorded taps: no --script, --bot or --runs with them");
   return r;
 }
 
@@ -154,6 +163,10 @@ std::string HelpText() {
       "  --runs N                end the session after N finished runs (the bot plays until then)\n"
       "  --report FILE|-         a JSON summary at exit: every run and the saved totals\n"
       "  --screenshot FILE --at S  render the frame at session time S offscreen into a PNG and exit\n"
+      "  --replay FILE           play a recorded run again (headless with --trace, --report, --screenshot --at\n"
+      "                          seconds into the run; or in the window)\n"
+      "  --verify FILE           replay headless as fast as it goes: exit 0 when the recorded score comes\n"
+      "                          out again, 1 when not, 2 when the file is bad\n"
       "  --log dev|release       whether the development log writes\n"
       "\n"
       "Settings (command line, then BRINEWICK_KEY in the environment, then settings.conf):\n";

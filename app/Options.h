@@ -27,6 +27,8 @@ struct Options {
   std::string screenshot;  // a PNG of the frame at session time `at`
   std::optional<double> at;
   std::string log;  // "dev", "release" or empty for the build's default
+  std::string replay;  // a replay file to play back
+  std::string verify;  // a replay file to check, headless, as fast as it goes
 };
 
 struct ParseResult {

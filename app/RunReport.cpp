@@ -5,14 +5,17 @@
 #include <fstream>
 
 #include "TraceEvent.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "game/state/StatePersister.h"
 #include "services/PrefsStore.h"
 
 namespace brinewick {
 
-RunReport::RunReport() {
-  listener_ = eng::Trace::AddListener([this](std::string_view line) { OnTraceLine(line); });
+RunReport::RunReport(const eng::Engine* only) : only_(only) {
+  listener_ = eng::Trace::AddListener([this](std::string_view line) {
+    if (!only_ || eng::Engine::CurrentOrNull() == only_) OnTraceLine(line);
+  });
 }
 
 RunReport::~RunReport() { eng::Trace::RemoveListener(listener_); }

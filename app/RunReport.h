@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+class Engine;
+}
 namespace svc {
 class PrefsStore;
 }
@@ -28,7 +31,9 @@ struct RunRecord {
 
 class RunReport {
  public:
-  RunReport();
+  // only: follow that engine's lines alone (a replay watched in the window is another
+  // engine); null follows every line.
+  explicit RunReport(const eng::Engine* only = nullptr);
   ~RunReport();
   RunReport(const RunReport&) = delete;
   RunReport& operator=(const RunReport&) = delete;
@@ -46,6 +51,7 @@ class RunReport {
   RunRecord* Current();
 
   int listener_ = 0;
+  const eng::Engine* only_ = nullptr;
   std::vector<RunRecord> runs_;
   int finished_ = 0;
   bool inRun_ = false;  // between run-start and death

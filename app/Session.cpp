@@ -6,6 +6,7 @@
 #include "engine/core/Settings.h"
 #include "game/presentation/AnalyticsActivator.h"
 #include "game/presentation/SoundBankLoader.h"
+#include "game/replay/RunRecorder.h"
 #include "scenes/Scenes.h"
 #include "services/DeviceClock.h"
 #include "services/PrefsStore.h"
@@ -31,6 +32,7 @@ bool Session::Boot() {
   AnalyticsActivator::Activate();
   engine_ = std::make_unique<eng::Engine>(config_.seed);
   engine_->System<eng::Audio>().Seed(config_.seed);
+  engine_->System<replay::RunRecorder>().bootSeed = config_.seed;
   LoadSoundBank(engine_->System<eng::Audio>(), eng::Settings::Global().Get("assets.dir") + "/sounds/bank.json");
   scenes::RegisterScenes(*engine_);
   engine_->scenes().LoadSceneNow(scenes::kBootScene);

@@ -13,7 +13,7 @@ void SessionDriver::EnableBot() { bot_ = std::make_unique<Bot>(session_.engine()
 
 // Only on request: a listener makes every trace line get built.
 void SessionDriver::EnableReport() {
-  if (!report_) report_ = std::make_unique<RunReport>();
+  if (!report_) report_ = std::make_unique<RunReport>(&session_.engine());
 }
 
 void SessionDriver::SetRunLimit(int runs) {

@@ -7,13 +7,20 @@
 #include <string>
 
 #include "BackButton.h"
+#include "FixedStepClock.h"
 #include "FullLanes.h"
+#include "RunReport.h"
+#include "Script.h"
+#include "SessionDriver.h"
 #include "Session.h"
 #include "SystemClipboard.h"
 #include "WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/sdl/SdlAudio.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/RunRecorder.h"
+#include "services/PrefsStore.h"
 
 namespace brinewick {
 namespace {
@@ -34,9 +41,37 @@ void ApplyWindowSize(const std::string& text, WindowOptions& window) {
 }  // namespace
 
 int RunWindowMode(const Options& options, const std::string& dataDir) {
+  // A bad script is the same one line as headless, before any window opens.
+  std::optional<Script> script;
+  if (!options.script.empty()) {
+    ScriptParse parsed = LoadScriptFile(options.script);
+    if (!parsed.script) {
+      std::fprintf(stderr, "brinewick: --script: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    script = std::move(parsed.script);
+  }
+  std::optional<replay::Replay> watch;
+  if (!options.replay.empty()) {
+    std::string error;
+    watch = replay::LoadReplay(options.replay, error);
+    if (!watch) {
+      std::fprintf(stderr, "brinewick: --replay: %s\n", error.c_str());
+      return 2;
+    }
+  }
   if (!CheckDisplay()) return 2;  // before anything boots: one line, nothing else
   Session session({dataDir, options.seed, options.remoteConfig});
   if (!session.Boot()) return 2;
+  // The headless runner's driver, paced by the window's clock: watch the bot play.
+  std::optional<SessionDriver> driver;
+  if (script || options.bot || options.runs > 0 || !options.report.empty()) {
+    driver.emplace(session, FixedStepClock::kStep);
+    if (script) driver->SetScript(std::move(*script));
+    if (options.bot) driver->EnableBot();
+    if (!options.report.empty()) driver->EnableReport();
+    driver->SetRunLimit(options.runs);
+  }
   const eng::Settings& settings = eng::Settings::Global();
   // Heard for real only in the window; headless runs keep the recorder.
   auto audio = std::make_unique<eng::sdl::SdlAudio>(settings.Get("assets.dir") + "/sounds");
@@ -56,7 +91,26 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
     if (frames < 2 && ++frames == 2) sound->Preload();
     if (lanes) lanes->BeforeFrame();
   };
-  return RunWindow(session, window);
+  if (watch) {
+    session.engine().System<replay::RunRecorder>().RequestWatch(std::move(*watch));
+    window.quitAfterReplay = true;
+  }
+  bool driverDone = false;
+  if (driver) {
+    window.step = [&driver, &driverDone] {
+      if (!driverDone) driverDone = driver->Run(1) != SessionDriver::Stop::Frames;
+    };
+    window.shouldQuit = [&driverDone](Session&) { return driverDone; };
+  }
+  int rc = RunWindow(session, window);
+  if (driver && !options.report.empty()) {
+    nlohmann::json report = driver->report()->ToJson(*session.platform().prefs, driver->sessionSeconds());
+    if (!WriteReport(options.report, report)) {
+      std::fprintf(stderr, "brinewick: --report: cannot write '%s'\n", options.report.c_str());
+      return 2;
+    }
+  }
+  return rc;
 }
 
 }  // namespace brinewick

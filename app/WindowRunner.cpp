@@ -4,8 +4,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
+#include "FixedStepClock.h"
+#include "FrameBlend.h"
+#include "ReplayViewer.h"
 #include "Session.h"
+#include "engine/audio/Audio.h"
+#include "game/replay/RunRecorder.h"
+#include "game/state/StatePersister.h"
+#include "services/PrefsStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/RenderList.h"
@@ -61,30 +70,62 @@ int RunWindow(Session& session, const WindowOptions& options) {
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();
+  FixedStepClock clock;
+  FrameBlend blend;
+  std::unique_ptr<ReplayViewer> viewer;
+  eng::Input viewerInput;
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    eng::sdl::PolledEvents events = input.Poll(engine.input(), window.window());
+    // While a replay is watched its taps are the viewer's, never the frozen game's.
+    eng::sdl::PolledEvents events = input.Poll(viewer ? viewerInput : engine.input(), window.window());
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
-    if (events.resized || events.toggleFullscreen) window.UpdateScreen(engine.screen());
+    if (events.resized || events.toggleFullscreen) {
+      window.UpdateScreen(engine.screen());
+      if (viewer) viewer->engine().screen() = engine.screen();
+    }
     bool close = false;
-    for (int i = 0; i < events.back && !close; ++i) close = !options.onBack || !options.onBack(session);
+    for (int i = 0; i < events.back && !close && !viewer; ++i) close = !options.onBack || !options.onBack(session);
     if (close) break;
 
     if (input.wantsPause() != paused) {
       paused = input.wantsPause();
-      engine.SetApplicationPaused(paused);
+      // A watched replay just waits: the game behind it is frozen already, and its pause
+      // handlers would reach the replay's services, not its own.
+      if (!viewer) engine.SetApplicationPaused(paused);
       eng::Log::Info(paused ? "Window: paused (minimised or in the background)" : "Window: resumed");
       last = SDL_GetPerformanceCounter();  // the time away is not a frame
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = Seconds(now - last);
     last = now;
-    if (!paused) {
+    if (viewer && !paused) {
+      if (!viewer->Frame(dt, viewerInput.BeginFrame(), events.back)) {
+        viewer.reset();  // back to the game as it was
+        if (options.quitAfterReplay) break;
+      }
+    } else if (!paused) {
       if (options.beforeFrame) options.beforeFrame(session, dt);
-      session.Frame(dt);
+      for (int steps = clock.Advance(dt); steps > 0; --steps) {
+        blend.Remember(engine);
+        if (options.step) options.step();
+        else session.Frame(FixedStepClock::kStep);
+      }
+    } else {
+      clock.Reset();
     }
+    if (!viewer && !paused)
+      if (std::optional<replay::Replay> watch = engine.System<replay::RunRecorder>().TakeWatchRequest()) {
+        const svc::PrefsStore& prefs = *session.platform().prefs;
+        const std::string_view sound = StatePersister::kSoundEnabledPrefsKey;  // the player's switch
+        const bool muted = prefs.HasKey(sound) && !prefs.GetBool(sound);
+        viewer = ReplayViewer::Start(*watch, engine.screen(), &engine.System<eng::Audio>().backend(), muted);
+        if (!viewer && options.quitAfterReplay) {
+          std::fprintf(stderr, "brinewick: --replay: the recorded run does not start\n");
+          break;
+        }
+      }
     rumble.Update(engine.haptics(), input.controller());
     if (options.shouldQuit && options.shouldQuit(session)) break;
 
@@ -92,7 +133,10 @@ int RunWindow(Session& session, const WindowOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
-    list.Build(engine, &drawer.assets());
+    FrameBlend& shown = viewer ? viewer->blend() : blend;
+    shown.Apply(paused ? 1.0f : viewer ? viewer->alpha() : clock.alpha());
+    list.Build(viewer ? viewer->engine() : engine, &drawer.assets());
+    shown.Restore();
     drawer.Draw(list);
     SDL_RenderPresent(window.renderer());
     if (paused) {
@@ -104,6 +148,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     const double spent = Seconds(SDL_GetPerformanceCounter() - frameStart);
     if (spent < period * 0.5) SDL_Delay(Uint32((period - spent) * 1000.0));
   }
+  viewer.reset();
   if (paused) engine.SetApplicationPaused(false);
   return 0;
 }

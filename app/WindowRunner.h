@@ -18,16 +18,22 @@ struct WindowOptions {
   bool vsync = true;
   std::string assetsDir;  // empty: the assets.dir setting
   std::function<bool(Session&)> onBack;
-  // Optional: before every stepped frame (a script, a trace clock), and a way to end
-  // the loop (a scripted quit).
+  // Optional: before every drawn frame that steps (with its real time), and a way to end
+  // the loop (a scripted quit), asked once a frame.
   std::function<void(Session&, double dt)> beforeFrame;
+  // One fixed step of the caller's own driver (a script, the bot); empty: Session::Frame.
+  std::function<void()> step;
   std::function<bool(Session&)> shouldQuit;
   int maxFrames = 0;  // 0: until closed
+  // The window closes when a watched replay ends (--replay in the window).
+  bool quitAfterReplay = false;
 };
 
-// Opens the window and plays the booted session in it until the window closes. The frame
-// loop runs at the display's rate with the real frame time; minimised or without focus
-// the engine is paused (and resumed on return). Exit status: 0 closed, 2 no display (one
+// Opens the window and plays the booted session in it until the window closes. The game
+// steps at a fixed 1/60 s from an accumulator of real time (FixedStepClock); the frame
+// loop runs at the display's rate and draws the last step blended toward the one before
+// it (FrameBlend). A tap goes into the input queue as it arrives and applies at the next
+// step. Minimised or without focus the engine is paused (and resumed on return). Exit status: 0 closed, 2 no display (one
 // line on stderr pointing to --headless), 1 the window would not open.
 int RunWindow(Session& session, const WindowOptions& options);
 // False, after the one line on stderr, when there is no display to open a window on.

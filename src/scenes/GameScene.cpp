@@ -2,6 +2,7 @@
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/StartUIController.h"
 #include "scenes/GameSceneParts.h"
+#include "scenes/ReplayButtonsBuilder.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -14,6 +15,7 @@ void BuildGameScene(eng::Scene& scene) {
   BuildFrontEnd(scene, parts);
   BuildShop(scene, parts);
   BuildSettingsAndSharing(scene, parts);
+  BuildEndScreenReplayButton(scene, parts);
   // The field was built before the front-end existed.
   if (parts.gameManager) parts.gameManager->_uiController = parts.frontEnd;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "game/presentation/AdCardView.h"
 #include "game/presentation/LeaderboardScreen.h"
+#include "scenes/ReplayButtonsBuilder.h"
 #include "scenes/FrontEndUi.h"
 #include "scenes/Scenes.h"
 
@@ -51,6 +52,7 @@ void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
   }
   screen->emptyText = Label(scene, "LeaderboardEmpty", box, {0, 0}, {800, 200}, "No scores yet", 60);
   Bind(Button(scene, "LeaderboardCloseButton", box, {400, 630}, {130, 130}, "ui_close"), screen, "Close");
+  BuildBoardReplayButton(scene, box);
   screen->panel = panel;
 }
 

@@ -16,6 +16,7 @@ Engine::Engine(uint32_t seed)
   previous_ = g_current;
   g_current = this;
   // One engine is one application run: singleton bookkeeping starts afresh.
+  if (previous_) outerSingletons_ = SingletonRegistry::SaveAll();
   SingletonRegistry::ResetAll();
   behaviours_.reserve(1024);
   startQueue_.reserve(256);
@@ -34,6 +35,7 @@ Engine::~Engine() {
   routines_.Clear();
   invoker_.Clear();
   g_current = previous_;
+  if (previous_) SingletonRegistry::RestoreAll(outerSingletons_);
 }
 
 Engine& Engine::Current() {

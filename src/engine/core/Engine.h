@@ -79,6 +79,10 @@ class Engine {
   }
 
   void Step(double realDt);
+  // The fixed-step accumulator's carry between frames: with the clocks in Time it is all
+  // of the frame timing, which a replay restores bit for bit.
+  double fixedAccumulator() const { return fixedAccumulator_; }
+  void SetFixedAccumulator(double carry) { fixedAccumulator_ = carry; }
   // Called at frame step 9 (the backend draws here).
   std::function<void()> onRender;
 
@@ -186,6 +190,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool paused_ = false;
   Engine* previous_ = nullptr;
+  std::vector<std::function<void()>> outerSingletons_;  // put back when this engine goes
 };
 
 // Shorthands for game code, all on Engine::Current().

@@ -13,6 +13,14 @@ void Random::Seed(uint32_t seed) {
   if ((x_ | y_ | z_ | w_) == 0) w_ = 1;
 }
 
+void Random::SetState(const State& s) {
+  x_ = s.x;
+  y_ = s.y;
+  z_ = s.z;
+  w_ = s.w;
+  if ((x_ | y_ | z_ | w_) == 0) w_ = 1;  // all zero would stay zero for ever
+}
+
 uint32_t Random::NextU32() {
   uint32_t t = x_ ^ (x_ << 11);
   x_ = y_;

@@ -21,6 +21,13 @@ class Random {
   Vec2 InsideUnitCircle();
   uint32_t NextU32();
 
+  // The whole generator, so a run can be played again from where it began.
+  struct State {
+    uint32_t x, y, z, w;
+  };
+  State state() const { return {x_, y_, z_, w_}; }
+  void SetState(const State& s);
+
  private:
   uint32_t x_, y_, z_, w_;
 };

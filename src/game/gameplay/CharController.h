@@ -47,6 +47,8 @@ class CharController : public eng::Component {
   bool isDead() const { return _isDead; }
   Constants::CharAction lastCharAction() const { return _lastCharAction; }
   int charSoundCounter() const { return _charSoundCounter; }
+  // A replay starts its run with the recorded count (it picks the turn's sound).
+  void SetCharSoundCounter(int count) { _charSoundCounter = count; }
 
   void Awake() override;
   void Start() override;

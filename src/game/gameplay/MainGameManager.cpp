@@ -14,6 +14,7 @@
 #include "game/menus/StartUIController.h"
 #include "game/presentation/AdsManager.h"
 #include "game/presentation/SoundManager.h"
+#include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
 #include "services/Browser.h"
 
@@ -80,15 +81,21 @@ void MainGameManager::Update() {
   if (state == GameState::GameRunning) {
     if (tapped) {
       eng::Trace::Emit("tap");
+      engine.System<replay::RunRecorder>().Tapped();
       Touched();
     }
     SpawnerStep(engine.time().deltaTime);
   } else if (state == GameState::GamePaused) {
     if (tapped) {
       eng::Trace::Emit("tap");
+      engine.System<replay::RunRecorder>().Tapped();
       Touched();
     }
   }
+}
+
+void MainGameManager::OnApplicationPause(bool paused) {
+  gameObject().engine().System<replay::RunRecorder>().Paused(paused);
 }
 
 void MainGameManager::SetGameState(GameState state) {
@@ -117,6 +124,8 @@ void MainGameManager::StartVornMode() {
     eng::Log::Warning("GM: a run cannot start before the last one has ended");
     return;
   }
+  // First, before the run reads anything: a replay's run starts from the recorded state.
+  gameObject().engine().System<replay::RunRecorder>().RunStarting(*this);
   sp->SetGamesPlayed(sp->GamesPlayed() + 1);
   sp->SaveSettings();
   ResetSpawnTime();

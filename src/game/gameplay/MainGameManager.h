@@ -96,6 +96,12 @@ class MainGameManager : public eng::Component {
   float speedIncDelta() const { return _speedIncDelta; }
   float evilLaneGridSize() const { return _evilLaneGridSize; }
   int prevSharkType() const { return _prevSharkType; }
+  // What the spawner carries from one run into the next, which a replay restores.
+  float timeToChangeSpawnTime() const { return _timeToChangeCurrentSpawnTime; }
+  void RestoreSpawnerCarry(float timeToChange, int prevSharkType) {
+    _timeToChangeCurrentSpawnTime = timeToChange;
+    _prevSharkType = prevSharkType;
+  }
   bool IsLaneBusy(int lane) const;
   int BusyLaneCount() const;
   // Each lane's lower edge, as DebugDrawLanes last computed it (development builds).
@@ -106,6 +112,7 @@ class MainGameManager : public eng::Component {
   void OnDisable() override;
   void Start() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   // The after-death routine's name: a run may not start while it runs.

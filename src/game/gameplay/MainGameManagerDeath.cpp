@@ -14,6 +14,7 @@
 #include "game/gameplay/VornEnemyController.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/SoundManager.h"
+#include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
 
 using GameState = Constants::GameState;
@@ -29,6 +30,7 @@ void MainGameManager::Die() {
   if (!sp || sp->gameState == GameState::GameDead) return;
   SetGameState(GameState::GameDead);
   eng::Trace::Emit("death").Add("score", currentScore);
+  gameObject().engine().System<replay::RunRecorder>().RunEnded(currentScore);
   StartRoutine(AfterDieActions(), kAfterDeathRoutine);
   if (eng::Camera* cam = mainCamera()) {
     // Under the camera shaker's name, so a shake asked for later ends this one where it

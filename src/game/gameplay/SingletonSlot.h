@@ -17,10 +17,18 @@ struct SingletonSlot {
 
   static void RegisterReset() {
     static bool registered = [] {
-      eng::SingletonRegistry::Add([] {
-        instance.Reset();
-        applicationIsQuitting = false;
-      });
+      eng::SingletonRegistry::Add(
+          [] {
+            instance.Reset();
+            applicationIsQuitting = false;
+          },
+          [] {
+            eng::SingletonRegistry::Restore restore = [kept = instance, quitting = applicationIsQuitting] {
+              instance = kept;
+              applicationIsQuitting = quitting;
+            };
+            return restore;
+          });
       return true;
     }();
     (void)registered;

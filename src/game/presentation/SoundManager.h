@@ -65,6 +65,8 @@ class SoundManager : public eng::Component {
   void AdvEnded() { advActive = false; }
 
   float timeToEvilSound() const { return _timeToEvilSound; }
+  // A replay starts its run from the recorded roar countdown.
+  void SetTimeToEvilSound(float seconds) { _timeToEvilSound = seconds; }
 
   void Awake() override;
   void Start() override;

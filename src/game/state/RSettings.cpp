@@ -23,7 +23,11 @@ RSettings::Tables& RSettings::tables() {
   static Tables t;
   // The tables belong to one application run.
   static bool registered = [] {
-    eng::SingletonRegistry::Add([] { t = Tables{}; });
+    eng::SingletonRegistry::Add([] { t = Tables{}; },
+                                [] {
+                                  eng::SingletonRegistry::Restore restore = [kept = t] { t = kept; };
+                                  return restore;
+                                });
     return true;
   }();
   (void)registered;

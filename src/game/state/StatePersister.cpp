@@ -18,7 +18,13 @@ bool StatePersister::canContinueLoad = false;
 namespace {
 // The boot gate belongs to one application run.
 const bool kGateReset = [] {
-  eng::SingletonRegistry::Add([] { StatePersister::canContinueLoad = false; });
+  eng::SingletonRegistry::Add([] { StatePersister::canContinueLoad = false; },
+                              [] {
+                                eng::SingletonRegistry::Restore restore = [open = StatePersister::canContinueLoad] {
+                                  StatePersister::canContinueLoad = open;
+                                };
+                                return restore;
+                              });
   return true;
 }();
 }  // namespace

@@ -104,8 +104,9 @@ TEST_F(FrontEndTest, FirstLaunchShowsOnlyLogoPlayAndThePrivacyNote) {
   EXPECT_FALSE(Shown("LogoImage"));
   gm().Die();
   ASSERT_TRUE(WaitFor([&] { return !ui().playButtonDisabled(); }, 3));
+  // The end screen's REPLAY shows with it.
   EXPECT_EQ(ShownButtons(), (std::set<std::string>{"PlayButton", "GiftButton", "CoinsButton", "LeaderboardButton",
-                                                   "SkinsButton", "SettingsButton", "ShareButton"}))
+                                                   "SkinsButton", "SettingsButton", "ShareButton", "ReplayButton"}))
       << "after the first run every menu button is back";
   EXPECT_FALSE(Shown("PrivacyNote"));
   EXPECT_TRUE(sp().WasFirstStart());

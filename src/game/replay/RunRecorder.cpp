@@ -1,0 +1,142 @@
+#include "game/replay/RunRecorder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/gameplay/CharController.h"
+#include "game/gameplay/MainGameManager.h"
+#include "game/gameplay/Toolbox.h"
+#include "game/presentation/SoundManager.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/state/StatePersister.h"
+#include "services/Platform.h"
+#include "services/PrefsStore.h"
+#include "services/RemoteValues.h"
+
+namespace replay {
+namespace {
+
+// Remote values a run reads (the after-run chest's rhythm); the rest are the menus'.
+constexpr const char* kRunRemoteKeys[] = {"SessionToShowEndGameChest"};
+
+StatePersister* Persister() {
+  Toolbox* tb = Toolbox::Instance();
+  return tb ? tb->statePersister.Get() : nullptr;
+}
+
+SoundManager* Sounds() {
+  Toolbox* tb = Toolbox::Instance();
+  return tb ? tb->soundManager.Get() : nullptr;
+}
+
+}  // namespace
+
+int64_t RunRecorder::nextStep() const { return inRun_ ? engine_.time().frameCount + 1 - startFrame_ : -1; }
+
+Replay RunRecorder::Capture(MainGameManager& gm) const {
+  Replay r;
+  r.build = BRINEWICK_VERSION;
+  r.bootSeed = bootSeed;
+  r.screenWidth = uint16_t(std::clamp(engine_.screen().width, 0, 65535));
+  r.screenHeight = uint16_t(std::clamp(engine_.screen().height, 0, 65535));
+  r.clock = engine_.time();
+  r.fixedAccumulator = engine_.fixedAccumulator();
+  r.random = engine_.random().state();
+  if (StatePersister* sp = Persister()) {
+    GameStart& g = r.game;
+    g.totalCoins = sp->TotalCoins();
+    g.bestScore = sp->BestScore();
+    g.gamesPlayed = sp->GamesPlayed();
+    g.sessionInDay = sp->sessionInDay;
+    g.charIndex = sp->CurrentCharIndex();
+    g.doubleCoins = sp->DoubleCoinsEnabled();
+    g.taptic = sp->TapticEnabled();
+    g.sound = sp->SoundEnabled();
+    g.music = sp->MusicEnabled();
+    r.remote.emplace_back(kRunRemoteKeys[0], sp->SessionToShowEndGameChest());
+  }
+  r.game.spawnIntervalStepIn = gm.timeToChangeSpawnTime();
+  r.game.prevSharkKind = gm.prevSharkType();
+  if (SoundManager* sm = Sounds()) r.game.evilSoundIn = sm->timeToEvilSound();
+  if (CharController* ch = gm._charController.Get()) r.game.turnSoundCount = ch->charSoundCounter();
+  return r;
+}
+
+void RunRecorder::Apply(const Replay& r, MainGameManager& gm) {
+  engine_.time() = r.clock;
+  engine_.SetFixedAccumulator(r.fixedAccumulator);
+  engine_.random().SetState(r.random);
+  const GameStart& g = r.game;
+  // Straight into the store: the setters would trace, save and report to the board.
+  if (svc::PrefsStore* store = svc::Platform::CurrentOrNull() ? svc::Platform::Current().prefs.get() : nullptr) {
+    store->SetInt(StatePersister::kTotalScorePrefsKey, g.totalCoins);
+    store->SetInt(StatePersister::kBestScorePrefsKey, g.bestScore);
+    store->SetInt(StatePersister::kGamesPlayedPrefsKey, g.gamesPlayed);
+    store->SetInt(StatePersister::kCurrentCharIndexPrefsKey, g.charIndex);
+    store->SetBool(StatePersister::kDoubleCoinsPrefsKey, g.doubleCoins);
+    store->SetBool(StatePersister::kVibroEnabledPrefsKey, g.taptic);
+    store->SetBool(StatePersister::kSoundEnabledPrefsKey, g.sound);
+    store->SetBool(StatePersister::kMusicEnabledPrefsKey, g.music);
+  }
+  if (StatePersister* sp = Persister()) sp->sessionInDay = g.sessionInDay;
+  if (svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && platform->remote) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : r.remote) doc[key] = value;
+    platform->remote->LoadDocument(doc.dump());
+  }
+  gm.RestoreSpawnerCarry(g.spawnIntervalStepIn, g.prevSharkKind);
+  if (SoundManager* sm = Sounds()) sm->SetTimeToEvilSound(g.evilSoundIn);
+  if (CharController* ch = gm._charController.Get()) ch->SetCharSoundCounter(g.turnSoundCount);
+}
+
+void RunRecorder::RunStarting(MainGameManager& gm) {
+  if (playing_) {
+    if (playedOnce_) {
+      // A replay session plays its one run; another would be a run nobody recorded.
+      eng::Log::Warning("Replay: a second run started in a replay session; it is not recorded");
+    } else {
+      Apply(*playing_, gm);
+      playedOnce_ = true;
+    }
+  }
+  current_ = Capture(gm);
+  startFrame_ = engine_.time().frameCount;
+  inRun_ = true;
+  finished_ = false;
+  pausedAfter_ = -1;
+}
+
+void RunRecorder::Tapped() {
+  if (!inRun_ || !current_) return;
+  uint32_t step = uint32_t(engine_.time().frameCount - startFrame_);
+  if (current_->taps.empty() || current_->taps.back() < step) current_->taps.push_back(step);
+}
+
+void RunRecorder::Paused(bool paused) {
+  if (!inRun_ || !current_) return;
+  if (paused) {
+    pausedAfter_ = engine_.time().frameCount - startFrame_;
+  } else if (pausedAfter_ >= 0) {
+    current_->pauses.push_back({uint32_t(pausedAfter_), engine_.time().realtimeSinceStartup});
+    pausedAfter_ = -1;
+  }
+}
+
+void RunRecorder::RunEnded(int score) {
+  if (!inRun_ || !current_) return;
+  inRun_ = false;
+  finished_ = true;
+  current_->score = score;
+  current_->deathStep = uint32_t(engine_.time().frameCount - startFrame_);
+  lastRun_ = std::move(current_);
+  current_.reset();
+  if (writing_ && !playing_)
+    if (svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && !platform->dataDir.empty())
+      KeepRun(platform->dataDir, *lastRun_);
+  if (onRunFinished) onRunFinished(*lastRun_);
+}
+
+}  // namespace replay

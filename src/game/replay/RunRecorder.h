@@ -1,0 +1,77 @@
+#pragma once
+// Records every run of its engine as a Replay, and plays one back in a session made for
+// it. The game manager tells it when a run starts, taps, pauses and ends; it takes the
+// state the run starts from at that first moment (mid-frame, before the run reads any
+// of it), so a played-back run starts from the very same bits.
+//
+// Rules:
+// - Steps count engine frames from the run's first (step 0); a tap belongs to the step
+//   whose frame consumed it, a pause to the last step before it.
+// - A finished run is kept in memory (lastRun) and, when recording, written to the data
+//   folder's replays/ (ReplayFiles). A played-back run writes nothing.
+// - Playing, the run that starts next is the replay's: Apply overwrites the clocks, the
+//   generator, the counters and the carry-over with the recorded ones.
+#include <functional>
+#include <optional>
+
+#include "engine/core/EngineSystem.h"
+#include "game/replay/Replay.h"
+
+namespace eng {
+class Engine;
+}
+class MainGameManager;
+
+namespace replay {
+
+class RunRecorder : public eng::EngineSystem {
+ public:
+  explicit RunRecorder(eng::Engine& engine) : engine_(engine) {}
+
+  // ---- from the game manager
+  void RunStarting(MainGameManager& gm);
+  void Tapped();
+  void Paused(bool paused);
+  void RunEnded(int score);
+
+  // ---- for the runner
+  // The next run plays this one back, and nothing is written.
+  void PlayBack(const Replay& r) { playing_ = r; }
+  const Replay* playing() const { return playing_ ? &*playing_ : nullptr; }
+  bool inRun() const { return inRun_; }
+  // The step the next frame will be (the run's step count so far); -1 out of a run.
+  int64_t nextStep() const;
+  bool runFinished() const { return finished_; }
+  const std::optional<Replay>& lastRun() const { return lastRun_; }
+  uint32_t bootSeed = 0;  // the session's seed, kept with each run
+  // Whether finished runs go to the data folder (on unless a session turns it off).
+  void SetWriting(bool on) { writing_ = on; }
+  // A player asked to watch a run (the end screen's or the board's button): the window
+  // takes the request and plays it in a session of its own.
+  void RequestWatch(Replay r) { watchRequest_ = std::move(r); }
+  std::optional<Replay> TakeWatchRequest() {
+    std::optional<Replay> r = std::move(watchRequest_);
+    watchRequest_.reset();
+    return r;
+  }
+  // Called with every finished run, after it was written.
+  std::function<void(const Replay&)> onRunFinished;
+
+ private:
+  void Apply(const Replay& r, MainGameManager& gm);
+  Replay Capture(MainGameManager& gm) const;
+
+  eng::Engine& engine_;
+  std::optional<Replay> playing_;
+  std::optional<Replay> current_;
+  std::optional<Replay> lastRun_;
+  std::optional<Replay> watchRequest_;
+  int64_t startFrame_ = 0;
+  bool inRun_ = false;
+  bool finished_ = false;
+  bool writing_ = true;
+  bool playedOnce_ = false;
+  int64_t pausedAfter_ = -1;
+};
+
+}  // namespace replay

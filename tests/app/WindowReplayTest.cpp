@@ -1,0 +1,128 @@
+// Replays of a window session: taps arrive at whatever step the display's clock gives
+// them, and the played-back run still matches step for step; watching in the window ends
+// on a tap and leaves the game as it was.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "ReplaySession.h"
+#include "Script.h"
+#include "SessionDriver.h"
+#include "WindowRunner.h"
+#include "engine/core/Trace.h"
+#include "engine/sdl/SdlTestKit.h"
+#include "game/replay/RunRecorder.h"
+#include "services/PrefsStore.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+std::vector<std::string> RunLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> run;
+  bool in = false;
+  for (const std::string& l : lines) {
+    if (l.find(" music ") != std::string::npos) continue;  // the launch's, not the run's
+    if (l.find(" run-start ") != std::string::npos) in = true;
+    if (in) run.push_back(l);
+    if (in && l.find(" death ") != std::string::npos) break;
+  }
+  return run;
+}
+
+class WindowReplay : public testing_support::SessionFixture {
+ protected:
+  brinewick::WindowOptions Offscreen() {
+    brinewick::WindowOptions options;
+    options.renderer = "software";
+    options.vsync = false;
+    options.width = 270;
+    options.height = 480;
+    return options;
+  }
+};
+
+TEST_F(WindowReplay, APacedWindowRunWithRealKeyTapsPlaysAgainStepForStep) {
+  Launch(2);
+  test::ScopedEnv driverEnv("SDL_VIDEODRIVER", "offscreen");
+  eng::TraceCapture trace;
+  replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
+  brinewick::SessionDriver driver(*session, 1.0 / 60.0);
+  driver.SetScript(*brinewick::ParseScript("2 press PlayButton\n").script);
+
+  brinewick::WindowOptions options = Offscreen();
+  options.step = [&driver] { driver.Run(1); };
+  const auto start = Clock::now();
+  Clock::time_point nextTap = start + std::chrono::milliseconds(2600);
+  bool down = false;
+  options.shouldQuit = [&](brinewick::Session&) {
+    const auto now = Clock::now();
+    if (recorder.inRun() && now >= nextTap) {
+      // A press and, a moment later, its release: the window's own key path.
+      PushKey(down ? SDL_KEYUP : SDL_KEYDOWN, SDLK_SPACE);
+      nextTap = now + std::chrono::milliseconds(down ? 430 : 40);
+      down = !down;
+    }
+    return recorder.runFinished() || now - start > std::chrono::seconds(40);
+  };
+  ASSERT_EQ(brinewick::RunWindow(*session, options), 0);
+  ASSERT_TRUE(recorder.lastRun()) << "the run did not end in time";
+  const replay::Replay recorded = *recorder.lastRun();
+  EXPECT_GE(recorded.taps.size(), 1u);
+
+  const std::vector<std::string> windowRun = RunLines(trace.Lines());
+  eng::TraceCapture played;
+  brinewick::ReplaySession play(recorded);
+  ASSERT_TRUE(play.Boot());
+  while (play.phase() != brinewick::ReplaySession::Phase::Done) play.Step();
+  EXPECT_TRUE(play.reproduced());
+  EXPECT_EQ(RunLines(played.Lines()), windowRun);
+}
+
+TEST_F(WindowReplay, WatchingEndsOnATapAndTheGameIsAsItWas) {
+  LaunchIntoGame(4);
+  test::ScopedEnv driverEnv("SDL_VIDEODRIVER", "offscreen");
+  replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
+  {
+    brinewick::SessionDriver driver(*session, 1.0 / 60.0);
+    driver.EnableBot();
+    driver.SetRunLimit(1);
+    ASSERT_EQ(driver.Run(60 * 600), brinewick::SessionDriver::Stop::Runs);
+  }
+  ASSERT_TRUE(recorder.lastRun());
+  ASSERT_GT(recorder.lastRun()->deathStep, 120u) << "a run long enough to stop inside";
+  const std::string prefs = session->platform().prefs->ToJson().dump();
+  const int64_t frames = engine().time().frameCount;
+
+  eng::TraceCapture trace;
+  recorder.RequestWatch(*recorder.lastRun());
+  brinewick::WindowOptions options = Offscreen();
+  options.quitAfterReplay = true;
+  const auto start = Clock::now();
+  bool tapped = false;
+  options.shouldQuit = [&](brinewick::Session&) {
+    if (!tapped && Clock::now() - start > std::chrono::milliseconds(600)) {
+      tapped = true;
+      PushKey(SDL_KEYDOWN, SDLK_SPACE);  // a key tap is never the banner's
+    }
+    return Clock::now() - start > std::chrono::seconds(30);
+  };
+  ASSERT_EQ(brinewick::RunWindow(*session, options), 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the tap did not end the replay";
+  EXPECT_EQ(trace.Events("run-start").size(), 1u) << "the replay's run played";
+  EXPECT_TRUE(trace.Events("death").empty()) << "it ran to its end instead of stopping at the tap";
+  EXPECT_EQ(engine().time().frameCount, frames) << "the game stood still while the replay played";
+  EXPECT_EQ(session->platform().prefs->ToJson().dump(), prefs);
+  EXPECT_EQ(&eng::Engine::Current(), &engine());
+}
+
+}  // namespace
