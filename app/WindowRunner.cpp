@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DesktopControls.h"
 #include "Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -58,6 +59,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   eng::sdl::SdlRumble rumble;
   eng::RenderList list;
   window.UpdateScreen(engine.screen());
+  DesktopControls controls(session, options.onBack);
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();
@@ -68,12 +70,11 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
     if (events.resized || events.toggleFullscreen) window.UpdateScreen(engine.screen());
-    bool close = false;
-    for (int i = 0; i < events.back && !close; ++i) close = !options.onBack || !options.onBack(session);
-    if (close) break;
+    if (controls.Handle(events.menuKeys, events.pointerPressed)) break;
 
-    if (input.wantsPause() != paused) {
-      paused = input.wantsPause();
+    const bool hold = controls.HoldFrames(input.wantsPause(), Seconds(SDL_GetPerformanceCounter()));
+    if (hold != paused) {
+      paused = hold;
       engine.SetApplicationPaused(paused);
       eng::Log::Info(paused ? "Window: paused (minimised or in the background)" : "Window: resumed");
       last = SDL_GetPerformanceCounter();  // the time away is not a frame
@@ -92,6 +93,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
+    controls.BeforeDraw();
     list.Build(engine, &drawer.assets());
     drawer.Draw(list);
     SDL_RenderPresent(window.renderer());

@@ -3,7 +3,8 @@
 //
 // Escape (or a gamepad's B / Back) goes to WindowOptions::onBack: the caller closes the
 // top panel there and returns true, or returns false (nothing left to close: the start
-// screen) and the window closes. Without an onBack, Escape closes the window.
+// or end screen) and the window asks "Quit?" (DesktopControls). Without an onBack,
+// Escape closes the window. The window's close button quits at once.
 #include <functional>
 #include <string>
 
