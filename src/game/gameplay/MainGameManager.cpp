@@ -117,6 +117,7 @@ void MainGameManager::StartVornMode() {
     eng::Log::Warning("GM: a run cannot start before the last one has ended");
     return;
   }
+  sp->runNewBest = false;
   sp->SetGamesPlayed(sp->GamesPlayed() + 1);
   sp->SaveSettings();
   ResetSpawnTime();
