@@ -45,6 +45,8 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
   WindowOptions window;
   window.onBack = HandleBack;
   ApplyWindowSize(settings.Get("window.size"), window);
+  window.sizeGiven = settings.IsGiven("window.size");
+  window.placeFile = dataDir + "/window.json";
   window.maxFrames = std::max(0, settings.GetInt("bench.frames"));
   std::optional<FullLanes> lanes;
   if (settings.GetBool("bench.full-lanes")) lanes.emplace(session.engine());

@@ -7,6 +7,7 @@
 
 #include "DesktopControls.h"
 #include "Session.h"
+#include "WindowMemory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/RenderList.h"
@@ -50,8 +51,11 @@ int RunWindow(Session& session, const WindowOptions& options) {
   config.height = options.height;
   config.renderer = options.renderer;
   config.vsync = options.vsync;
+  WindowMemory place(options.placeFile);
+  place.Plan(config, options.sizeGiven);
   eng::sdl::SdlWindow window;
   if (!window.Open(config)) return 1;
+  place.AfterOpen(window.window());
 
   eng::Engine& engine = session.engine();
   eng::sdl::SdlRenderer drawer(window.renderer(), window.isOpenGL(), AssetsDir(options.assetsDir));
@@ -69,7 +73,10 @@ int RunWindow(Session& session, const WindowOptions& options) {
     eng::sdl::PolledEvents events = input.Poll(engine.input(), window.window());
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
-    if (events.resized || events.toggleFullscreen) window.UpdateScreen(engine.screen());
+    if (events.resized || events.toggleFullscreen) {
+      window.UpdateScreen(engine.screen());
+      place.Track(window.window());
+    }
     if (controls.Handle(events.menuKeys, events.pointerPressed)) break;
 
     const bool hold = controls.HoldFrames(input.wantsPause(), Seconds(SDL_GetPerformanceCounter()));
@@ -106,6 +113,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     const double spent = Seconds(SDL_GetPerformanceCounter() - frameStart);
     if (spent < period * 0.5) SDL_Delay(Uint32((period - spent) * 1000.0));
   }
+  place.Save(window.window());
   if (paused) engine.SetApplicationPaused(false);
   return 0;
 }

@@ -18,6 +18,11 @@ struct WindowOptions {
   std::string renderer = "auto";  // "auto", "opengl", "software"
   bool vsync = true;
   std::string assetsDir;  // empty: the assets.dir setting
+  // Where the window's place is remembered (WindowMemory); empty: nowhere. sizeGiven:
+  // width and height were asked for and win; otherwise the remembered place, else the
+  // largest portrait window the display holds.
+  std::string placeFile;
+  bool sizeGiven = true;
   std::function<bool(Session&)> onBack;
   // Optional: before every stepped frame (a script, a trace clock), and a way to end
   // the loop (a scripted quit).

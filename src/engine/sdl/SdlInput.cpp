@@ -120,6 +120,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
         case SDL_WINDOWEVENT_EXPOSED: out.exposed = true; break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.resized = true; break;  // another DPI, maybe
         default: break;
       }
       break;
@@ -193,6 +194,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
         }
       }
       break;
+    case SDL_DISPLAYEVENT: out.resized = true; break;  // a monitor came, went or turned
     case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: {
       // Its button-up will never come.
