@@ -89,6 +89,10 @@ void DesktopOverlay::Build() {
 
   eng::GameObject* quit = Node(engine_, "QuitPrompt", root, true);
   Fill(quit, kDim, true);
+  eng::GameObject* box = engine_.CreateObject("QuitPromptBox", &quit->transform());
+  box->AddComponent<eng::RectTransform>();  // centred; sized when shown
+  Fill(box, eng::Color::Hex(0x0B2233, 0.92f), false);
+  quitBox_ = box;
   quitText_ = Text(engine_, "QuitPromptText", quit, "Quit?", {0.5f, 0.55f});
   quitHint_ = Text(engine_, "QuitPromptHint", quit, "Escape or Enter: quit - any other key: stay", {0.5f, 0.45f});
   quit->SetActive(false);
@@ -102,7 +106,7 @@ void DesktopOverlay::FitText(eng::UiText* text, float heightShare) {
   // The shorter side decides, so a sliver of a window still shows the whole line.
   float size = std::max(8.0f, std::min(h * heightShare, w * heightShare * 1.2f));
   text->fontSize = size;
-  text->transform().gameObject().GetComponent<eng::RectTransform>()->SetSizeDelta({w, size * 1.6f});
+  text->gameObject().GetComponent<eng::RectTransform>()->SetSizeDelta({w * 0.9f, size * 1.6f});
 }
 
 void DesktopOverlay::ShowRing(std::optional<eng::Rect> r) {
@@ -145,6 +149,10 @@ void DesktopOverlay::ShowQuitPrompt(bool on) {
   if (on) {
     FitText(quitText_.Get(), 0.08f);
     FitText(quitHint_.Get(), 0.025f);
+    const eng::ScreenInfo& s = engine_.screen();
+    float w = float(std::max(s.width, 1)), h = float(std::max(s.height, 1));
+    if (eng::GameObject* box = quitBox_.Get())
+      box->GetComponent<eng::RectTransform>()->SetSizeDelta({std::min(w * 0.92f, h * 0.75f), h * 0.24f});
   }
   quit_->SetActive(on);
 }

@@ -53,6 +53,7 @@ class DesktopOverlay {
   eng::Ref<eng::GameObject> countdown_;
   eng::Ref<eng::UiText> countdownText_;
   eng::Ref<eng::GameObject> quit_;
+  eng::Ref<eng::GameObject> quitBox_;
   eng::Ref<eng::UiText> quitText_;
   eng::Ref<eng::UiText> quitHint_;
   int countdownNumber_ = 0;
