@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "DesktopControls.h"
+#include "LaunchSplash.h"
 #include "Session.h"
 #include "WindowMemory.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   eng::RenderList list;
   window.UpdateScreen(engine.screen());
   DesktopControls controls(session, options.onBack);
+  ShowLaunchSplash(engine);
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();

@@ -85,3 +85,38 @@ TEST_F(WindowDesktopTest, TheCloseButtonQuitsAtOnceAndARememberedPlaceIsReused) 
 }
 
 }  // namespace
+
+#include "LaunchSplash.h"
+#include "engine/sdl/SdlTestKit.h"
+#include "game/state/Roster.h"
+
+namespace {
+
+TEST_F(WindowDesktopTest, TheSplashShowsFromTheFirstFrameUntilTheGameIsUp) {
+  Launch();  // the boot scene, as when the window opens
+  brinewick::ShowLaunchSplash(engine());
+  std::string path = dataDir + "/splash.png";
+  brinewick::ScreenshotOptions shot;
+  shot.renderer = "software";
+  shot.width = 540;
+  shot.height = 960;
+  ASSERT_TRUE(brinewick::RenderScreenshot(*session, 0, path, shot));
+  if (std::getenv("BW_KEEP_SHOTS")) std::filesystem::copy_file(path, "/tmp/splash.png", std::filesystem::copy_options::overwrite_existing);
+  sdl_test::Picture p(path);
+  ASSERT_TRUE(p.ok());
+  eng::Color pool = roster::DefaultWaterColors().front();
+  sdl_test::Rgb water{int(pool.r * 255 + 0.5f), int(pool.g * 255 + 0.5f), int(pool.b * 255 + 0.5f)};
+  EXPECT_TRUE(sdl_test::Near(p.At(20, 900), water)) << p.At(20, 900) << " is not the pool's colour";
+  bool gold = false;  // the logo's coin
+  for (int y = 120; y < 330 && !gold; y += 2)
+    for (int x = 150; x < 420 && !gold; x += 2) {
+      sdl_test::Rgb c = p.At(x, y);
+      gold = c.r > 200 && c.g > 140 && c.b < 110;
+    }
+  EXPECT_TRUE(gold) << "the logo";
+  for (int i = 0; i < 600 && engine().scenes().activeScene()->name() != "Game"; ++i) Frames(1);
+  Frames(1);
+  EXPECT_EQ(engine().Find("LaunchSplash"), nullptr) << "gone with the boot scene";
+}
+
+}  // namespace
