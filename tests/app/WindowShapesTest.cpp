@@ -2,6 +2,7 @@
 // gates and the score stay in the picture, and no button of the screen on show leaves it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "UiPress.h"
 #include "WindowRunner.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SdlTestKit.h"
@@ -177,6 +179,31 @@ TEST_F(WindowShapesTest, PortraitKeepsThePhoneLayout) {
   auto* play = engine().Find("PlayButton")->GetComponent<eng::RectTransform>();
   eng::Rect r = play->canvasRect();
   EXPECT_NEAR(r.x + r.width / 2, 540, 0.5f);
+}
+
+// A window dragged to a sliver, then to a wide band and back: the layout stays finite,
+// and a tap in the run is still a tap.
+TEST_F(WindowShapesTest, ASliverOfAWindowNeitherCrashesNorLosesATap) {
+  eng::TraceCapture trace;
+  Open(kShapes[1]);
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  Seconds(1);
+  const Shape slivers[] = {{"sliver", 40, 900}, {"band", 2000, 30}, {"dot", 1, 1}, {"phone", 540, 960}};
+  for (const Shape& s : slivers) {
+    SCOPED_TRACE(s.name);
+    engine().screen().width = s.width;
+    engine().screen().height = s.height;
+    size_t taps = trace.Events("tap").size();
+    Frames(2);
+    engine().input().InjectTap({float(s.width) / 2, float(s.height) / 2}, true);
+    Frames(2);
+    EXPECT_EQ(trace.Events("tap").size(), taps + 1);
+    eng::Camera* cam = eng::Camera::main();
+    EXPECT_TRUE(std::isfinite(cam->viewSize().x) && cam->viewSize().x > 0);
+    auto* play = engine().Find("FrontEndCanvas")->GetComponent<eng::RectTransform>();
+    eng::Rect r = play->rect();
+    EXPECT_TRUE(std::isfinite(r.width) && std::isfinite(r.height));
+  }
 }
 
 }  // namespace
