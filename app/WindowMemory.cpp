@@ -82,6 +82,17 @@ void WindowMemory::Track(SDL_Window* window) {
   tracked_ = true;
 }
 
+void WindowMemory::KeepOnDisplays(SDL_Window* window) {
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+  ScreenRect now;
+  SDL_GetWindowPosition(window, &now.x, &now.y);
+  SDL_GetWindowSize(window, &now.w, &now.h);
+  ScreenRect placed = PlaceOnDisplays(now, UsableAreas(), FrameOf(window));
+  if (placed == now) return;
+  SDL_SetWindowSize(window, placed.w, placed.h);
+  SDL_SetWindowPosition(window, placed.x, placed.y);
+}
+
 void WindowMemory::Save(SDL_Window* window) {
   Track(window);
   if (path_.empty() || !tracked_) return;

@@ -23,6 +23,8 @@ class WindowMemory {
   // Each turn of the loop: the windowed rect, kept while fullscreen hides it.
   void Track(SDL_Window* window);
   void Save(SDL_Window* window);
+  // After the displays changed: a window left on none is brought back onto one.
+  void KeepOnDisplays(SDL_Window* window);
 
  private:
   std::string path_;

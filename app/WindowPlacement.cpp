@@ -69,7 +69,7 @@ ScreenRect PlaceOnDisplays(const ScreenRect& saved, const std::vector<ScreenRect
   for (const ScreenRect& u : usable)
     if (Overlaps(frame, u)) return r;
   const ScreenRect& u = usable.front();
-  eng::Log::Info("Window: the remembered place is on no display; moved onto the first one");
+  eng::Log::Info("Window: its place is on no display; moved onto the first one");
   int roomW = std::max(1, u.w - b.left - b.right), roomH = std::max(1, u.h - b.top - b.bottom);
   r.w = std::min(r.w, roomW);
   r.h = std::min(r.h, roomH);

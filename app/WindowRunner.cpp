@@ -75,6 +75,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     eng::sdl::PolledEvents events = input.Poll(engine.input(), window.window());
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
+    if (events.displaysChanged) place.KeepOnDisplays(window.window());
     if (events.resized || events.toggleFullscreen) {
       window.UpdateScreen(engine.screen());
       place.Track(window.window());

@@ -194,7 +194,10 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
         }
       }
       break;
-    case SDL_DISPLAYEVENT: out.resized = true; break;  // a monitor came, went or turned
+    case SDL_DISPLAYEVENT:  // a monitor came, went or turned
+      out.resized = true;
+      out.displaysChanged = true;
+      break;
     case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: {
       // Its button-up will never come.

@@ -35,6 +35,7 @@ struct PolledEvents {
   bool exposed = false;
   std::vector<MenuKey> menuKeys;  // in the order pressed
   bool pointerPressed = false;    // a mouse button or a finger went down
+  bool displaysChanged = false;   // a monitor came, went or turned
 };
 
 class SdlInput {

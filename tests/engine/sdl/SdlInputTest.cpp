@@ -129,6 +129,10 @@ TEST_F(SdlInputEvents, EveryKeyIsAlsoAMenuKeyAndTapKeysStillTap) {
     EXPECT_EQ(Frame().size(), c.taps ? 2u : 0u) << SDL_GetKeyName(c.key);
   }
   EXPECT_TRUE(Feed(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5)).pointerPressed);
+  SDL_Event display{};
+  display.type = SDL_DISPLAYEVENT;
+  eng::sdl::PolledEvents changed = Feed(display);
+  EXPECT_TRUE(changed.displaysChanged && changed.resized) << "a monitor gone refits the screen";
 }
 
 TEST_F(SdlInputEvents, AGamepadPulledOutWhileHoldingAGivesBackItsTap) {
