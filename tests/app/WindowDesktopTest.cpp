@@ -86,6 +86,7 @@ TEST_F(WindowDesktopTest, TheCloseButtonQuitsAtOnceAndARememberedPlaceIsReused) 
 
 }  // namespace
 
+#include "DesktopOverlay.h"
 #include "LaunchSplash.h"
 #include "engine/sdl/SdlTestKit.h"
 #include "game/state/Roster.h"
@@ -94,6 +95,7 @@ namespace {
 
 TEST_F(WindowDesktopTest, TheSplashShowsFromTheFirstFrameUntilTheGameIsUp) {
   Launch();  // the boot scene, as when the window opens
+  brinewick::DesktopOverlay overlay(engine());  // made then too, and kept
   brinewick::ShowLaunchSplash(engine());
   std::string path = dataDir + "/splash.png";
   brinewick::ScreenshotOptions shot;
@@ -117,6 +119,9 @@ TEST_F(WindowDesktopTest, TheSplashShowsFromTheFirstFrameUntilTheGameIsUp) {
   for (int i = 0; i < 600 && engine().scenes().activeScene()->name() != "Game"; ++i) Frames(1);
   Frames(1);
   EXPECT_EQ(engine().Find("LaunchSplash"), nullptr) << "gone with the boot scene";
+  EXPECT_NE(engine().Find("DesktopOverlay"), nullptr) << "the overlay outlives the boot scene";
+  overlay.ShowQuitPrompt(true);
+  EXPECT_TRUE(overlay.quitPromptShown());
 }
 
 }  // namespace
