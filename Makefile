@@ -1,8 +1,9 @@
 # The two commands that matter: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test build debug bench board deps clean
+.PHONY: run test build debug bench board deps clean install
 
 deps:
 	@scripts/install-deps
@@ -20,6 +21,10 @@ debug: deps
 
 test: debug
 	ctest --preset debug
+
+# The game, its assets, desktop entry, icons and metainfo under PREFIX.
+install: build
+	cmake --install build/release --prefix $(PREFIX)
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

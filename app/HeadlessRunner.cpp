@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "SessionDriver.h"
 #include "WindowRunner.h"
+#include "WindowSize.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "services/PlayerIdentity.h"
@@ -100,6 +101,15 @@ int HeadlessRunner::Run() {
       // The frame at --at, drawn offscreen; the session ends there.
       ScreenshotOptions shot;
       shot.dt = dt;
+      if (settings.IsGiven("window.size")) {
+        if (std::optional<PixelSize> size = ParseWindowSize(settings.Get("window.size"))) {
+          shot.width = size->width;
+          shot.height = size->height;
+        } else {
+          eng::Log::Warning("window.size: '" + settings.Get("window.size") + "' is not WIDTHxHEIGHT; the picture is " +
+                            std::to_string(shot.width) + "x" + std::to_string(shot.height));
+        }
+      }
       shot.step = [&driver] { driver.Run(1); };
       bool ok = RenderScreenshot(session, *options_.at, options_.screenshot, shot);
       if (!ok) std::fprintf(stderr, "brinewick: --screenshot: cannot render '%s'\n", options_.screenshot.c_str());

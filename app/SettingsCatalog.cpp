@@ -1,5 +1,6 @@
 #include "SettingsCatalog.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Settings.h"
@@ -11,12 +12,30 @@ namespace brinewick {
 // The analytics account's key; a setting so an operator can change it without a build.
 constexpr const char* kAnalyticsApiKey = "5f2c9d1e-7a4b-4e8f-9c3d-2b6a1e0f8d47";
 
+namespace {
+
+// An installed game finds its assets beside its executable, wherever the prefix; a
+// build tree uses the sources' folder.
+std::string DefaultAssetsDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = (exe.parent_path() / BRINEWICK_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed / "sprites", ec)) return installed.string();
+  }
+  return BRINEWICK_ASSETS_DIR;
+}
+
+}  // namespace
+
 void DefineSettings() {
   eng::Settings& s = eng::Settings::Global();
   s.Define("headless.dt", "0.0166666667", "frame time of a headless session, in seconds");
   s.Define("headless.default-seconds", "3", "length of a headless session without --frames or --seconds");
-  s.Define("assets.dir", BRINEWICK_ASSETS_DIR, "folder of the game's art, sounds and fonts");
-  s.Define("window.size", "540x960", "size of the game window in points, WIDTHxHEIGHT");
+  s.Define("assets.dir", DefaultAssetsDir(), "folder of the game's art, sounds and fonts");
+  s.Define("window.size", "540x960",
+           "size of the game window in points, WIDTHxHEIGHT; when given, also of a --screenshot in pixels "
+           "(else the window fits the display, and a screenshot is 1080x1920)");
   s.Define("bench.frames", "0", "the window closes by itself after this many frames; 0: when the player closes it");
   s.Define("bench.full-lanes", "0",
            "1: play starts by itself, every lane keeps a shark and bites end nothing (for measuring)");

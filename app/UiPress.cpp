@@ -58,7 +58,14 @@ PressCheck CheckPress(eng::Engine& engine, std::string_view name) {
   if (!active) return Refuse("hidden", "the object is inactive");
 
   eng::UiButton* button = ButtonOf(*obj);
-  if (!button || !button->isActiveAndEnabled()) return Refuse("disabled", "no enabled button on it");
+  if (!button) return Refuse("disabled", "no enabled button on it");
+  return CheckPressButton(engine, *button);
+}
+
+PressCheck CheckPressButton(eng::Engine& engine, eng::UiButton& target) {
+  if (engine.applicationPaused()) return Refuse("paused", "the application is paused");
+  eng::UiButton* button = &target;
+  if (!button->isActiveAndEnabled()) return Refuse("disabled", "no enabled button on it");
   if (!button->interactable()) return Refuse("disabled", "its button is not interactable");
 
   auto* rect = button->gameObject().GetComponent<eng::RectTransform>();
@@ -75,6 +82,12 @@ PressCheck CheckPress(eng::Engine& engine, std::string_view name) {
   PressCheck ok;
   ok.point = centre;
   return ok;
+}
+
+bool PressButton(eng::Engine& engine, eng::UiButton& button) {
+  PressCheck check = CheckPressButton(engine, button);
+  if (check.ok()) engine.input().InjectTap(check.point);
+  return check.ok();
 }
 
 bool Press(eng::Engine& engine, std::string_view name) {

@@ -18,6 +18,7 @@
 
 namespace eng {
 class Engine;
+class UiButton;
 }
 
 namespace brinewick {
@@ -33,5 +34,9 @@ struct PressCheck {
 PressCheck CheckPress(eng::Engine& engine, std::string_view name);
 // Checks, then queues the tap for the next frame or traces the refusal. True when queued.
 bool Press(eng::Engine& engine, std::string_view name);
+// The same for one button (several may share a name): checks and, when it can be
+// pressed, queues the tap. Nothing is traced.
+PressCheck CheckPressButton(eng::Engine& engine, eng::UiButton& button);
+bool PressButton(eng::Engine& engine, eng::UiButton& button);
 
 }  // namespace brinewick

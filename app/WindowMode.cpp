@@ -15,6 +15,7 @@
 #include "Session.h"
 #include "SystemClipboard.h"
 #include "WindowRunner.h"
+#include "WindowSize.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/sdl/SdlAudio.h"
@@ -27,11 +28,9 @@ namespace {
 
 // "WIDTHxHEIGHT" in points; a value that does not read keeps the window's default.
 void ApplyWindowSize(const std::string& text, WindowOptions& window) {
-  int w = 0, h = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0) {
-    window.width = w;
-    window.height = h;
+  if (std::optional<PixelSize> size = ParseWindowSize(text)) {
+    window.width = size->width;
+    window.height = size->height;
   } else {
     eng::Log::Warning("window.size: '" + text + "' is not WIDTHxHEIGHT; using " + std::to_string(window.width) +
                       "x" + std::to_string(window.height));
@@ -81,6 +80,8 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
   WindowOptions window;
   window.onBack = HandleBack;
   ApplyWindowSize(settings.Get("window.size"), window);
+  window.sizeGiven = settings.IsGiven("window.size");
+  window.placeFile = dataDir + "/window.json";
   window.maxFrames = std::max(0, settings.GetInt("bench.frames"));
   std::optional<FullLanes> lanes;
   if (settings.GetBool("bench.full-lanes")) lanes.emplace(session.engine());

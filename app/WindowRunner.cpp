@@ -7,10 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "DesktopControls.h"
 #include "FixedStepClock.h"
 #include "FrameBlend.h"
+#include "LaunchSplash.h"
 #include "ReplayViewer.h"
 #include "Session.h"
+#include "WindowMemory.h"
 #include "engine/audio/Audio.h"
 #include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
@@ -58,8 +61,11 @@ int RunWindow(Session& session, const WindowOptions& options) {
   config.height = options.height;
   config.renderer = options.renderer;
   config.vsync = options.vsync;
+  WindowMemory place(options.placeFile);
+  place.Plan(config, options.sizeGiven);
   eng::sdl::SdlWindow window;
   if (!window.Open(config)) return 1;
+  place.AfterOpen(window.window());
 
   eng::Engine& engine = session.engine();
   eng::sdl::SdlRenderer drawer(window.renderer(), window.isOpenGL(), AssetsDir(options.assetsDir));
@@ -67,6 +73,8 @@ int RunWindow(Session& session, const WindowOptions& options) {
   eng::sdl::SdlRumble rumble;
   eng::RenderList list;
   window.UpdateScreen(engine.screen());
+  DesktopControls controls(session, options.onBack);
+  ShowLaunchSplash(engine);
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();
@@ -81,16 +89,18 @@ int RunWindow(Session& session, const WindowOptions& options) {
     eng::sdl::PolledEvents events = input.Poll(viewer ? viewerInput : engine.input(), window.window());
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
+    if (events.displaysChanged) place.KeepOnDisplays(window.window());
     if (events.resized || events.toggleFullscreen) {
       window.UpdateScreen(engine.screen());
+      place.Track(window.window());
       if (viewer) viewer->engine().screen() = engine.screen();
     }
-    bool close = false;
-    for (int i = 0; i < events.back && !close && !viewer; ++i) close = !options.onBack || !options.onBack(session);
-    if (close) break;
+    // While a replay is watched, Escape and taps are the viewer's.
+    if (!viewer && controls.Handle(events.menuKeys, events.pointerPressed)) break;
 
-    if (input.wantsPause() != paused) {
-      paused = input.wantsPause();
+    const bool hold = controls.HoldFrames(input.wantsPause(), Seconds(SDL_GetPerformanceCounter()));
+    if (hold != paused) {
+      paused = hold;
       // A watched replay just waits: the game behind it is frozen already, and its pause
       // handlers would reach the replay's services, not its own.
       if (!viewer) engine.SetApplicationPaused(paused);
@@ -135,6 +145,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     }
     FrameBlend& shown = viewer ? viewer->blend() : blend;
     shown.Apply(paused ? 1.0f : viewer ? viewer->alpha() : clock.alpha());
+    if (!viewer) controls.BeforeDraw();
     list.Build(viewer ? viewer->engine() : engine, &drawer.assets());
     shown.Restore();
     drawer.Draw(list);
@@ -149,6 +160,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (spent < period * 0.5) SDL_Delay(Uint32((period - spent) * 1000.0));
   }
   viewer.reset();
+  place.Save(window.window());
   if (paused) engine.SetApplicationPaused(false);
   return 0;
 }

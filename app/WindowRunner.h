@@ -3,7 +3,8 @@
 //
 // Escape (or a gamepad's B / Back) goes to WindowOptions::onBack: the caller closes the
 // top panel there and returns true, or returns false (nothing left to close: the start
-// screen) and the window closes. Without an onBack, Escape closes the window.
+// or end screen) and the window asks "Quit?" (DesktopControls). Without an onBack,
+// Escape closes the window. The window's close button quits at once.
 #include <functional>
 #include <string>
 
@@ -17,6 +18,11 @@ struct WindowOptions {
   std::string renderer = "auto";  // "auto", "opengl", "software"
   bool vsync = true;
   std::string assetsDir;  // empty: the assets.dir setting
+  // Where the window's place is remembered (WindowMemory); empty: nowhere. sizeGiven:
+  // width and height were asked for and win; otherwise the remembered place, else the
+  // largest portrait window the display holds.
+  std::string placeFile;
+  bool sizeGiven = true;
   std::function<bool(Session&)> onBack;
   // Optional: before every drawn frame that steps (with its real time), and a way to end
   // the loop (a scripted quit), asked once a frame.

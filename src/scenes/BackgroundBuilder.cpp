@@ -64,6 +64,8 @@ BGController* BuildPool(eng::Scene& scene) {
   water->SetColor(BGController::kMaskLiniarColor, {wave.r, wave.g, wave.b, 0.45f});
   water->SetColor(BGController::kMaskRadColor, {1, 1, 1, 0.3f});
   water->SetFloat(BGController::kYOffset, 0);
+  // The soft spot keeps the portrait pool's shape however wide the window.
+  water->SetFloat(BGController::kMaskRadAspect, kPoolSize.x / kPoolSize.y);
   spr->SetMaterial(water);
 
   auto* bg = pool->AddComponent<BGController>();
@@ -76,9 +78,10 @@ BGController* BuildPool(eng::Scene& scene) {
   bg->_hidedWaveColor = eng::Color::Hex(0x16384D);
 
   // Covers the whole view with a 10 % margin on any screen. One large sprite does the
-  // job, so the pool needs no TiledSprite.
+  // job, so the pool needs no TiledSprite. Both sides follow the view: the waves tile by
+  // the pool's height, which the camera keeps, so they keep their size and shape.
   auto* fit = pool->AddComponent<ResizerForCamera>();
-  fit->resizeType = ResizerForCamera::ResizeType::SaveAspect;
+  fit->resizeType = ResizerForCamera::ResizeType::BothXY;
   fit->resizeFactor = 1.1f;
   fit->resizeOnStart = true;
   return bg;

@@ -4,9 +4,9 @@
 // Layout, in world units around the camera's centre (a portrait view about 10.8 x 19.2):
 // ten lanes of 1.2 between y -5.4 and 6.6 (a shark sits on its lane's lower edge, so the
 // sharks' centres run from -5.4 to 5.4); the corners lie just outside the view's sides,
-// so a shark enters and leaves unseen; the character runs on x = 0 between the gates
-// at y +-7.8, the coins wait in front of them at +-6.7, clear of the lanes; the score
-// sits above the upper gate at y 8.85.
+// so a shark enters and leaves unseen (a wider window moves them out with its sides);
+// the character runs on x = 0 between the gates at y +-7.8, the coins wait in front of
+// them at +-6.7, clear of the lanes; the score sits above the upper gate at y 8.85.
 #include <string>
 #include <vector>
 
@@ -23,6 +23,7 @@
 #include "game/gameplay/GatesController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/ScoreController.h"
+#include "game/gameplay/SpawnPointsToView.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/BitmapText.h"
 #include "game/state/Roster.h"
@@ -33,7 +34,8 @@
 namespace scenes {
 namespace {
 
-constexpr float kSpawnX = 6.3f;       // half the view plus half a shark
+constexpr float kViewHalfWidth = 5.4f;  // of a 9:16 view
+constexpr float kSpawnX = 6.3f;         // half the view plus half a shark
 constexpr float kLowestLaneY = -5.4f;
 constexpr float kLaneHeight = 1.2f;
 constexpr int kLanes = 10;
@@ -130,6 +132,10 @@ void BuildSpawnArea(eng::Scene& scene, eng::GameObject* field, MainGameManager& 
   gm.upRightSpawnPoint = Child(scene, field, "UpRightSpawnPoint", {kSpawnX, top, 0});
   gm.downRightSpawnPoint = Child(scene, field, "DownRightSpawnPoint", {kSpawnX, kLowestLaneY, 0});
   gm.numberOfLanes = kLanes;
+  gm.referenceSpawnWidth = 2 * kSpawnX;
+  auto* follow = field->AddComponent<SpawnPointsToView>();
+  follow->points = {gm.upLeftSpawnPoint, gm.downLeftSpawnPoint, gm.upRightSpawnPoint, gm.downRightSpawnPoint};
+  follow->outsideMargin = kSpawnX - kViewHalfWidth;
 
   const float fallTime = 0.45f;  // inside the manager's timeToFallDown
   for (const field::SharkKind& kind : {field::SharkKind{"SharkGrey", "shark_grey", false},

@@ -34,7 +34,9 @@ eng::GameObject* FindTagged(eng::Scene& scene, std::string_view tag) {
 eng::GameObject* BuildDeathFlash(eng::Scene& scene) {
   eng::GameObject* canvasObj = scene.CreateObject("FlashCanvas");
   canvasObj->AddComponent<eng::RectTransform>();
-  canvasObj->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  auto* scaler = canvasObj->AddComponent<eng::CanvasScaler>();
+  scaler->matchWidthOrHeight = 0.5f;
+  scaler->scaleMode = eng::CanvasScaler::ScaleMode::Expand;  // any window shape: the safe area
   canvasObj->AddComponent<eng::Canvas>()->SetSortingOrder(kFlashCanvasOrder);
 
   eng::GameObject* flash = scene.CreateObject("Flasher", &canvasObj->transform());

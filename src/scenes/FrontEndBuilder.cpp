@@ -214,6 +214,7 @@ void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts) {
   auto* scaler = canvasObj->AddComponent<eng::CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
   scaler->matchWidthOrHeight = 0.5f;
+  scaler->scaleMode = eng::CanvasScaler::ScaleMode::Expand;  // any window shape: the safe area
   canvasObj->AddComponent<eng::Canvas>()->SetSortingOrder(10);
 
   eng::GameObject* root = Stretch(scene, "FrontEnd", canvasObj);

@@ -61,7 +61,9 @@ void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
 void BuildPlatformScreens(eng::Scene& scene) {
   eng::GameObject* root = scene.CreateObject("PlatformCanvas");
   root->AddComponent<eng::RectTransform>();
-  root->AddComponent<eng::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  auto* scaler = root->AddComponent<eng::CanvasScaler>();
+  scaler->matchWidthOrHeight = 0.5f;
+  scaler->scaleMode = eng::CanvasScaler::ScaleMode::Expand;  // any window shape: the safe area
   root->AddComponent<eng::Canvas>()->SetSortingOrder(100);
   BuildLeaderboard(scene, root);
   BuildAdCard(scene, root);  // last: the video covers the leaderboard too

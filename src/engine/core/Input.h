@@ -29,6 +29,9 @@ class Input {
   bool multiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
 
+  // Drops the events not applied yet (a resume countdown swallows taps).
+  void DiscardQueued() { queued_.clear(); }
+
   // Frame step 1; returns the events applied this frame for UI dispatch.
   const std::vector<PointerEvent>& BeginFrame();
 

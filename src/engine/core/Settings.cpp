@@ -93,6 +93,12 @@ std::string Settings::Get(std::string_view key) const {
   return {};
 }
 
+bool Settings::IsGiven(std::string_view key) const {
+  for (auto& v : values_)
+    if (v.key == key) return true;
+  return false;
+}
+
 template <class T, class Parse>
 static T ReadTyped(const Settings& s, std::string_view key, const std::string& value, Parse parse) {
   std::optional<T> v = parse(value);

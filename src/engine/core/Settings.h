@@ -32,6 +32,8 @@ class Settings {
   bool LoadFile(const std::string& path);
 
   std::string Get(std::string_view key) const;
+  // True when some source gave the key a value (the default alone is not one).
+  bool IsGiven(std::string_view key) const;
   // Typed reads: a value that does not parse logs once and gives the default's reading.
   int GetInt(std::string_view key) const;
   double GetDouble(std::string_view key) const;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace eng::sdl {
 namespace {
 
@@ -17,6 +19,35 @@ bool IsTapKey(SDL_Keycode key) {
       return true;
     default:
       return false;
+  }
+}
+
+MenuKey KeyAsMenuKey(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_UP: return MenuKey::Up;
+    case SDLK_DOWN: return MenuKey::Down;
+    case SDLK_LEFT: return MenuKey::Left;
+    case SDLK_RIGHT: return MenuKey::Right;
+    case SDLK_TAB: return (key.mod & KMOD_SHIFT) ? MenuKey::Previous : MenuKey::Next;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return MenuKey::Accept;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return MenuKey::Back;
+    default: return MenuKey::Other;
+  }
+}
+
+MenuKey PadAsMenuKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return MenuKey::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return MenuKey::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return MenuKey::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return MenuKey::Right;
+    case SDL_CONTROLLER_BUTTON_A: return MenuKey::Accept;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: return MenuKey::Back;
+    default: return MenuKey::Other;
   }
 }
 
@@ -89,6 +120,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
         case SDL_WINDOWEVENT_EXPOSED: out.exposed = true; break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.resized = true; break;  // another DPI, maybe
         default: break;
       }
       break;
@@ -96,6 +128,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
       lastPointer_ = MousePixels(window, event.button.x, event.button.y);
       mouseDown_ = true;
+      out.pointerPressed = true;
       input.InjectDown(lastPointer_);
       break;
     case SDL_MOUSEBUTTONUP:
@@ -113,6 +146,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
       if (fingerDown_ || mouseDown_) break;
       fingerDown_ = true;
       finger_ = event.tfinger.fingerId;
+      out.pointerPressed = true;
       lastPointer_ = FingerPixels(window, event.tfinger.x, event.tfinger.y);
       input.InjectDown(lastPointer_);
       break;
@@ -128,6 +162,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
       input.InjectUp(lastPointer_);
       break;
     case SDL_KEYDOWN:
+      if (!event.key.repeat && event.key.keysym.sym != SDLK_F11) out.menuKeys.push_back(KeyAsMenuKey(event.key.keysym));
       if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
         if (!event.key.repeat) ++out.back;
       } else if (event.key.keysym.sym == SDLK_F11) {
@@ -140,15 +175,40 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
       if (IsTapKey(event.key.keysym.sym)) keyUp();
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) keyDown();
-      else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B || event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+      out.menuKeys.push_back(PadAsMenuKey(event.cbutton.button));
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+        if (std::find(padsHoldingA_.begin(), padsHoldingA_.end(), event.cbutton.which) == padsHoldingA_.end()) {
+          padsHoldingA_.push_back(event.cbutton.which);
+          keyDown();
+        }
+      } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B || event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
         ++out.back;
+      }
       break;
     case SDL_CONTROLLERBUTTONUP:
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) keyUp();
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+        auto held = std::find(padsHoldingA_.begin(), padsHoldingA_.end(), event.cbutton.which);
+        if (held != padsHoldingA_.end()) {
+          padsHoldingA_.erase(held);
+          keyUp();
+        }
+      }
+      break;
+    case SDL_DISPLAYEVENT:  // a monitor came, went or turned
+      out.resized = true;
+      out.displaysChanged = true;
       break;
     case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      // Its button-up will never come.
+      auto held = std::find(padsHoldingA_.begin(), padsHoldingA_.end(), event.cdevice.which);
+      if (held != padsHoldingA_.end()) {
+        padsHoldingA_.erase(held);
+        keyUp();
+      }
+      CloseController(event.cdevice.which);
+      break;
+    }
     default: break;
   }
 }

@@ -10,6 +10,10 @@
 //   no UI); key repeat does not tap again.
 // - Escape and a gamepad's B or Back button are "back"; F11 asks for fullscreen; the
 //   caller decides what they do.
+// - Every key and gamepad button press is also reported as a menu key (arrows and the
+//   d-pad, Tab and Shift+Tab, Space/Enter/A as accept, anything else as other), so the
+//   menus can be worked without a pointer; the tap is made all the same.
+// - A gamepad removed while it holds A lets go of its tap, so the next tap is not lost.
 // - Minimised or without focus, the window asks to pause; restored with focus, to resume.
 #include <vector>
 
@@ -21,12 +25,17 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace eng::sdl {
 
+enum class MenuKey { Up, Down, Left, Right, Next, Previous, Accept, Back, Other };
+
 struct PolledEvents {
   bool quit = false;
   int back = 0;  // presses of Escape (or the gamepad's back) this poll
   bool toggleFullscreen = false;
   bool resized = false;
   bool exposed = false;
+  std::vector<MenuKey> menuKeys;  // in the order pressed
+  bool pointerPressed = false;    // a mouse button or a finger went down
+  bool displaysChanged = false;   // a monitor came, went or turned
 };
 
 class SdlInput {
@@ -60,6 +69,7 @@ class SdlInput {
   long long finger_ = 0;
   bool mouseDown_ = false;
   int keysDown_ = 0;  // tap keys held: the tap ends when the last one lifts
+  std::vector<int> padsHoldingA_;  // instance ids of the gamepads among them
   Vec2 lastPointer_;
 };
 

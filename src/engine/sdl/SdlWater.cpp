@@ -79,6 +79,8 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
   // Whole pixels per tile: fractional edges would blend twice and show seams.
   layers.tile = std::max(8, int(std::lround(item.size.y / kWaveRepeats)));
   layers.offset = int(std::lround(std::fmod(list.MaterialFloat(item, "_YOffset") * item.size.y, float(layers.tile))));
+  const float spotAspect = list.MaterialFloat(item, "_MaskRadAspect");
+  layers.spotW = spotAspect > 0 ? std::max(1, int(std::lround(float(dst.h) * spotAspect))) : dst.w;
   layers.tints = {tinted(list.MaterialColor(item, "_WhiteColor")),
                   tinted(list.MaterialColor(item, "_BlackColor", Color::Black())),
                   tinted(list.MaterialColor(item, "_MaskLiniarColor", Color::Clear())),
@@ -131,7 +133,8 @@ void SdlWater::Compose(const Layers& layers) {
   SetTint(linear_, layers.tints[2]);
   SDL_RenderCopy(renderer_, linear_, nullptr, &dst);
   SetTint(radial_, layers.tints[3]);
-  SDL_RenderCopy(renderer_, radial_, nullptr, &dst);
+  const SDL_Rect spot{dst.x + (dst.w - layers.spotW) / 2, dst.y, layers.spotW, dst.h};
+  SDL_RenderCopy(renderer_, radial_, nullptr, &spot);
 }
 
 bool SdlWater::ComposeIntoCache(const Layers& layers) {

@@ -5,6 +5,7 @@
 //   _YOffset          scrolls the pattern vertically, in units of the rect's height
 //   _MaskLiniarColor  a tint fading from the bottom edge to nothing at the top
 //   _MaskRadColor     a soft spot in the middle (turned black for the hidden look)
+//   _MaskRadAspect    the spot's width over its height; 0 or missing: the rect's shape
 // Each mask's alpha is its strength. The three patterns are made once; a frame only
 // tints and copies them. The pool never turns, so the rect is drawn upright.
 // Opaque water that looks the same two frames running is composed once into a texture
@@ -39,6 +40,7 @@ class SdlWater {
     int x = 0, y = 0, w = 0, h = 0;                  // the rect, in SDL's y-down pixels
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // the rect on the screen
     int screenW = 0, screenH = 0, tile = 0, offset = 0;
+    int spotW = 0;  // the soft spot's width, centred on the rect
     std::array<Color, 4> tints;  // plain, waves, linear mask, radial mask
     bool operator==(const Layers&) const = default;
   };

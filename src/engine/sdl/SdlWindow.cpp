@@ -59,7 +59,8 @@ bool SdlWindow::TryOpen(const WindowConfig& config, bool openGL) {
     rendererFlags = SDL_RENDERER_SOFTWARE;
   }
   int w = std::max(config.width, kMinWidth), h = std::max(config.height, kMinHeight);
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int x = config.placed ? config.x : int(SDL_WINDOWPOS_CENTERED), y = config.placed ? config.y : int(SDL_WINDOWPOS_CENTERED);
+  window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h, flags);
   if (!window_) return false;
   renderer_ = SDL_CreateRenderer(window_, driver, rendererFlags);
   if (!renderer_) {
@@ -68,7 +69,9 @@ bool SdlWindow::TryOpen(const WindowConfig& config, bool openGL) {
     window_ = nullptr;
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+  // A window the player can resize stops at the smallest size the layouts are made for.
+  if (config.resizable) SDL_SetWindowMinimumSize(window_, std::min(w, 320), std::min(h, 320));
+  else SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name;

@@ -15,6 +15,8 @@ struct WindowConfig {
   std::string title = "Brinewick";
   int width = 540;   // window points, before HiDPI
   int height = 960;
+  bool placed = false;  // x and y hold the client area's top-left; else centred
+  int x = 0, y = 0;
   bool visible = true;
   bool resizable = true;
   bool vsync = true;

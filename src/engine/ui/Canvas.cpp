@@ -33,6 +33,12 @@ Vec2 Canvas::size() {
   return Vec2{float(screen.width), float(screen.height)} / scaleFactor();
 }
 
+Vec2 Canvas::safeSize() {
+  Vec2 all = size();
+  if (auto* scaler = rootCanvas()->gameObject().GetComponent<CanvasScaler>()) return scaler->SafeAreaFor(all);
+  return all;
+}
+
 void Canvas::OnEnable() {
   Engine& engine = gameObject().engine();
   engine.System<UIEventSystem>().AddCanvas(this);

@@ -29,6 +29,8 @@ class Canvas : public Component {
   float scaleFactor();
   // The screen in canvas units.
   Vec2 size();
+  // The root canvas's safe area in canvas units, centred on the screen (CanvasScaler).
+  Vec2 safeSize();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -59,6 +59,11 @@ Rect RectTransform::rect() {
   return rect_;
 }
 
+Rect RectTransform::contentRect() {
+  Refresh();
+  return contentRect_;
+}
+
 RectTransform* RectTransform::parentRect() {
   const Transform* parent = transform().parent();
   if (parent != parentTransform_ || !parentRect_) {
@@ -83,6 +88,8 @@ void RectTransform::DriveAsCanvas(Canvas& canvas) {
   anchoredPosition_ = {};
   sizeDelta_ = size;
   rect_ = {-size.x / 2, -size.y / 2, size.x, size.y};
+  Vec2 safe = canvas.safeSize();
+  contentRect_ = {-safe.x / 2, -safe.y / 2, safe.x, safe.y};
   Transform& t = transform();
   writtenLocal_ = {float(screen.width) / 2, float(screen.height) / 2};
   t.SetLocalPosition({writtenLocal_.x, writtenLocal_.y, t.localPosition().z});
@@ -100,7 +107,9 @@ void RectTransform::Refresh() {
     }
   }
   // Outside any rect, the parent rect is a point at the parent's origin.
-  Rect parentRect = parent ? parent->rect() : Rect{};
+  Rect parentContent = parent ? parent->contentRect() : Rect{};
+  const bool fullCover = anchorMin_ == Vec2{0, 0} && anchorMax_ == Vec2{1, 1} && sizeDelta_ == Vec2{0, 0};
+  Rect parentRect = fullCover && parent ? parent->rect() : parentContent;
   Transform& t = transform();
   Vec3 local = t.localPosition();
   anchoredPosition_ += Vec2{local.x - writtenLocal_.x, local.y - writtenLocal_.y};
@@ -113,6 +122,10 @@ void RectTransform::Refresh() {
   Vec2 reference = lo + Mul(hi - lo, pivot_);
   rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   writtenLocal_ = reference + anchoredPosition_;
+  // Moved by its anchored position, the cover takes its safe area along.
+  contentRect_ = fullCover ? Rect{parentContent.x - reference.x, parentContent.y - reference.y, parentContent.width,
+                                  parentContent.height}
+                           : rect_;
   t.SetLocalPosition({writtenLocal_.x, writtenLocal_.y, local.z});
 }
 

@@ -41,6 +41,10 @@ class RectTransform : public Component {
 
   // Local rect, relative to the pivot.
   Rect rect();
+  // The rect children lay out in, in the same local space: the rect itself, except on a
+  // root canvas (its safe area) and on a full-cover rect under one (anchors 0..1, no
+  // size delta: it covers what its parent covers, its children keep the safe area).
+  Rect contentRect();
   Vec2 size() { Rect r = rect(); return {r.width, r.height}; }
   // Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
   std::array<Vec2, 4> worldCorners();
@@ -68,6 +72,7 @@ class RectTransform : public Component {
   Vec2 anchoredPosition_;
   Vec2 sizeDelta_{100, 100};
   Rect rect_;
+  Rect contentRect_;
   Vec2 writtenLocal_;  // the local position Refresh last wrote; a difference means someone moved it
   const Transform* parentTransform_ = nullptr;
   Ref<RectTransform> parentRect_;

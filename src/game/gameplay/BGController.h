@@ -23,6 +23,7 @@ class BGController : public eng::Component {
   static constexpr std::string_view kMaskLiniarColor = "_MaskLiniarColor";  // rgb follows the waves
   static constexpr std::string_view kMaskRadColor = "_MaskRadColor";
   static constexpr std::string_view kYOffset = "_YOffset";
+  static constexpr std::string_view kMaskRadAspect = "_MaskRadAspect";
   static constexpr eng::Color kFallbackBackColor = eng::Color::Hex(0x2EA8D8);
   static constexpr eng::Color kFallbackWaveColor = eng::Color::Hex(0x7FD6F2);
 

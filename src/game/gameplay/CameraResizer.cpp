@@ -35,7 +35,8 @@ void CameraResizer::Resize() {
   }
   std::optional<float> aspect = screen_fit::Aspect(cam, gameObject().engine(), "CameraResizer");
   if (!aspect) return;
-  float size = width / (2 * *aspect);
-  if (size > height / 2) size = height / 2;
-  cam->orthographicSize = size;
+  // The view is always as tall as the frame: the gates, the coins and the score stay in
+  // view at the largest scale that fits. A screen narrower than the frame cuts the sides
+  // (as on tall phones), a wider one shows more pool at the sides.
+  cam->orthographicSize = height / 2;
 }

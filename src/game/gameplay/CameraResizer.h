@@ -1,6 +1,6 @@
 #pragma once
-// Sizes the orthographic camera so the view is exactly as wide as a reference sprite,
-// but never taller than it (on very tall screens the sides are cut instead).
+// Sizes the orthographic camera so the view is exactly as tall as a reference sprite,
+// whatever the screen's shape: the sides are cut or widened instead.
 // Fits at start and again whenever the screen's size changes.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

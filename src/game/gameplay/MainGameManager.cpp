@@ -126,6 +126,7 @@ void MainGameManager::StartVornMode() {
   }
   // First, before the run reads anything: a replay's run starts from the recorded state.
   gameObject().engine().System<replay::RunRecorder>().RunStarting(*this);
+  sp->runNewBest = false;
   sp->SetGamesPlayed(sp->GamesPlayed() + 1);
   sp->SaveSettings();
   ResetSpawnTime();

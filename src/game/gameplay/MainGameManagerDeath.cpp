@@ -30,6 +30,8 @@ void MainGameManager::Die() {
   if (!sp || sp->gameState == GameState::GameDead) return;
   SetGameState(GameState::GameDead);
   eng::Trace::Emit("death").Add("score", currentScore);
+  // Now, not at the end-of-run screen: a quit during the sequence or the chest keeps it.
+  sp->RecordBestScore(currentScore);
   gameObject().engine().System<replay::RunRecorder>().RunEnded(currentScore);
   StartRoutine(AfterDieActions(), kAfterDeathRoutine);
   if (eng::Camera* cam = mainCamera()) {

@@ -123,7 +123,10 @@ void MainGameManager::StartNewEnemyVornMode() {
   float fromX = side == 1 ? upRightX : upLeftX;
   float width = upRightX - upLeftX;
   float toX = side == 1 ? fromX - (width + 1) : fromX + (width + 1);
-  shark->MoveFromTo({fromX, y, 0}, {toX, y, 0}, moveTime, true);
+  float swimTime = moveTime;
+  if (referenceSpawnWidth > 0 && width > referenceSpawnWidth)
+    swimTime *= (width + 1) / (referenceSpawnWidth + 1);
+  shark->MoveFromTo({fromX, y, 0}, {toX, y, 0}, swimTime, true);
   eng::Trace::Emit("spawn").Add("lane", lane).Add("kind", kind).Add("side", side).Add("move", double(moveTime), 2);
 }
 

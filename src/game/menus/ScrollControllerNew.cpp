@@ -42,7 +42,7 @@ void ScrollControllerNew::Awake() {
   _elementWidth = first ? first->size().x : 0;
   eng::RectTransform* own = gameObject().GetComponent<eng::RectTransform>();
   eng::Canvas* canvas = own ? own->canvas() : nullptr;
-  _selfWidth = canvas ? canvas->size().x : 0;
+  _selfWidth = canvas ? canvas->safeSize().x : 0;
   float n = float(_objects.size());
   _allObjectsWidth = _elementWidth * n + _spacing * std::max(n - 1, 0.0f);
   RegisterOperation("StabilizeOnNearest", [this] { StabilizeOnNearest(); });

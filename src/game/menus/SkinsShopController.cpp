@@ -154,8 +154,10 @@ void SkinsShopController::OpenSkins() {
   }
   StatePersister* s = sp();
   StartUIController* ui = _uiController.Get();
-  // The affordable badge is followed by this opening, once per install.
-  bool markAvailable = !s->KlichnikShowedForCoins() && ui && ui->CanBuyCharsForCoins(s->TotalCoins());
+  // The affordable badge is followed by this opening, once per install, and only if
+  // the player saw it: an unseen badge is not used up.
+  bool markAvailable = !s->KlichnikShowedForCoins() && ui && ui->AffordableBadgeShown() &&
+                       ui->CanBuyCharsForCoins(s->TotalCoins());
   if (markAvailable) {
     s->SetKlichnikShowedForCoins(true);
     s->SaveSettings();

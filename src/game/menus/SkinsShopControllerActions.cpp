@@ -116,9 +116,7 @@ void SkinsShopController::ViewVideoButtonPressed() {
       "shop");
   if (!started) return;
   _videoCharIndex = index;
-  // Counted like every other video, so the daily allowance means the same everywhere.
-  s->IncreaseTodayVideosCounter();
-  s->SaveSettings();
+  // Not counted toward the daily allowance: only the chest's and the coins' videos are.
   UpdateBuyButtons();
 }
 

@@ -22,7 +22,7 @@ void SkinsShopController::MeasureContent() {
     MyDebug::Log("Shop: No canvas, page or content to measure the pages by");
     return;
   }
-  _canvasWidth = canvas->size().x;
+  _canvasWidth = canvas->contentRect().width;  // the safe area the pages sit in
   _groupWidth = group->preferredWidth;
   _contentWidth = float(_numberOfGroups) * _groupWidth + (_canvasWidth - _groupWidth);
   eng::RectTransform* parent = content->parentRect();

@@ -105,7 +105,26 @@ void StartUIController::SetMenuButtonsShown(bool shown) {
   SetShown(_settingsButton, shown);
 }
 
+void StartUIController::LockMenuButtons() {
+  eng::Animator* menu = _anim.Get();
+  if (!menu) return;
+  std::vector<eng::UiButton*> buttons;
+  menu->gameObject().GetComponentsInChildren<eng::UiButton>(buttons, true);
+  for (eng::UiButton* b : buttons) {
+    if (b == _playButton.Get() || !b->interactable()) continue;  // Play has its own lock
+    b->SetInteractable(false);
+    _lockedMenuButtons.emplace_back(b);
+  }
+}
+
+void StartUIController::UnlockMenuButtons() {
+  for (auto& ref : _lockedMenuButtons)
+    if (eng::UiButton* b = ref.Get()) b->SetInteractable(true);
+  _lockedMenuButtons.clear();
+}
+
 void StartUIController::ShowUI() {
+  UnlockMenuButtons();
   if (eng::Animator* menu = _anim.Get()) {
     menu->ResetTrigger("HideUI");
     menu->SetTrigger("ShowUI");
@@ -135,6 +154,7 @@ void StartUIController::PlayButtonPressed() {
   _playButtonDisabled = true;
   CancelInvoke(kEnablePlayOp);
   MyDebug::Log("UI: Play button pressed");
+  LockMenuButtons();
   HideUI();
   if (MainGameManager* gm = _mainGameManager.Get())
     gm->StartVornMode();
@@ -181,14 +201,12 @@ void StartUIController::ShowEndGameNode(int colorIndex, bool /*storyVictory: the
 
   MainGameManager* gm = _mainGameManager.Get();
   int score = gm ? gm->currentScore : 0;
-  bool newBest = s->BestScore() < score;
-  if (newBest) {
-    s->SetBestScore(score);  // saves, and reports to the score board
+  // Saved and reported at the bite already; a score grown since (a revive) is new again.
+  s->RecordBestScore(score);
+  bool newBest = s->runNewBest;
+  s->runNewBest = false;
+  if (newBest)
     if (SoundManager* sound = sm()) sound->PlayNewRecordSound();
-    Toolbox* tb = Toolbox::Instance();
-    if (GameCenterManager* gcm = tb ? tb->gameCenterManager.Get() : nullptr)
-      gcm->ReportScore(std::string(StatePersister::kCoinsLeaderboardID), s->BestScore());
-  }
   SetShown(scoreBackBestLabel, newBest);
   SetShown(_defeatStoryNode, false);
   SetShown(_vectoryStoryNode, false);

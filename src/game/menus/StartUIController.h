@@ -113,6 +113,8 @@ class StartUIController : public eng::Component {
   void UpdateSkinButtonAfterSelect();
   void UpdateSkinsNotif();
   bool CanBuyCharsForCoins(int coinsNumber) const;
+  // The characters button shows the "you can afford one" badge now.
+  bool AffordableBadgeShown() const;
   void GetCoinsFromGift(int ammount, bool fromCenter);
   void GiftClaimed(bool resetTimer);
   void MakeFlyingChar(eng::Vec3 position, int charIndex);
@@ -147,6 +149,10 @@ class StartUIController : public eng::Component {
   void HideUI();
   void EnablePlayButton();
   void SetMenuButtonsShown(bool shown);
+  // Once Play is pressed nothing of the menu may be pressed while it animates away; the
+  // buttons this turned off are turned on again when the menu shows.
+  void LockMenuButtons();
+  void UnlockMenuButtons();
   void MakeFlyingCoins(eng::Vec3 position);
   void GetCoinsFromVideo(int ammount);
   void OnVideoEnded(bool videoViewed);
@@ -169,4 +175,5 @@ class StartUIController : public eng::Component {
   bool _playButtonDisabled = false;
   bool _waitingCoinsVideo = false;
   uint64_t _timeListener = 0;
+  std::vector<eng::Ref<eng::UiButton>> _lockedMenuButtons;
 };

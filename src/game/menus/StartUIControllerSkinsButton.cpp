@@ -44,3 +44,8 @@ bool StartUIController::CanBuyCharsForCoins(int coinsNumber) const {
   }
   return false;
 }
+
+bool StartUIController::AffordableBadgeShown() const {
+  const eng::GameObject* badge = skinNotifNode.Get();
+  return _showingKlichnikForCoins && badge && badge->activeInHierarchy();
+}

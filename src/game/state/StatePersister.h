@@ -60,6 +60,10 @@ class StatePersister : public eng::Component {
   void SetTotalCoins(int v);
   int BestScore() const;
   void SetBestScore(int v);  // reports to the score board, then saves
+  // At the bite: a score above the best is saved durably first, then reported to both
+  // boards, once; true when it was a new best. The end-of-run screen reads runNewBest.
+  bool RecordBestScore(int score);
+  bool runNewBest = false;  // the run being ended set a new best; not saved
   int CurrentCharIndex() const;
   void SetCurrentCharIndex(int v);
   bool DoubleCoinsEnabled() const;

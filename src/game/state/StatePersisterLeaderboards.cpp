@@ -7,6 +7,7 @@
 #include "game/presentation/MyDebug.h"
 #include "game/state/GameCenterManager.h"
 #include "game/state/StatePersister.h"
+#include "services/PrefsStore.h"
 
 void StatePersister::InitGameService() {
   Toolbox* tb = Toolbox::Instance();
@@ -26,6 +27,18 @@ void StatePersister::InitGameService() {
       MyDebug::Log("GC: Sign-In Failed with error " + error);
     }
   });
+}
+
+bool StatePersister::RecordBestScore(int score) {
+  if (score <= BestScore()) return false;
+  Store().SetInt(kBestScorePrefsKey, score);
+  SaveSettings();
+  runNewBest = true;
+  ReportScoreToLeaderboard(score);
+  Toolbox* tb = Toolbox::Instance();
+  if (GameCenterManager* gcm = tb ? tb->gameCenterManager.Get() : nullptr)
+    gcm->ReportScore(std::string(kCoinsLeaderboardID), score);
+  return true;
 }
 
 void StatePersister::ReportScoreToLeaderboard(int scoreToReport) {

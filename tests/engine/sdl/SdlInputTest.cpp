@@ -104,6 +104,64 @@ TEST_F(SdlInputEvents, KeysTapEscapeGoesBackAndTheWindowAsksToPause) {
   EXPECT_FALSE(input.wantsPause());
 }
 
+TEST_F(SdlInputEvents, EveryKeyIsAlsoAMenuKeyAndTapKeysStillTap) {
+  using eng::sdl::MenuKey;
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    MenuKey menu;
+    bool taps;
+  };
+  const Case cases[] = {
+      {SDLK_UP, 0, MenuKey::Up, true},         {SDLK_DOWN, 0, MenuKey::Down, true},
+      {SDLK_LEFT, 0, MenuKey::Left, false},    {SDLK_RIGHT, 0, MenuKey::Right, false},
+      {SDLK_TAB, 0, MenuKey::Next, false},     {SDLK_TAB, KMOD_LSHIFT, MenuKey::Previous, false},
+      {SDLK_SPACE, 0, MenuKey::Accept, true},  {SDLK_RETURN, 0, MenuKey::Accept, true},
+      {SDLK_ESCAPE, 0, MenuKey::Back, false},  {SDLK_q, 0, MenuKey::Other, false},
+  };
+  for (const Case& c : cases) {
+    SDL_Event down = Key(SDL_KEYDOWN, c.key);
+    down.key.keysym.mod = c.mod;
+    eng::sdl::PolledEvents out = Feed(down);
+    ASSERT_EQ(out.menuKeys.size(), 1u) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(out.menuKeys[0], c.menu) << SDL_GetKeyName(c.key);
+    Feed(Key(SDL_KEYUP, c.key));
+    EXPECT_EQ(Frame().size(), c.taps ? 2u : 0u) << SDL_GetKeyName(c.key);
+  }
+  EXPECT_TRUE(Feed(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5)).pointerPressed);
+  SDL_Event display{};
+  display.type = SDL_DISPLAYEVENT;
+  eng::sdl::PolledEvents changed = Feed(display);
+  EXPECT_TRUE(changed.displaysChanged && changed.resized) << "a monitor gone refits the screen";
+}
+
+TEST_F(SdlInputEvents, AGamepadPulledOutWhileHoldingAGivesBackItsTap) {
+  auto pad = [](Uint32 type, Uint8 button, SDL_JoystickID which) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    e.cbutton.which = which;
+    return e;
+  };
+  eng::sdl::PolledEvents out = Feed(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A, 7));
+  EXPECT_EQ(out.menuKeys, std::vector<eng::sdl::MenuKey>{eng::sdl::MenuKey::Accept});
+  ASSERT_EQ(Frame().size(), 1u);
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 7;
+  Feed(removed);
+  auto events = Frame();
+  ASSERT_EQ(events.size(), 1u) << "the held tap ends with the pad";
+  EXPECT_EQ(events[0].kind, eng::PointerEvent::Kind::Up);
+  // The keyboard taps again at once: nothing is left held.
+  Feed(Key(SDL_KEYDOWN, SDLK_SPACE));
+  Feed(Key(SDL_KEYUP, SDLK_SPACE));
+  EXPECT_EQ(Frame().size(), 2u);
+  EXPECT_EQ(Feed(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 8)).menuKeys,
+            std::vector<eng::sdl::MenuKey>{eng::sdl::MenuKey::Left});
+  EXPECT_EQ(Feed(pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B, 8)).back, 1);
+}
+
 TEST(SdlRumble, WithoutAControllerHapticsIsUnsupported) {
   eng::Haptics haptics;
   haptics.supported = true;

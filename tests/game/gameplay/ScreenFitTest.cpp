@@ -89,7 +89,8 @@ struct ScreenRig {
   }
 };
 
-float ExpectedSize(float aspect) { return std::min(10.8f / (2 * aspect), 9.6f); }
+// The view is as tall as the frame on every shape (a desktop window may be landscape).
+float ExpectedSize(float) { return 9.6f; }
 
 void ExpectFit(ScreenRig& rig, float aspect, const std::string& what) {
   float size = ExpectedSize(aspect);
@@ -146,7 +147,7 @@ TEST(ScreenFitTest, ScreenOrFrameWithoutAreaKeepsTheFit) {
   eng::LogCapture log;
   rig.Screen(0, 1000);
   rig.Frames(1);
-  EXPECT_NEAR(rig.cam->orthographicSize, 5.4f, 1e-4f);
+  EXPECT_NEAR(rig.cam->orthographicSize, 9.6f, 1e-4f);
   EXPECT_TRUE(log.Contains("CameraResizer: the screen is 0 x 1000; keeping the current fit"));
   ExpectVec(rig.mover->transform().position(), kMoverStart, "no move on a screen without area");
 

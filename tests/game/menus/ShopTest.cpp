@@ -186,7 +186,23 @@ TEST_F(ShopTest, TheTwentiethVideoUnlocksAndEachEarlierOneCountsDown) {
   EXPECT_EQ(Actions(), std::vector<std::string>{"ShopSelectButton"});
   EXPECT_EQ(sp().CurrentCharIndex(), kPip) << "an unlocked character is not put in use by itself";
   EXPECT_EQ(Last("video-start"), "video-start from=shop");
-  EXPECT_EQ(sp().VideosShowedToday(), 20);
+  // The shop's videos are not counted toward the daily allowance (they once were).
+  EXPECT_EQ(sp().VideosShowedToday(), 0);
+}
+
+TEST_F(ShopTest, ALowAllowanceStillLetsTheShopsVideosAndTheChestThrough) {
+  SetRemote(R"({"MaxVideosPerDay": 2})");
+  Boot();
+  OpenShop();
+  Press("ShopTile" + std::to_string(kWren));
+  for (int watched = 1; watched <= 3; ++watched) {
+    SCOPED_TRACE(watched);
+    ASSERT_TRUE(WaitFor([&] { return Shown("ShopVideoButton"); }, 3)) << "still offered after the allowance's count";
+    Press("ShopVideoButton");
+    ASSERT_TRUE(WaitFor([&] { return Count("video-end") == size_t(watched); }, 3));
+  }
+  EXPECT_EQ(sp().VideosShowedToday(), 0);
+  EXPECT_TRUE(sp().CanShowVideoToday()) << "the after-run chest keeps its videos";
 }
 
 TEST_F(ShopTest, TheSelectedCharacterPlaysTheNextRun) {
@@ -303,6 +319,20 @@ TEST_F(ShopTest, TheAffordableBadgeIsFollowedOnce) {
   EXPECT_FALSE(Shown("SkinBadge"));
   OpenShop();
   for (int tile : {kSurprise, kMarlo, kJuniper}) EXPECT_FALSE(Tile(tile).KlichnikShown()) << tile;
+}
+
+TEST_F(ShopTest, AnAffordableBadgeNeverShownIsNotUsedUp) {
+  Boot();
+  SetCoins(50);  // affordable now, but the button has not shown its badge yet
+  ASSERT_FALSE(Shown("SkinBadge"));
+  OpenShop();
+  EXPECT_FALSE(sp().KlichnikShowedForCoins());
+  EXPECT_FALSE(Tile(kMarlo).KlichnikShown());
+  CloseShop();
+  ui().UpdateSkinsNotif();
+  EXPECT_TRUE(Shown("SkinBadge")) << "still to be shown";
+  OpenShop();
+  EXPECT_TRUE(sp().KlichnikShowedForCoins()) << "used up once seen and followed";
 }
 
 TEST_F(ShopTest, AWonChestCharacterIsBadgedUntilItsTileIsPressedOrTheShopCloses) {

@@ -178,6 +178,28 @@ TEST_F(UiHelpersTest, RotatorsTurnSteadilyOrSwingWithinTheirArc) {
   }
 }
 
+// The sine mode turns by its speed times the frame time (once it turned a whole
+// degreesSecond * sin(t) every frame, so a faster display spun it faster).
+TEST(RotateInfinitTest, TheSineSwingIsTheSameAtEveryFrameRate) {
+  float turned[3] = {};
+  const double rates[3] = {30, 60, 144};
+  for (int i = 0; i < 3; ++i) {
+    eng::Engine engine{1};
+    engine.BeginConstruction();
+    auto* rot = engine.CreateObject("Rotor")->AddComponent<RotateInfinit>();
+    rot->changeDirectionOverTime = true;
+    rot->useSinus = true;
+    rot->degreesSecond = 100;
+    engine.EndConstruction();
+    const int frames = int(rates[i] * 1.5);
+    for (int f = 0; f < frames; ++f) engine.Step(1.0 / rates[i]);
+    turned[i] = rot->transform().localEulerAngles().z;
+  }
+  EXPECT_NEAR(turned[0], turned[1], 3);
+  EXPECT_NEAR(turned[2], turned[1], 3);
+  EXPECT_LT(std::fabs(turned[1]), 100) << "a swing of at most 2 x 100 degrees, not one per frame";
+}
+
 TEST_F(UiHelpersTest, TimedRemoversDeactivateAfterEachEnableAndDestroyOnce) {
   auto* at0 = Add<DisableOverTime>("Now");
   auto* later = Add<DisableOverTime>("Later");

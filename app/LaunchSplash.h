@@ -1,0 +1,13 @@
+#pragma once
+// What the window shows from its first frame until the game scene is up: the pool's
+// colour and the logo where the start screen puts it. Made in the scene that is active
+// when the window opens (the boot scene), so it goes with that scene.
+namespace eng {
+class Engine;
+}
+
+namespace brinewick {
+
+void ShowLaunchSplash(eng::Engine& engine);
+
+}  // namespace brinewick
