@@ -61,11 +61,11 @@ void BuildEndScreen(eng::Scene& scene, eng::GameObject* root, StartUIController*
   Image(end, "ui_end_bg", {1, 1, 1, 0}, false);  // tinted with the run's water colour
   end->AddComponent<eng::Animator>()->SetController(EndScreenAnimator());
   eng::GameObject* block = Rect(scene, "ScoreBlock", end, {0, 330}, {900, 700});
-  Label(scene, "ScoreTitle", block, {0, 240}, {800, 100}, "SCORE", 64);
+  Heading(scene, "ScoreTitle", block, {0, 240}, {800, 100}, "SCORE", 64);
   ui->scoreCurBackText = Label(scene, "EndScoreText", block, {0, 100}, {800, 200}, "0", 190);
-  Label(scene, "BestTitle", block, {0, -60}, {800, 90}, "BEST", 56);
+  Heading(scene, "BestTitle", block, {0, -60}, {800, 90}, "BEST", 56);
   ui->scoreBestBackText = Label(scene, "EndBestText", block, {0, -160}, {800, 120}, "0", 100);
-  eng::UiText* newBest = Label(scene, "NewBestLabel", block, {0, -290}, {800, 100}, "NEW BEST!", 72);
+  eng::UiText* newBest = Heading(scene, "NewBestLabel", block, {0, -290}, {800, 100}, "NEW BEST!", 72);
   ui->scoreBackBestLabel = &newBest->gameObject();
   eng::GameObject* victory = Rect(scene, "VictoryStory", end, {0, -100}, {900, 300});
   eng::GameObject* defeat = Rect(scene, "DefeatStory", end, {0, -100}, {900, 300});
@@ -81,9 +81,9 @@ void BuildLogo(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   eng::GameObject* image = Rect(scene, "LogoImage", logo, {0, 0}, {860, 420});
   Image(image, "ui_logo", eng::Color::White(), false);
   // The name under the mark, with a soft shadow so it reads on any water colour.
-  Label(scene, "LogoTitleShadow", image, {6, -296}, {900, 150}, "BRINEWICK", 120)
+  Heading(scene, "LogoTitleShadow", image, {6, -296}, {900, 150}, "BRINEWICK", 120)
       ->SetColor(eng::Color::Hex(0x1B3A63, 0.55f));
-  Label(scene, "LogoTitle", image, {0, -290}, {900, 150}, "BRINEWICK", 120);
+  Heading(scene, "LogoTitle", image, {0, -290}, {900, 150}, "BRINEWICK", 120);
   image->SetActive(false);
   auto* anim = logo->AddComponent<eng::Animator>();
   anim->SetController(TwoWayAnimator("Logo", "Appear", "Disappear", "LogoImage"));
@@ -178,7 +178,7 @@ void BuildCoinsPanel(eng::Scene& scene, eng::GameObject* root, StartUIController
   Image(Rect(scene, "CoinsCopyIcon", copy, {-130, 0}, {100, 100}), "ui_coin", eng::Color::White(), false);
   ui->_coinsNumberBtnCopy = Label(scene, "CoinsCopyText", copy, {60, 0}, {260, 100}, "0", 64);
   ui->_coinsBtnCopy = copy;
-  Label(scene, "CoinsPanelTitle", body, {0, 140}, {800, 100}, "WATCH A VIDEO FOR", 52);
+  Heading(scene, "CoinsPanelTitle", body, {0, 140}, {800, 100}, "WATCH A VIDEO FOR", 52);
   ui->videoAmmountText = Label(scene, "VideoAmountText", body, {0, 20}, {400, 120}, "0", 96);
   eng::UiButton* watch = Button(scene, "WatchVideoButton", body, {0, -200}, {560, 170}, "ui_button_green");
   Image(Rect(scene, "WatchVideoIcon", &watch->gameObject(), {-200, 0}, {110, 110}), "ui_video",

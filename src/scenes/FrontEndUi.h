@@ -70,6 +70,15 @@ inline eng::UiText* Label(eng::Scene& scene, std::string name, eng::GameObject* 
   return label;
 }
 
+// Titles and headings are set in the display face; the rest stays in the body font.
+inline constexpr const char* kDisplayFont = "display";
+inline eng::UiText* Heading(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,
+                            eng::Vec2 size, std::string text, float fontSize) {
+  eng::UiText* label = Label(scene, std::move(name), parent, position, size, std::move(text), fontSize);
+  label->fontName = kDisplayFont;
+  return label;
+}
+
 inline eng::UiButton* Button(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,
                              eng::Vec2 size, std::string sprite, eng::Vec2 anchor = kCentre) {
   eng::GameObject* obj = Rect(scene, std::move(name), parent, position, size, anchor);

@@ -80,7 +80,7 @@ void BuildSettingsPanel(eng::Scene& scene, GameSceneParts& parts, SettingsPanelC
   eng::GameObject* bg = Rect(scene, "SettingsBG", panel, {0, 0}, kSettingsBgSize);
   Image(bg, "ui_panel");
   bg->AddComponent<NodeScaleOpenScript>();
-  Label(scene, "SettingsTitle", bg, {0, -90}, {700, 110}, "SETTINGS", 72)
+  Heading(scene, "SettingsTitle", bg, {0, -90}, {700, 110}, "SETTINGS", 72)
       ->gameObject()
       .GetComponent<eng::RectTransform>()
       ->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -186,7 +186,7 @@ void BuildRevivePopup(eng::Scene& scene, GameSceneParts& parts) {
   eng::GameObject* body = Stretch(scene, "ReviveBody", popup);
   body->AddComponent<NodeScaleOpenScript>();
   Image(Rect(scene, "ReviveFrame", body, {0, 0}, {900, 1100}), "ui_panel");
-  Label(scene, "ReviveTitle", body, {0, 440}, {800, 110}, "CONTINUE?", 80);
+  Heading(scene, "ReviveTitle", body, {0, 440}, {800, 110}, "CONTINUE?", 80);
   Image(Rect(scene, "ReviveCircleBack", body, {0, 150}, {380, 380}), "ui_circle", {1, 1, 1, 0.25f}, false);
   eng::UiImage* circle = Image(Rect(scene, "ReviveCircle", body, {0, 150}, {380, 380}), "ui_circle",
                                eng::Color::White(), false);

@@ -28,9 +28,37 @@ int StyleFlags(const TextStyle& style) {
   return flags;
 }
 
+// Fonts that cover what the game's own fonts do not, first found first asked.
+constexpr const char* kFallbackFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+// The next code point of UTF-8 at i (a bad byte reads as itself); i moves past it.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  uint32_t c = b(i);
+  size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  if (i + len > s.size()) len = 1;
+  if (len == 1) {
+    ++i;
+    return c;
+  }
+  uint32_t cp = c & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (b(i + k) & 0x3F);
+  i += len;
+  return cp;
+}
+
 }  // namespace
 
-SdlFonts::SdlFonts(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+SdlFonts::SdlFonts(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
+  for (const char* path : kFallbackFonts)
+    if (IsFile(path)) fallbacks_.push_back(PathIndex(path));
+}
+
 
 SdlFonts::~SdlFonts() {
   if (!TTF_WasInit()) return;  // SDL_ttf already shut down took the fonts with it
@@ -62,6 +90,7 @@ bool SdlFonts::Select(const std::string& fontName) {
     if (IsFile(dir + fontName + ".ttf")) found = dir + fontName + ".ttf";
     else if (IsFile(dir + fontName + ".otf")) found = dir + fontName + ".otf";
   }
+  if (found.empty() && fontName == kDisplayFontName && IsFile(kDisplaySystemFont)) found = kDisplaySystemFont;
   if (found.empty()) {
     if (!dir.empty() && IsFile(dir + "default.ttf")) found = dir + "default.ttf";
     else if (IsFile(kSystemFont)) found = kSystemFont;
@@ -73,26 +102,91 @@ bool SdlFonts::Select(const std::string& fontName) {
   return current_ >= 0;
 }
 
-TTF_Font* SdlFonts::Open(const TextStyle& style) {
-  if (current_ < 0) return nullptr;
-  std::pair<int, int> key{current_, PixelSize(style.pixels)};
+TTF_Font* SdlFonts::Open(const TextStyle& style) { return current_ < 0 ? nullptr : OpenPath(current_, style); }
+
+TTF_Font* SdlFonts::OpenPath(int pathIndex, const TextStyle& style) {
+  std::pair<int, int> key{pathIndex, PixelSize(style.pixels)};
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
-    TTF_Font* font = TTF_OpenFont(paths_[current_].c_str(), key.second);
-    if (!font) Log::Error("Cannot open font " + paths_[current_] + ": " + TTF_GetError());
+    TTF_Font* font = TTF_OpenFont(paths_[size_t(pathIndex)].c_str(), key.second);
+    if (!font) Log::Error("Cannot open font " + paths_[size_t(pathIndex)] + ": " + TTF_GetError());
     it = fonts_.emplace(key, font).first;
   }
   if (it->second && TTF_GetFontStyle(it->second) != StyleFlags(style)) TTF_SetFontStyle(it->second, StyleFlags(style));
   return it->second;
 }
 
+const std::vector<SdlFonts::Segment>& SdlFonts::Segments(std::string_view utf8, const TextStyle& style) {
+  segments_.clear();
+  TTF_Font* primary = Open(style);
+  if (!primary) return segments_;
+  size_t start = 0;
+  TTF_Font* current = primary;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t at = i;
+    uint32_t cp = NextCodePoint(utf8, i);
+    TTF_Font* font = primary;
+    if (cp > 0x7F && !TTF_GlyphIsProvided32(primary, cp))
+      for (int index : fallbacks_)
+        if (TTF_Font* f = OpenPath(index, style); f && TTF_GlyphIsProvided32(f, cp)) {
+          font = f;
+          break;
+        }
+    if (font != current) {
+      if (at > start) segments_.push_back({current, utf8.substr(start, at - start)});
+      start = at;
+      current = font;
+    }
+  }
+  if (utf8.size() > start) segments_.push_back({current, utf8.substr(start)});
+  return segments_;
+}
+
 float SdlFonts::Width(std::string_view utf8, const TextStyle& style) {
-  TTF_Font* font = Open(style);
-  if (!font || utf8.empty()) return 0;
-  scratch_.assign(utf8);  // SDL_ttf wants the text zero-terminated
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return 0;
-  return float(w);
+  float total = 0;
+  for (const Segment& seg : Segments(utf8, style)) {
+    scratch_.assign(seg.text);  // SDL_ttf wants the text zero-terminated
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(seg.font, scratch_.c_str(), &w, &h) == 0) total += float(w);
+  }
+  return total;
+}
+
+SDL_Surface* SdlFonts::Render(std::string_view utf8, const TextStyle& style) {
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<Segment> segs = Segments(utf8, style);
+  if (segs.empty()) return nullptr;
+  if (segs.size() == 1) {
+    scratch_.assign(segs[0].text);
+    return TTF_RenderUTF8_Blended(segs[0].font, scratch_.c_str(), white);
+  }
+  // Each font's run drawn alone, then set side by side on the primary font's baseline.
+  TTF_Font* primary = Open(style);
+  std::vector<SDL_Surface*> parts;
+  int width = 0, ascent = TTF_FontAscent(primary), below = TTF_FontHeight(primary) - ascent;
+  for (const Segment& seg : segs) {
+    scratch_.assign(seg.text);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(seg.font, scratch_.c_str(), white);
+    parts.push_back(s);
+    if (!s) continue;
+    width += s->w;
+    ascent = std::max(ascent, TTF_FontAscent(seg.font));
+    below = std::max(below, s->h - TTF_FontAscent(seg.font));
+  }
+  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + below, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  int x = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SDL_Surface* s = parts[i];
+    if (!s) continue;
+    if (out) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // runs never overlap: copy as they are
+      SDL_Rect to{x, ascent - TTF_FontAscent(segs[i].font), s->w, s->h};
+      SDL_BlitSurface(s, nullptr, out, &to);
+    }
+    x += s->w;
+    SDL_FreeSurface(s);
+  }
+  return out;
 }
 
 FontMetrics SdlFonts::Metrics(const TextStyle& style) {
