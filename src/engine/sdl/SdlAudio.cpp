@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +27,20 @@ int MixVolume(float volume) {
   return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// ALSA prints its own lines for every step of a failed open (nine on a machine without a
+// card); they go to the log file only, and the failure is our one warning line.
+void AlsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  Log::Info(std::string("ALSA lib ") + (file ? file : "") + ":" + std::to_string(line) + ":(" +
+            (function ? function : "") + ") " + text + (err ? std::string(": ") + snd_strerror(err) : std::string()));
+}
+
+void QuietAlsa() { snd_lib_error_set_handler(&AlsaLine); }
+
 }  // namespace
 
 struct SdlAudio::Impl {
@@ -35,6 +54,7 @@ struct SdlAudio::Impl {
 
 SdlAudio::SdlAudio(std::string soundsDir) : impl_(std::make_unique<Impl>()) {
   impl_->dir = std::move(soundsDir);
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return;
