@@ -82,6 +82,7 @@ bool SdlFonts::Select(const std::string& fontName) {
   for (const auto& [name, index] : names_)
     if (name == fontName) {
       current_ = index;
+      heavier_ = current_ >= 0 && paths_[size_t(current_)] == kDisplaySystemFont;
       return current_ >= 0;
     }
   std::string dir = assetsDir_.empty() ? std::string() : assetsDir_ + "/fonts/";
@@ -98,6 +99,8 @@ bool SdlFonts::Select(const std::string& fontName) {
   }
   if (found.empty()) Log::Error("No font file found (not even " + std::string(kSystemFont) + "); text is not drawn");
   current_ = found.empty() ? -1 : PathIndex(found);
+  // Comfortaa's bold is light for a title on a busy background: it is drawn heavier.
+  heavier_ = found == kDisplaySystemFont;
   names_.emplace_back(fontName, current_);
   return current_ >= 0;
 }
@@ -113,6 +116,9 @@ TTF_Font* SdlFonts::OpenPath(int pathIndex, const TextStyle& style) {
     it = fonts_.emplace(key, font).first;
   }
   if (it->second && TTF_GetFontStyle(it->second) != StyleFlags(style)) TTF_SetFontStyle(it->second, StyleFlags(style));
+  // SDL_ttf does not embolden a bold face further; a thin outline thickens the strokes.
+  const int outline = heavier_ && pathIndex == current_ ? std::max(1, key.second / 28) : 0;
+  if (it->second && TTF_GetFontOutline(it->second) != outline) TTF_SetFontOutline(it->second, outline);
   return it->second;
 }
 
@@ -152,13 +158,33 @@ float SdlFonts::Width(std::string_view utf8, const TextStyle& style) {
   return total;
 }
 
-SDL_Surface* SdlFonts::Render(std::string_view utf8, const TextStyle& style) {
+namespace {
+
+// With an outline set SDL_ttf draws the ring alone: the glyphs go inside it.
+SDL_Surface* RenderRun(TTF_Font* font, const char* text) {
   const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, white);
+  const int outline = TTF_GetFontOutline(font);
+  if (!s || outline == 0) return s;
+  TTF_SetFontOutline(font, 0);
+  if (SDL_Surface* fill = TTF_RenderUTF8_Blended(font, text, white)) {
+    SDL_Rect to{outline, outline, fill->w, fill->h};
+    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(fill, nullptr, s, &to);
+    SDL_FreeSurface(fill);
+  }
+  TTF_SetFontOutline(font, outline);
+  return s;
+}
+
+}  // namespace
+
+SDL_Surface* SdlFonts::Render(std::string_view utf8, const TextStyle& style) {
   std::vector<Segment> segs = Segments(utf8, style);
   if (segs.empty()) return nullptr;
   if (segs.size() == 1) {
     scratch_.assign(segs[0].text);
-    return TTF_RenderUTF8_Blended(segs[0].font, scratch_.c_str(), white);
+    return RenderRun(segs[0].font, scratch_.c_str());
   }
   // Each font's run drawn alone, then set side by side on the primary font's baseline.
   TTF_Font* primary = Open(style);
@@ -166,7 +192,7 @@ SDL_Surface* SdlFonts::Render(std::string_view utf8, const TextStyle& style) {
   int width = 0, ascent = TTF_FontAscent(primary), below = TTF_FontHeight(primary) - ascent;
   for (const Segment& seg : segs) {
     scratch_.assign(seg.text);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(seg.font, scratch_.c_str(), white);
+    SDL_Surface* s = RenderRun(seg.font, scratch_.c_str());
     parts.push_back(s);
     if (!s) continue;
     width += s->w;

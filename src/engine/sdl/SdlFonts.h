@@ -61,6 +61,7 @@ class SdlFonts : public TextMeasurer {
   std::vector<std::pair<std::string, int>> names_;       // font name -> path index (-1: none)
   std::map<std::pair<int, int>, TTF_Font*> fonts_;       // (path index, pixels) -> font
   int current_ = -1;
+  bool heavier_ = false;  // the selected font is drawn with extra weight
   std::string scratch_;
 };
 

@@ -19,11 +19,32 @@ void StartUIController::OpenCoins() {
   if (eng::UiText* t = _coinsNumberBtnCopy.Get()) t->SetText(std::to_string(s->TotalCoins()));
   if (eng::GameObject* copy = _coinsBtnCopy.Get()) copy->SetActive(!s->canContinueAfterRevive);
   if (eng::UiText* t = videoAmmountText.Get()) t->SetText(std::to_string(s->CoinsForVideo()));
+  RefreshWatchVideoButton();
   // A video that ended while none was loaded left the button off; the press checks again.
   if (eng::UiButton* b = _watchVideoButton.Get(); b && !_waitingCoinsVideo) b->SetInteractable(true);
   PlayPopupSound();
   panel->SetActive(true);
   eng::Trace::Emit("panel-open").Add("name", "coins");
+}
+
+void StartUIController::LateUpdate() {
+  if (eng::GameObject* panel = _coinsPanelNode.Get(); panel && panel->activeInHierarchy()) RefreshWatchVideoButton();
+}
+
+void StartUIController::RefreshWatchVideoButton() {
+  eng::UiButton* button = _watchVideoButton.Get();
+  StatePersister* s = sp();
+  if (!button || !s) return;
+  ZT::AdsManager* ads = ZT::AdsManager::Instance();
+  const bool ready = _waitingCoinsVideo || (ads && ads->IsRewardedAdAvailable());
+  if (auto* image = button->gameObject().GetComponent<eng::UiImage>())
+    image->sprite = ready ? "ui_button_green" : "ui_button_grey";
+  if (eng::UiText* t = _watchVideoText.Get()) {
+    std::string label = ready ? "+" + std::to_string(s->CoinsForVideo()) : "NO VIDEO";
+    if (t->text() != label) t->SetText(label);
+  }
+  for (eng::Transform* child : button->transform().children())
+    if (child->gameObject().name() == "WatchVideoIcon") child->gameObject().SetActive(ready);
 }
 
 void StartUIController::CloseCoins() {

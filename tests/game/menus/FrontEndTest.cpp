@@ -78,6 +78,8 @@ TEST_F(FrontEndTest, OnlyAHigherScoreIsANewBest) {
     EXPECT_EQ(Played("new_record") - sounds, c.newBest ? 1 : 0);
     EXPECT_EQ(TopScore("bw_best_score"), c.newBest ? c.best : -1);
     EXPECT_EQ(TopScore("bw_best_coins"), c.newBest ? c.best : -1);
+    EXPECT_LT(std::stoi(Text("EndScoreText")), c.score) << "the score counts up";
+    Seconds(1.2);
     EXPECT_EQ(Text("EndScoreText"), std::to_string(c.score));
     EXPECT_EQ(Text("EndBestText"), std::to_string(c.best));
     FinishRun();
