@@ -10,9 +10,11 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/gameplay/CharController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
+#include "game/menus/TapHint.h"
 #include "game/presentation/ButtonRow.h"
 #include "game/presentation/CelebrationBurst.h"
 #include "game/presentation/IdleMotion.h"
@@ -182,10 +184,11 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   entrance->items = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
 }
 
+// No-break spaces inside the links: a link's words never wrap apart.
 void BuildPrivacyNote(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
   eng::UiText* note = Label(scene, "PrivacyNote", root, {0, -880}, {1000, 120},
-                            "By playing you accept our <link=\"terms\"><u>Terms of Use</u></link> and "
-                            "<link=\"policy\"><u>Privacy Policy</u></link>.",
+                            "By playing you accept our <link=\"terms\"><u>Terms\u00A0of\u00A0Use</u></link> and "
+                            "<link=\"policy\"><u>Privacy\u00A0Policy</u></link>.",
                             34);
   note->SetRichText(true);
   note->raycastTarget = true;  // its links are clickable
@@ -233,6 +236,23 @@ void BuildCoinsPanel(eng::Scene& scene, eng::GameObject* root, StartUIController
   panel->SetActive(false);
 }
 
+// Under the lower gate and beside the lane, so it never hides the character or a shark:
+// the words and a hand that taps.
+void BuildTapHint(eng::Scene& scene, eng::GameObject* root, MainGameManager* gm) {
+  eng::GameObject* hint = Rect(scene, "TapHint", root, {0, -760}, {900, 360});
+  Image(Rect(scene, "TapHintPill", hint, {0, -112}, {520, 104}), "ui_counter", eng::Color::White(), false);
+  Heading(scene, "TapHintText", hint, {0, -112}, {500, 96}, "TAP TO TURN", 56);
+  eng::GameObject* hand = Rect(scene, "TapHintHand", hint, {330, 40}, {130, 162});
+  Image(hand, "ui_hand", eng::Color::White(), false);
+  auto* tap = hand->AddComponent<IdleMotion>();
+  tap->bobHeight = 18;
+  tap->breathe = 0.05f;
+  tap->period = 0.8f;
+  auto* controller = root->AddComponent<TapHint>();
+  controller->_character = gm ? gm->_charController.Get() : nullptr;
+  controller->_hint = hint;
+}
+
 eng::Template CoinTemplate() {
   return {"FlyingCoin", [](eng::GameObject& obj) {
             obj.AddComponent<eng::RectTransform>()->SetSizeDelta({90, 90});
@@ -267,6 +287,7 @@ void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts) {
   BuildLogo(scene, root, ui);
   BuildMenu(scene, root, ui);
   BuildPrivacyNote(scene, root, ui);
+  BuildTapHint(scene, root, parts.gameManager);
 
   eng::GameObject* backCounter = Rect(scene, "BackCounter", root, {0, 0}, {400, 400});
   Label(scene, "BackCounterText", backCounter, {0, 0}, {400, 400}, "3", 260);
