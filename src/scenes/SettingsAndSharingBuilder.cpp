@@ -141,7 +141,8 @@ ToastMessage* BuildToast(eng::Scene& scene, GameSceneParts& parts) {
   eng::GameObject* toast = Rect(scene, "ShareToast", parts.uiCanvas, {0, -520}, {760, 110});
   auto* component = toast->AddComponent<ToastMessage>();
   component->_background = Image(toast, "ui_toast", eng::Color::White(), false);  // the art is the dark pill
-  component->_text = Label(scene, "ShareToastText", toast, {0, 0}, {720, 100}, "", 44);
+  component->_text = Heading(scene, "ShareToastText", toast, {0, 0}, {720, 100}, "", 48);
+  toast->AddComponent<NodeScaleOpenScript>()->openScale = eng::Vec3::One() * 0.7f;  // pops in like the panels
   component->holdTime = 1.2f;
   component->fadeTime = 0.5f;
   toast->SetActive(false);

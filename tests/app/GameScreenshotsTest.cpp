@@ -152,4 +152,87 @@ TEST_F(GameScreenshotsTest, LeaderboardRowsStayInsideThePanelWhateverTheName) {
   EXPECT_EQ(screen->rows[3].name->plainText(), "<size=400>Big</size>") << "a name is drawn as it is";
 }
 
+// The start screen is never still: the logo bobs and the play button floats. The bottom
+// row closes up around the buttons it shows (no share button before a run).
+TEST_F(GameScreenshotsTest, TheStartScreenMovesAndItsRowHasNoHole) {
+  Launch();
+  Frames(2);
+  LaunchIntoGame();
+  sdl_test::Picture a(Shot("start-a", 2.0));
+  sdl_test::Picture b(Shot("start-b", 0.8));
+  ASSERT_TRUE(a.ok() && b.ok());
+  auto changed = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; y += 2)
+      for (int x = 100; x < 980; x += 2) {
+        sdl_test::Rgb p = a.At(x, y), q = b.At(x, y);
+        n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+      }
+    return n;
+  };
+  EXPECT_GT(changed(200, 820), 300) << "the logo moves";
+  EXPECT_GT(changed(1000, 1450), 300) << "the play button moves";
+  auto object = [&](const std::string& name) {
+    eng::GameObject* found = nullptr;
+    engine().ForEachObject([&](eng::GameObject& o) {
+      if (o.name() == name) found = &o;
+    });
+    return found;
+  };
+  auto x = [&](const char* name) { return object(name)->GetComponent<eng::RectTransform>()->anchoredPosition().x; };
+  ASSERT_NE(object("ShareButton"), nullptr);
+  EXPECT_FALSE(object("ShareButton")->activeSelf());
+  EXPECT_FLOAT_EQ(x("GiftButton"), -220);
+  EXPECT_FLOAT_EQ(x("SkinsButton"), 0);
+  EXPECT_FLOAT_EQ(x("LeaderboardButton"), 220);
+}
+
+// The chest's prize: the coin in its own gold over the rays, "YOU WON!" above it; then the
+// gift's countdown on its dark tag under the button, white on dark.
+TEST_F(GameScreenshotsTest, ThePrizeSitsOverItsRaysAndTheGiftTimerReads) {
+  LaunchIntoGame();
+  Seconds(2);
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  Seconds(1);
+  DieNow();
+  Seconds(3);
+  ASSERT_TRUE(brinewick::Press(engine(), "GiftButton"));
+  Seconds(1);
+  ASSERT_TRUE(brinewick::Press(engine(), "ChestContinueButton"));
+  sdl_test::Picture prize(Shot("prize", 1.5));
+  ASSERT_TRUE(prize.ok());
+  // The coin icon is centred at (420, 880), 200 across; its face is gold all over.
+  // The coin's own yellows keep their depth (red well above blue); rays over it would pale them.
+  auto coin = [](sdl_test::Rgb c) { return c.r > 200 && c.r - c.b > 90; };
+  EXPECT_GT(CountIn(prize, 380, 840, 460, 920, coin), 80 * 80 * 3 / 4) << "the coin is not washed out by the rays";
+  EXPECT_GT(CountIn(prize, 300, 510, 780, 570, Whitish), 1500) << "YOU WON! heads the prize";
+
+  ASSERT_TRUE(brinewick::Press(engine(), "ChestClaimButton"));
+  sdl_test::Picture wait(Shot("gift-wait", 2));
+  ASSERT_TRUE(wait.ok());
+  // The time on its tag: centre (210, 1864), white figures on a dark pill.
+  auto dark = [](sdl_test::Rgb c) { return c.r < 90 && c.g < 110 && c.b < 150; };
+  const int white = CountIn(wait, 130, 1850, 290, 1880, Whitish);
+  const int ground = CountIn(wait, 130, 1850, 290, 1880, dark);
+  EXPECT_GT(white, 300) << "the figures";
+  EXPECT_GT(ground, white) << "on a dark ground, not the white rim";
+  EXPECT_GT(CountIn(wait, 150, 1815, 270, 1838, Whitish), 60) << "its label";
+}
+
+// Sharing puts the message on the clipboard and a toast says so, on the game's dark pill.
+TEST_F(GameScreenshotsTest, AShareShowsTheClipboardToast) {
+  LaunchIntoGame();
+  Seconds(2);
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  Seconds(1);
+  DieNow();
+  Seconds(3);
+  ASSERT_TRUE(brinewick::Press(engine(), "ShareButton"));
+  sdl_test::Picture p(Shot("toast", 0.4));
+  ASSERT_TRUE(p.ok());
+  auto dark = [](sdl_test::Rgb c) { return c.r < 70 && c.g < 90 && c.b < 120; };
+  EXPECT_GT(CountIn(p, 200, 1440, 880, 1520, dark), 10000) << "the pill";
+  EXPECT_GT(CountIn(p, 300, 1450, 780, 1510, Whitish), 1500) << "Copied to clipboard";
+}
+
 }  // namespace
