@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Trace.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/AdsManager.h"
 #include "game/presentation/MyDebug.h"
@@ -27,6 +28,10 @@ void StartUIController::OpenCoins() {
   eng::Trace::Emit("panel-open").Add("name", "coins");
 }
 
+namespace {
+constexpr float kWatchTextBesideIcon = 50;
+}  // namespace
+
 void StartUIController::LateUpdate() {
   if (eng::GameObject* panel = _coinsPanelNode.Get(); panel && panel->activeInHierarchy()) RefreshWatchVideoButton();
 }
@@ -42,6 +47,12 @@ void StartUIController::RefreshWatchVideoButton() {
   if (eng::UiText* t = _watchVideoText.Get()) {
     std::string label = ready ? "+" + std::to_string(s->CoinsForVideo()) : "NO VIDEO";
     if (t->text() != label) t->SetText(label);
+    // Beside the camera while there is one; centred on its own.
+    if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>()) {
+      eng::Vec2 at = rt->anchoredPosition();
+      at.x = ready ? kWatchTextBesideIcon : 0;
+      rt->SetAnchoredPosition(at);
+    }
   }
   for (eng::Transform* child : button->transform().children())
     if (child->gameObject().name() == "WatchVideoIcon") child->gameObject().SetActive(ready);

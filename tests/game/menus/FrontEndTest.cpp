@@ -160,3 +160,28 @@ TEST_F(FrontEndTest, AVideoForCoinsStoresTheCoinsBeforeTenRisingCoinsLand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The video button says what it gives, and says so plainly when there is nothing to watch.
+TEST_F(FrontEndTest, TheVideoButtonShowsItsRewardOrNoVideo) {
+  struct Case {
+    const char* fillRate;
+    const char* label;
+    const char* sprite;
+  } cases[] = {{"1", "+50", "ui_button_green"}, {"0", "NO VIDEO", "ui_button_grey"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fillRate);
+    eng::Settings::Global().SetCommandLine("ads.fill-rate", c.fillRate);
+    Boot();
+    Seconds(1);  // a video has loaded by now when one can
+    Press("CoinsButton");
+    Frames(1);
+    EXPECT_EQ(Text("WatchVideoText"), c.label);
+    EXPECT_EQ(Object("WatchVideoButton")->GetComponent<eng::UiImage>()->sprite, c.sprite);
+    EXPECT_EQ(Text("VideoAmountText"), "50") << "the reward, apart from the balance";
+    EXPECT_EQ(Text("CoinsCopyText"), std::to_string(sp().TotalCoins()));
+  }
+}
+
+}  // namespace
