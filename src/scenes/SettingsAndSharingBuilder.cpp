@@ -66,7 +66,7 @@ eng::UiImage* BuildSwitch(eng::Scene& scene, eng::GameObject* container, int row
 // A text link at the bottom of the panel.
 void BuildLink(eng::Scene& scene, eng::GameObject* bg, const char* name, float x, const char* caption,
                SettingsPanelController* settings, const char* operation) {
-  eng::UiButton* link = Button(scene, name, bg, {x, 70}, {380, 90}, "white", {0.5f, 0});
+  eng::UiButton* link = Button(scene, name, bg, {x, 92}, {380, 90}, "white", {0.5f, 0});  // clear of the rim
   link->gameObject().GetComponent<eng::UiImage>()->SetColor({1, 1, 1, 0});  // the text is the control
   Label(scene, std::string(name) + "Text", &link->gameObject(), {0, 0}, {380, 90},
         std::string("<u>") + caption + "</u>", 40);

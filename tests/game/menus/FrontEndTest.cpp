@@ -79,8 +79,14 @@ TEST_F(FrontEndTest, OnlyAHigherScoreIsANewBest) {
     EXPECT_EQ(TopScore("bw_best_score"), c.newBest ? c.best : -1);
     EXPECT_EQ(TopScore("bw_best_coins"), c.newBest ? c.best : -1);
     EXPECT_LT(std::stoi(Text("EndScoreText")), c.score) << "the score counts up";
+    const size_t bursts = Events("burst name=NewBestBurst").size();
+    EXPECT_EQ(bursts, c.newBest ? 1u : 0u) << "a new best gets a burst";
+    if (c.newBest) {
+      EXPECT_LT(Object("NewBestLabel")->transform().localScale().x, 1.0f) << "and its label springs in";
+    }
     Seconds(1.2);
     EXPECT_EQ(Text("EndScoreText"), std::to_string(c.score));
+    EXPECT_NEAR(Object("NewBestLabel")->transform().localScale().x, 1.0f, 1e-3f);
     EXPECT_EQ(Text("EndBestText"), std::to_string(c.best));
     FinishRun();
   }
