@@ -20,7 +20,7 @@ void BuildAdCard(eng::Scene& scene, eng::GameObject* root) {
   eng::GameObject* panel = Rect(scene, "AdPanel", card, {0, 60}, {900, 1200});
   Image(panel, "ui_panel");
   Bind(panel->AddComponent<eng::UiButton>(), view, "ClickCard");
-  Heading(scene, "AdTitle", panel, {0, 480}, {800, 110}, "SPONSORED", 76);
+  Heading(scene, "AdTitle", panel, {0, 455}, {800, 110}, "SPONSORED", 76);
   Image(Rect(scene, "AdArt", panel, {0, 90}, {520, 520}), "ui_video", eng::Color::White(), false);
   view->countdownText = Label(scene, "AdCountdown", panel, {0, -290}, {800, 90}, "", 52);
   eng::GameObject* bar = Rect(scene, "AdProgress", panel, {0, -420}, {760, 36});

@@ -1,7 +1,8 @@
 #pragma once
-// A gentle life for still screens: its object bobs up and down and breathes (scales) around
-// where the scene put it, on one slow sine. Visual only: it never touches a button's
-// interactable state, and it puts the object back when it is switched off.
+// A gentle life for still screens: its object bobs up and down and breathes (scales) on one
+// slow sine. Visual only: it never touches a button's interactable state. It moves the
+// object by offsets from the last frame's, so whatever else places the object (a layout
+// or a safe area) keeps its say, and it takes them back when it is switched off.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,7 +18,8 @@ class IdleMotion : public eng::Component {
   void Update() override;
 
  private:
-  eng::Vec3 _restPosition;
-  eng::Vec3 _restScale = eng::Vec3::One();
+  void Apply(float offset, float factor);
+  float _offset = 0;  // y added last frame
+  float _factor = 1;  // scale multiplied in last frame
   float _time = 0;
 };

@@ -2,7 +2,7 @@
 // Brings a row of objects in one after the other each time its object is enabled: each
 // rises a little from below into its place with an overshoot. Only the look: the objects
 // stay active, full size and pressable all the while (a press squashes the scale, this
-// moves only the height, so neither undoes the other).
+// moves only the height, by offsets, so neither it nor a layout undoes the other).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,7 +24,8 @@ class StaggeredEntrance : public eng::Component {
   void OnDisable() override;
 
  private:
-  void Settle();
-  std::vector<float> _restY;  // of the running entrance
+  void Settle();  // stops the rises and puts everything in its place
+  void Rest();
+  std::vector<float> _offsets;  // what each item is below its place now
   bool _running = false;
 };
