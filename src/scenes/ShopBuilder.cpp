@@ -19,6 +19,7 @@
 #include "game/menus/StartUIController.h"
 #include "game/presentation/CelebrationBurst.h"
 #include "game/presentation/HappyHop.h"
+#include "game/presentation/IdleMotion.h"
 #include "game/state/Roster.h"
 #include "scenes/FrontEndUi.h"
 #include "scenes/GameSceneParts.h"
@@ -72,6 +73,9 @@ ShopUnit* BuildTile(eng::Scene& scene, eng::GameObject* page, int rosterIndex, e
   unit->_labelImage = Image(Rect(scene, "Label", tile, {70, 70}, {70, 70}), "", eng::Color::White(), false);
   eng::GameObject* badge = Rect(scene, "Badge", tile, {90, 90}, {56, 56});
   Image(badge, "ui_badge", eng::Color::White(), false);
+  auto* pulse = badge->AddComponent<IdleMotion>();
+  pulse->breathe = 0.14f;
+  pulse->period = 0.9f;
   badge->SetActive(false);
   unit->_klichnik = badge;
   // The price on a small dark tag at the foot of the tile.
