@@ -18,9 +18,9 @@ void CelebrationBurst::Play() {
     if (!p) return;
     eng::Transform& t = p->transform();
     t.SetLocalPosition({0, 0, 0});
-    const float angle = 6.2831853f * (float(i) + engine.random().Range(-0.3f, 0.3f)) / float(count);
-    const float reach = distance * engine.random().Range(0.6f, 1.05f);
-    t.SetLocalScale(eng::Vec3::One() * engine.random().Range(0.7f, 1.2f));
+    const float angle = 6.2831853f * (float(i) + _random.Range(-0.3f, 0.3f)) / float(count);
+    const float reach = distance * _random.Range(0.6f, 1.05f);
+    t.SetLocalScale(eng::Vec3::One() * _random.Range(0.7f, 1.2f));
     auto* image = p->GetComponent<eng::UiImage>();
     if (image && !_sprites.empty()) image->sprite = _sprites[size_t(i) % _sprites.size()];
     eng::Tweens::MoveLocal(t, {std::cos(angle) * reach, std::sin(angle) * reach, 0}, flightTime)

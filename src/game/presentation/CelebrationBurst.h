@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Template.h"
 
 class CelebrationBurst : public eng::Component {
@@ -21,4 +22,5 @@ class CelebrationBurst : public eng::Component {
 
  private:
   int _played = 0;
+  eng::Random _random{29};  // its own, so a burst never shifts the game's random numbers
 };
