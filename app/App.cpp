@@ -39,6 +39,8 @@ int RunApp(int argc, char** argv) {
 
   if (o.log == "dev") eng::Log::SetDevLogging(true);
   if (o.log == "release") eng::Log::SetDevLogging(false);
+  // A player's terminal hears only about problems; the log file keeps every line.
+  eng::Log::SetStderrLevel(eng::Log::DevLogging() ? eng::LogLevel::Info : eng::LogLevel::Warning);
 
   std::string dataDir = o.dataDir.empty() ? eng::Paths::DefaultDataDir() : o.dataDir;
   if (!eng::Paths::EnsureDir(dataDir)) {

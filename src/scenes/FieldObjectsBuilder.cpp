@@ -14,6 +14,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/DownBlock.h"
+#include "engine/core/Settings.h"
 #include "game/gameplay/FlasherController.h"
 #include "scenes/GameSceneParts.h"
 
@@ -29,8 +30,11 @@ eng::GameObject* FindTagged(eng::Scene& scene, std::string_view tag) {
   return nullptr;
 }
 
-// A white flash over the whole screen when the character dies. It never catches the
-// pointer, so the taps of the death screen go through.
+// A white flash over the whole screen when the character dies: a soft one, never a frame
+// of solid white, and none at all with accessibility.reduce-flashing. It never catches
+// the pointer, so the taps of the death screen go through.
+constexpr const char* kReduceFlashingKey = "accessibility.reduce-flashing";
+
 eng::GameObject* BuildDeathFlash(eng::Scene& scene) {
   eng::GameObject* canvasObj = scene.CreateObject("FlashCanvas");
   canvasObj->AddComponent<eng::RectTransform>();
@@ -48,8 +52,9 @@ eng::GameObject* BuildDeathFlash(eng::Scene& scene) {
   img->raycastTarget = false;
   auto* flasher = flash->AddComponent<FlasherController>();
   flasher->_image = img;
-  flasher->_fadeDelay = 0.1f;
-  flasher->_fadeTime = 0.6f;
+  flasher->_fadeDelay = 0.05f;
+  flasher->_fadeTime = 0.4f;
+  flasher->_peakAlpha = 0.6f;
   flash->SetActive(false);  // activating it plays the flash
   return flash;
 }
@@ -61,7 +66,10 @@ void BuildFieldObjects(eng::Scene& scene, GameSceneParts&) {
 
   eng::GameObject* flash = BuildDeathFlash(scene);
   eng::GameObject* player = FindTagged(scene, "Player");
-  if (CharController* character = player ? player->GetComponent<CharController>() : nullptr) {
+  const bool reduceFlashing = eng::Settings::Global().IsDefined(kReduceFlashingKey) &&
+                              eng::Settings::Global().GetBool(kReduceFlashingKey);
+  CharController* character = player ? player->GetComponent<CharController>() : nullptr;
+  if (character && !reduceFlashing) {
     // Scene binding: lives as long as the scene, and the handle notices a destroyed flash.
     character->OnCharDead.Add([flashRef = eng::Ref<eng::GameObject>(flash)] {
       if (eng::GameObject* f = flashRef.Get()) {

@@ -10,10 +10,16 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/gameplay/CharController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
+#include "game/menus/TapHint.h"
+#include "game/presentation/ButtonRow.h"
+#include "game/presentation/CelebrationBurst.h"
+#include "game/presentation/IdleMotion.h"
 #include "game/presentation/NodeScaleOpenScript.h"
+#include "game/presentation/StaggeredEntrance.h"
 #include "game/presentation/NotifAlert.h"
 #include "game/presentation/TextLinkHandle.h"
 #include "scenes/FrontEndUi.h"
@@ -61,12 +67,17 @@ void BuildEndScreen(eng::Scene& scene, eng::GameObject* root, StartUIController*
   Image(end, "ui_end_bg", {1, 1, 1, 0}, false);  // tinted with the run's water colour
   end->AddComponent<eng::Animator>()->SetController(EndScreenAnimator());
   eng::GameObject* block = Rect(scene, "ScoreBlock", end, {0, 330}, {900, 700});
-  Label(scene, "ScoreTitle", block, {0, 240}, {800, 100}, "SCORE", 64);
+  Heading(scene, "ScoreTitle", block, {0, 240}, {800, 100}, "SCORE", 64);
   ui->scoreCurBackText = Label(scene, "EndScoreText", block, {0, 100}, {800, 200}, "0", 190);
-  Label(scene, "BestTitle", block, {0, -60}, {800, 90}, "BEST", 56);
+  Heading(scene, "BestTitle", block, {0, -60}, {800, 90}, "BEST", 56);
   ui->scoreBestBackText = Label(scene, "EndBestText", block, {0, -160}, {800, 120}, "0", 100);
-  eng::UiText* newBest = Label(scene, "NewBestLabel", block, {0, -290}, {800, 100}, "NEW BEST!", 72);
+  eng::UiText* newBest = Heading(scene, "NewBestLabel", block, {0, -290}, {800, 100}, "NEW BEST!", 80);
+  newBest->SetColor(eng::Color::Hex(0xFFD54A));
   ui->scoreBackBestLabel = &newBest->gameObject();
+  auto* burst = Rect(scene, "NewBestBurst", block, {0, -290}, {10, 10})->AddComponent<CelebrationBurst>();
+  burst->_particle = BurstParticle();
+  burst->_sprites = BurstSprites();
+  ui->_newBestBurst = burst;
   eng::GameObject* victory = Rect(scene, "VictoryStory", end, {0, -100}, {900, 300});
   eng::GameObject* defeat = Rect(scene, "DefeatStory", end, {0, -100}, {900, 300});
   ui->_endGameNode = end;
@@ -81,16 +92,20 @@ void BuildLogo(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   eng::GameObject* image = Rect(scene, "LogoImage", logo, {0, 0}, {860, 420});
   Image(image, "ui_logo", eng::Color::White(), false);
   // The name under the mark, with a soft shadow so it reads on any water colour.
-  Label(scene, "LogoTitleShadow", image, {6, -296}, {900, 150}, "BRINEWICK", 120)
+  Heading(scene, "LogoTitleShadow", image, {6, -296}, {900, 150}, "BRINEWICK", 120)
       ->SetColor(eng::Color::Hex(0x1B3A63, 0.55f));
-  Label(scene, "LogoTitle", image, {0, -290}, {900, 150}, "BRINEWICK", 120);
+  Heading(scene, "LogoTitle", image, {0, -290}, {900, 150}, "BRINEWICK", 120);
   image->SetActive(false);
+  auto* bob = logo->AddComponent<IdleMotion>();
+  bob->bobHeight = 14;
+  bob->breathe = 0.015f;
+  bob->period = 3.2f;
   auto* anim = logo->AddComponent<eng::Animator>();
   anim->SetController(TwoWayAnimator("Logo", "Appear", "Disappear", "LogoImage"));
   ui->_logoAnim = anim;
 }
 
-void BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui) {
+eng::UiButton* BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui) {
   eng::UiButton* gift = Button(scene, "GiftButton", menu, {-330, -740}, {220, 220}, "ui_button_round");
   eng::GameObject* obj = &gift->gameObject();
   ui->_giftButton = obj;
@@ -98,11 +113,16 @@ void BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUIController
   eng::GameObject* ready = Rect(scene, "GiftReady", obj, {0, 0}, {200, 200});
   Image(ready, "ui_gift", eng::Color::White(), false);
   eng::GameObject* wait = Rect(scene, "GiftWait", obj, {0, 0}, {200, 200});
-  Image(Rect(scene, "GiftWaitIcon", wait, {0, 20}, {140, 140}), "ui_gift_closed", eng::Color::White(), false);
-  ui->_giftButtonTimeText = Label(scene, "GiftTimeText", wait, {0, -80}, {240, 60}, "00:00:00", 40);
+  Image(Rect(scene, "GiftWaitIcon", wait, {0, 0}, {150, 150}), "ui_gift_closed", eng::Color::White(), false);
+  // The countdown hangs under the button on a dark pill of its own, off the white rim.
+  eng::GameObject* tag = Rect(scene, "GiftTimeTag", wait, {0, -150}, {250, 92});
+  Image(tag, "ui_counter", eng::Color::White(), false);
+  Heading(scene, "GiftTimeLabel", tag, {0, 22}, {230, 34}, "NEXT GIFT", 26);
+  ui->_giftButtonTimeText = Label(scene, "GiftTimeText", tag, {0, -14}, {230, 50}, "00:00:00", 38);
   ui->_giftButtonReadyNode = ready;
   ui->_giftButtonWaitNode = wait;
   Bind(gift, ui, "GiftButtonPressed");
+  return gift;
 }
 
 void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
@@ -115,11 +135,15 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
 
   eng::UiButton* play = Button(scene, "PlayButton", menu, {0, -260}, {420, 420}, "ui_play");
   play->SetInteractable(false);
+  auto* bob = play->gameObject().AddComponent<IdleMotion>();
+  bob->bobHeight = 10;
+  bob->period = 2.4f;
+  bob->phase = 0.3f;
   ui->_playButton = play;
   Bind(play, ui, "PlayBtnSound");
   Bind(play, ui, "PlayButtonPressed");
 
-  BuildGiftButton(scene, menu, ui);
+  eng::UiButton* gift = BuildGiftButton(scene, menu, ui);
 
   // The coin counter is the coins button; flying coins land on its icon.
   eng::UiButton* coins = Button(scene, "CoinsButton", menu, {-220, -110}, {360, 120}, "ui_counter", {1, 1});
@@ -143,18 +167,28 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   ui->skinBtnIcon = Image(skinIcon, "", eng::Color::White(), false);
   eng::GameObject* badge = Rect(scene, "SkinBadge", &skins->gameObject(), {80, 80}, {60, 60});
   badge->AddComponent<NotifAlert>()->img = Image(badge, "ui_badge", eng::Color::White(), false);
+  auto* pulse = badge->AddComponent<IdleMotion>();
+  pulse->breathe = 0.14f;
+  pulse->period = 0.9f;
   badge->SetActive(false);
   ui->skinNotifNode = badge;
   ui->skinBtnTr = &skins->gameObject();
   eng::UiButton* settings = Button(scene, "SettingsButton", menu, {110, -110}, {120, 120}, "ui_settings", {0, 1});
   eng::UiButton* share = Button(scene, "ShareButton", menu, {110, -740}, {220, 220}, "ui_share");
   for (eng::UiButton* b : {skins, settings, share}) b->gameObject().SetActive(false);
+
+  // The bottom row closes up around what it shows; everything arrives one after another.
+  auto* row = menu->AddComponent<ButtonRow>();
+  row->buttons = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
+  auto* entrance = menu->AddComponent<StaggeredEntrance>();
+  entrance->items = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
 }
 
+// No-break spaces inside the links: a link's words never wrap apart.
 void BuildPrivacyNote(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
   eng::UiText* note = Label(scene, "PrivacyNote", root, {0, -880}, {1000, 120},
-                            "By playing you accept our <link=\"terms\"><u>Terms of Use</u></link> and "
-                            "<link=\"policy\"><u>Privacy Policy</u></link>.",
+                            "By playing you accept our <link=\"terms\"><u>Terms\u00A0of\u00A0Use</u></link> and "
+                            "<link=\"policy\"><u>Privacy\u00A0Policy</u></link>.",
                             34);
   note->SetRichText(true);
   note->raycastTarget = true;  // its links are clickable
@@ -174,15 +208,25 @@ void BuildCoinsPanel(eng::Scene& scene, eng::GameObject* root, StartUIController
   eng::GameObject* body = Stretch(scene, "CoinsPanelBody", panel);
   body->AddComponent<NodeScaleOpenScript>();
   Image(Rect(scene, "CoinsPanelFrame", body, {0, 0}, {900, 900}), "ui_panel");
-  eng::GameObject* copy = Rect(scene, "CoinsCopy", body, {0, 300}, {400, 120});
-  Image(Rect(scene, "CoinsCopyIcon", copy, {-130, 0}, {100, 100}), "ui_coin", eng::Color::White(), false);
-  ui->_coinsNumberBtnCopy = Label(scene, "CoinsCopyText", copy, {60, 0}, {260, 100}, "0", 64);
+  // The balance in its counter pill, named; the reward below it in gold.
+  eng::GameObject* copy = Rect(scene, "CoinsCopy", body, {0, 270}, {380, 110});
+  Heading(scene, "CoinsCopyLabel", copy, {0, 95}, {500, 56}, "YOUR COINS", 38);
+  Image(Rect(scene, "CoinsCopyPill", copy, {0, 0}, {380, 110}), "ui_counter", eng::Color::White(), false);
+  eng::GameObject* balanceIcon = Rect(scene, "CoinsCopyIcon", copy, {-130, 0}, {96, 96});
+  Image(balanceIcon, "ui_coin", eng::Color::White(), false);
+  ui->_coinsNumberBtnCopy = Label(scene, "CoinsCopyText", copy, {40, 0}, {240, 100}, "0", 60,
+                                  eng::UiAlignment::MiddleRight);
   ui->_coinsBtnCopy = copy;
-  Label(scene, "CoinsPanelTitle", body, {0, 140}, {800, 100}, "WATCH A VIDEO FOR", 52);
-  ui->videoAmmountText = Label(scene, "VideoAmountText", body, {0, 20}, {400, 120}, "0", 96);
-  eng::UiButton* watch = Button(scene, "WatchVideoButton", body, {0, -200}, {560, 170}, "ui_button_green");
-  Image(Rect(scene, "WatchVideoIcon", &watch->gameObject(), {-200, 0}, {110, 110}), "ui_video",
+  ui->_coinsPanelBalanceIcon = balanceIcon;
+  Heading(scene, "CoinsPanelTitle", body, {0, 110}, {800, 100}, "WATCH A VIDEO FOR", 52);
+  Image(Rect(scene, "VideoAmountIcon", body, {-110, -10}, {110, 110}), "ui_coin", eng::Color::White(), false);
+  ui->videoAmmountText = Label(scene, "VideoAmountText", body, {60, -10}, {200, 130}, "0", 100,
+                               eng::UiAlignment::MiddleLeft);
+  ui->videoAmmountText->SetColor(eng::Color::Hex(0xFFD54A));
+  eng::UiButton* watch = Button(scene, "WatchVideoButton", body, {0, -220}, {560, 170}, "ui_button_green");
+  Image(Rect(scene, "WatchVideoIcon", &watch->gameObject(), {-190, 0}, {110, 110}), "ui_video",
         eng::Color::White(), false);
+  ui->_watchVideoText = Label(scene, "WatchVideoText", &watch->gameObject(), {50, 0}, {380, 150}, "", 60);
   ui->_watchVideoButton = watch;
   ui->watchVideoBtnTR = &watch->gameObject();
   Bind(watch, ui, "WatchRewardAD");
@@ -190,6 +234,23 @@ void BuildCoinsPanel(eng::Scene& scene, eng::GameObject* root, StartUIController
   Bind(close, ui, "CloseCoins");
   ui->_coinsPanelNode = panel;
   panel->SetActive(false);
+}
+
+// Under the lower gate and beside the lane, so it never hides the character or a shark:
+// the words and a hand that taps.
+void BuildTapHint(eng::Scene& scene, eng::GameObject* root, MainGameManager* gm) {
+  eng::GameObject* hint = Rect(scene, "TapHint", root, {0, -760}, {900, 360});
+  Image(Rect(scene, "TapHintPill", hint, {0, -112}, {520, 104}), "ui_counter", eng::Color::White(), false);
+  Heading(scene, "TapHintText", hint, {0, -112}, {500, 96}, "TAP TO TURN", 56);
+  eng::GameObject* hand = Rect(scene, "TapHintHand", hint, {330, 40}, {130, 162});
+  Image(hand, "ui_hand", eng::Color::White(), false);
+  auto* tap = hand->AddComponent<IdleMotion>();
+  tap->bobHeight = 18;
+  tap->breathe = 0.05f;
+  tap->period = 0.8f;
+  auto* controller = root->AddComponent<TapHint>();
+  controller->_character = gm ? gm->_charController.Get() : nullptr;
+  controller->_hint = hint;
 }
 
 eng::Template CoinTemplate() {
@@ -227,6 +288,7 @@ void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts) {
   BuildLogo(scene, root, ui);
   BuildMenu(scene, root, ui);
   BuildPrivacyNote(scene, root, ui);
+  BuildTapHint(scene, root, parts.gameManager);
 
   eng::GameObject* backCounter = Rect(scene, "BackCounter", root, {0, 0}, {400, 400});
   Label(scene, "BackCounterText", backCounter, {0, 0}, {400, 400}, "3", 260);
@@ -236,6 +298,7 @@ void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts) {
 
   BuildCoinsPanel(scene, root, ui);
   ui->_chestNodeController = BuildChestPopup(scene, root, ui);
+  ui->_flyLayer = Stretch(scene, "FlyLayer", root);  // last: over every panel
 
   AddPressFeedback(root);
   // The ready gift keeps beating until it is taken.

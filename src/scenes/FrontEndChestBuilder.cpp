@@ -65,22 +65,29 @@ ChestNodeController* BuildChestPopup(eng::Scene& scene, eng::GameObject* parent,
   eng::GameObject* image = Rect(scene, "ChestImage", body, {0, 120}, {520, 440});
   Image(image, "ui_chest", eng::Color::White(), false);
   chest->_chestImage = image;
+  Heading(scene, "ChestTitle", image, {0, 290}, {760, 110}, "PRIZE CHEST", 72);
 
-  eng::GameObject* timer = Rect(scene, "Timer", body, {0, -260}, {600, 110});
+  // The timer sits on a dark pill under its own label, so it reads on the panel.
+  eng::GameObject* timer = Rect(scene, "Timer", body, {0, -250}, {600, 150});
+  Heading(scene, "TimerLabel", timer, {0, 45}, {600, 60}, "NEXT FREE CHEST IN", 40);
+  Image(Rect(scene, "TimerPill", timer, {0, -30}, {360, 96}), "ui_counter", eng::Color::White(), false);
   chest->_timerObject = timer;
-  chest->_timerText = Label(scene, "TimerText", timer, {0, 0}, {600, 110}, "00:00:00", 72);
+  chest->_timerText = Label(scene, "TimerText", timer, {0, -30}, {600, 96}, "00:00:00", 64);
+
+  // The rays go first: the prize and its heading are drawn over them.
+  eng::GameObject* boom = Rect(scene, "BoomParticle", body, {0, 100}, {700, 700});
+  Image(boom, "ui_boom", eng::Color::White(), false);
+  chest->_boomParticle = boom;
 
   eng::GameObject* coins = Rect(scene, "CoinsBlock", body, {0, 80}, {600, 300});
   Image(Rect(scene, "CoinsBlockIcon", coins, {-120, 0}, {200, 200}), "ui_coin", eng::Color::White(), false);
   chest->_coinsBlock = coins;
   chest->_coinsNumber = Label(scene, "CoinsNumber", coins, {130, 0}, {300, 200}, "0", 110);
+  Heading(scene, "CoinsPrizeTitle", coins, {0, 340}, {760, 120}, "YOU WON!", 88);
 
   eng::GameObject* charIcon = Rect(scene, "CharIcon", body, {0, 100}, {500, 500});
   chest->_charIconImage = Image(charIcon, "ui_char_big", eng::Color::White(), false);
-
-  eng::GameObject* boom = Rect(scene, "BoomParticle", body, {0, 100}, {700, 700});
-  Image(boom, "ui_boom", eng::Color::White(), false);
-  chest->_boomParticle = boom;
+  Heading(scene, "CharPrizeTitle", charIcon, {0, 320}, {760, 120}, "NEW FRIEND!", 88);
 
   eng::UiButton* cont = Button(scene, "ChestContinueButton", body, {0, -408}, {560, 170}, "ui_button_green");
   Label(scene, "ChestContinueText", &cont->gameObject(), {30, 0}, {400, 150}, "OPEN", 64);

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -68,6 +69,27 @@ inline eng::UiText* Label(eng::Scene& scene, std::string name, eng::GameObject* 
   label->raycastTarget = false;
   label->SetText(std::move(text));
   return label;
+}
+
+// Titles and headings are set in the display face; the rest stays in the body font.
+inline constexpr const char* kDisplayFont = "display";
+inline eng::UiText* Heading(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,
+                            eng::Vec2 size, std::string text, float fontSize) {
+  eng::UiText* label = Label(scene, std::move(name), parent, position, size, std::move(text), fontSize);
+  label->fontName = kDisplayFont;
+  return label;
+}
+
+// A burst's particle: a small sprite that catches no pointer.
+inline eng::Template BurstParticle() {
+  return {"BurstParticle", [](eng::GameObject& obj) {
+            obj.AddComponent<eng::RectTransform>()->SetSizeDelta({72, 72});
+            Image(&obj, "ui_spark", eng::Color::White(), false);
+          }};
+}
+inline const std::vector<std::string>& BurstSprites() {
+  static const std::vector<std::string> sprites{"ui_spark", "ui_confetti_pink", "ui_spark", "ui_confetti_teal"};
+  return sprites;
 }
 
 inline eng::UiButton* Button(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,

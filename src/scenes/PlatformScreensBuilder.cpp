@@ -21,7 +21,7 @@ void BuildAdCard(eng::Scene& scene, eng::GameObject* root) {
   eng::GameObject* panel = Rect(scene, "AdPanel", card, {0, 60}, {900, 1200});
   Image(panel, "ui_panel");
   Bind(panel->AddComponent<eng::UiButton>(), view, "ClickCard");
-  Label(scene, "AdTitle", panel, {0, 480}, {800, 110}, "Sponsored", 76);
+  Heading(scene, "AdTitle", panel, {0, 455}, {800, 110}, "SPONSORED", 76);
   Image(Rect(scene, "AdArt", panel, {0, 90}, {520, 520}), "ui_video", eng::Color::White(), false);
   view->countdownText = Label(scene, "AdCountdown", panel, {0, -290}, {800, 90}, "", 52);
   eng::GameObject* bar = Rect(scene, "AdProgress", panel, {0, -420}, {760, 36});
@@ -38,18 +38,35 @@ void BuildAdCard(eng::Scene& scene, eng::GameObject* root) {
   view->closeButton = close;
 }
 
+// Rank, name and score in columns: the rank centred in its own, the name cut to its
+// column, the score right-aligned so the digits line up.
+LeaderboardScreen::Row LeaderboardRow(eng::Scene& scene, eng::GameObject* box, int i) {
+  const std::string n = std::to_string(i);
+  LeaderboardScreen::Row row;
+  eng::GameObject* obj = Rect(scene, "LeaderboardRow" + n, box, {0, 450.0f - 100.0f * float(i)}, {860, 92});
+  eng::GameObject* mark = Rect(scene, "LeaderboardRowMark" + n, obj, {0, 0}, {830, 84});
+  row.highlight = Image(mark, "ui_row_mark", eng::Color::White(), false);
+  mark->SetActive(false);
+  row.rank = Label(scene, "LeaderboardRank" + n, obj, {-360, 0}, {90, 90}, "", 50);
+  row.name = Label(scene, "LeaderboardName" + n, obj, {-50, 0}, {540, 90}, "", 50, eng::UiAlignment::MiddleLeft);
+  row.score = Label(scene, "LeaderboardScore" + n, obj, {280, 0}, {200, 90}, "", 50, eng::UiAlignment::MiddleRight);
+  for (eng::UiText* t : {row.rank.Get(), row.name.Get(), row.score.Get()}) {
+    t->wordWrap = false;
+  }
+  row.name->ellipsis = true;
+  row.name->SetRichText(false);
+  row.root = obj;
+  return row;
+}
+
 void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
   auto* screen = root->AddComponent<LeaderboardScreen>();
   eng::GameObject* panel = Stretch(scene, "LeaderboardScreen", root);
   Image(panel, "ui_dim", {0, 0, 0, 0.7f});
   eng::GameObject* box = Rect(scene, "LeaderboardPanel", panel, {0, 0}, {940, 1400});
   Image(box, "ui_panel");
-  Label(scene, "LeaderboardTitle", box, {0, 590}, {800, 110}, "Best scores", 76);
-  for (int i = 0; i < 10; ++i) {
-    eng::UiText* row = Label(scene, "LeaderboardRow" + std::to_string(i), box, {0, 430.0f - 100.0f * float(i)},
-                             {820, 90}, "", 54, eng::UiAlignment::MiddleLeft);
-    screen->rows.push_back(row);
-  }
+  Heading(scene, "LeaderboardTitle", box, {0, 590}, {760, 110}, "BEST SCORES", 76);
+  for (int i = 0; i < 10; ++i) screen->rows.push_back(LeaderboardRow(scene, box, i));
   screen->emptyText = Label(scene, "LeaderboardEmpty", box, {0, 0}, {800, 200}, "No scores yet", 60);
   Bind(Button(scene, "LeaderboardCloseButton", box, {400, 630}, {130, 130}, "ui_close"), screen, "Close");
   BuildBoardReplayButton(scene, box);

@@ -66,7 +66,7 @@ eng::UiImage* BuildSwitch(eng::Scene& scene, eng::GameObject* container, int row
 // A text link at the bottom of the panel.
 void BuildLink(eng::Scene& scene, eng::GameObject* bg, const char* name, float x, const char* caption,
                SettingsPanelController* settings, const char* operation) {
-  eng::UiButton* link = Button(scene, name, bg, {x, 70}, {380, 90}, "white", {0.5f, 0});
+  eng::UiButton* link = Button(scene, name, bg, {x, 92}, {380, 90}, "white", {0.5f, 0});  // clear of the rim
   link->gameObject().GetComponent<eng::UiImage>()->SetColor({1, 1, 1, 0});  // the text is the control
   Label(scene, std::string(name) + "Text", &link->gameObject(), {0, 0}, {380, 90},
         std::string("<u>") + caption + "</u>", 40);
@@ -80,7 +80,7 @@ void BuildSettingsPanel(eng::Scene& scene, GameSceneParts& parts, SettingsPanelC
   eng::GameObject* bg = Rect(scene, "SettingsBG", panel, {0, 0}, kSettingsBgSize);
   Image(bg, "ui_panel");
   bg->AddComponent<NodeScaleOpenScript>();
-  Label(scene, "SettingsTitle", bg, {0, -90}, {700, 110}, "SETTINGS", 72)
+  Heading(scene, "SettingsTitle", bg, {0, -90}, {700, 110}, "SETTINGS", 72)
       ->gameObject()
       .GetComponent<eng::RectTransform>()
       ->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -141,7 +141,8 @@ ToastMessage* BuildToast(eng::Scene& scene, GameSceneParts& parts) {
   eng::GameObject* toast = Rect(scene, "ShareToast", parts.uiCanvas, {0, -520}, {760, 110});
   auto* component = toast->AddComponent<ToastMessage>();
   component->_background = Image(toast, "ui_toast", eng::Color::White(), false);  // the art is the dark pill
-  component->_text = Label(scene, "ShareToastText", toast, {0, 0}, {720, 100}, "", 44);
+  component->_text = Heading(scene, "ShareToastText", toast, {0, 0}, {720, 100}, "", 48);
+  toast->AddComponent<NodeScaleOpenScript>()->openScale = eng::Vec3::One() * 0.7f;  // pops in like the panels
   component->holdTime = 1.2f;
   component->fadeTime = 0.5f;
   toast->SetActive(false);
@@ -186,7 +187,7 @@ void BuildRevivePopup(eng::Scene& scene, GameSceneParts& parts) {
   eng::GameObject* body = Stretch(scene, "ReviveBody", popup);
   body->AddComponent<NodeScaleOpenScript>();
   Image(Rect(scene, "ReviveFrame", body, {0, 0}, {900, 1100}), "ui_panel");
-  Label(scene, "ReviveTitle", body, {0, 440}, {800, 110}, "CONTINUE?", 80);
+  Heading(scene, "ReviveTitle", body, {0, 440}, {800, 110}, "CONTINUE?", 80);
   Image(Rect(scene, "ReviveCircleBack", body, {0, 150}, {380, 380}), "ui_circle", {1, 1, 1, 0.25f}, false);
   eng::UiImage* circle = Image(Rect(scene, "ReviveCircle", body, {0, 150}, {380, 380}), "ui_circle",
                                eng::Color::White(), false);

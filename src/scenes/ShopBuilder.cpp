@@ -17,6 +17,9 @@
 #include "game/menus/ShopUnit.h"
 #include "game/menus/SkinsShopController.h"
 #include "game/menus/StartUIController.h"
+#include "game/presentation/CelebrationBurst.h"
+#include "game/presentation/HappyHop.h"
+#include "game/presentation/IdleMotion.h"
 #include "game/state/Roster.h"
 #include "scenes/FrontEndUi.h"
 #include "scenes/GameSceneParts.h"
@@ -70,8 +73,18 @@ ShopUnit* BuildTile(eng::Scene& scene, eng::GameObject* page, int rosterIndex, e
   unit->_labelImage = Image(Rect(scene, "Label", tile, {70, 70}, {70, 70}), "", eng::Color::White(), false);
   eng::GameObject* badge = Rect(scene, "Badge", tile, {90, 90}, {56, 56});
   Image(badge, "ui_badge", eng::Color::White(), false);
+  auto* pulse = badge->AddComponent<IdleMotion>();
+  pulse->breathe = 0.14f;
+  pulse->period = 0.9f;
   badge->SetActive(false);
   unit->_klichnik = badge;
+  // The price on a small dark tag at the foot of the tile.
+  eng::GameObject* tag = Rect(scene, "PriceTag", tile, {0, -92}, {170, 62});
+  Image(tag, "ui_counter", eng::Color::White(), false);
+  Image(Rect(scene, "PriceIcon", tag, {-55, 0}, {50, 50}), "ui_coin", eng::Color::White(), false);
+  unit->_priceText = Label(scene, "PriceText", tag, {22, 0}, {110, 56}, "0", 38);
+  unit->_priceTag = tag;
+  tag->SetActive(false);
   unit->_closedMaterial = closed;
   unit->_freeSprite = "ui_label_free";
   unit->_chestSprite = "ui_label_chest";
@@ -215,9 +228,22 @@ void BuildShop(eng::Scene& scene, GameSceneParts& parts) {
   shop->_justifyEase = kJustifyEase;
   shop->_thresholdSpeed = kThresholdSpeed;
 
-  Image(Stretch(scene, "ShopBackground", panel), "ui_shop_bg", {0.09f, 0.13f, 0.22f, 0.97f});
+  // Opaque: nothing of the screen under the shop shows through.
+  Image(Stretch(scene, "ShopBackground", panel), "ui_shop_bg", {0.09f, 0.13f, 0.22f, 1});
+  auto* burst = Rect(scene, "ShopPurchaseBurst", panel, {0, 470}, {10, 10})->AddComponent<CelebrationBurst>();
+  burst->_particle = BurstParticle();
+  burst->_sprites = BurstSprites();
+  burst->count = 22;
+  shop->_purchaseBurst = burst;
   shop->_bigIcon = Image(Rect(scene, "ShopBigIcon", panel, {0, 470}, {560, 560}), "", eng::Color::White(), false);
-  shop->_selectedCharName = Label(scene, "ShopCharName", panel, {0, 130}, {900, 110}, "", 72);
+  shop->_bigIconHop = shop->_bigIcon->gameObject().AddComponent<HappyHop>();
+  // The balance, where the menu shows it, so a price can be read against it.
+  eng::GameObject* balance = Rect(scene, "ShopBalance", panel, {0, 850}, {360, 120});
+  Image(balance, "ui_counter", eng::Color::White(), false);
+  Image(Rect(scene, "ShopBalanceIcon", balance, {-120, 0}, {100, 100}), "ui_coin", eng::Color::White(), false);
+  shop->_balanceText = Label(scene, "ShopBalanceText", balance, {50, 0}, {220, 100}, "0", 64,
+                             eng::UiAlignment::MiddleRight);
+  shop->_selectedCharName = Heading(scene, "ShopCharName", panel, {0, 130}, {900, 110}, "", 80);
   BuildPages(scene, panel, parts.uiCanvas, shop);
   BuildActions(scene, panel, shop);
   eng::UiButton* close = Button(scene, "ShopCloseButton", panel, {420, 850}, {120, 120}, "ui_close");

@@ -48,7 +48,9 @@ TEST_F(PlatformScreensTest, LeaderboardButtonOpensTheServiceScreenWithTheBestSco
   ASSERT_TRUE(Active("LeaderboardScreen"));
   auto* screen = engine().FindObjectOfType<LeaderboardScreen>();
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->rows[0]->text(), "1.  Ada   12");
+  EXPECT_EQ(screen->rows[0].rank->text(), "1");
+  EXPECT_EQ(screen->rows[0].name->text(), "Ada");
+  EXPECT_EQ(screen->rows[0].score->text(), "12");
   EXPECT_FALSE(Active("LeaderboardRow1"));
   ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardCloseButton"));
   Frames(1);

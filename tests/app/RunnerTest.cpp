@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/RunBrinewick.h"
+#include "support/ScopedEnv.h"
 #include "support/SessionFixture.h"
 
 namespace {
@@ -123,6 +124,33 @@ TEST_F(RunnerTest, TheSameSeedScriptAndFreshDataReplayTheSameTrace) {
   ASSERT_EQ(rc2, 0);
   EXPECT_TRUE(Has(first, " run-start ")) << first;
   EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// A release run on a machine without a sound card: the terminal shows one line per
+// problem (ALSA's own chatter and the development lines go to the log file only).
+TEST_F(RunnerTest, AReleaseRunPrintsOnlyProblemsOneLineEachAndLogsEverything) {
+  std::string data = DataDir();
+  test::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
+  test::ScopedEnv audio{"SDL_AUDIODRIVER", "alsa"};
+  auto [code, err] = Brinewick("--log release --set bench.frames=20 --data-dir " + data + " 2>&1 >/dev/null", false);
+  EXPECT_EQ(code, 0) << err;
+  std::istringstream lines(err);
+  int soundLines = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) << "not a problem: " << line;
+    EXPECT_FALSE(Has(line, "ALSA lib")) << line;
+    if (Has(line, "sound device")) ++soundLines;
+  }
+  EXPECT_LE(soundLines, 1) << "one line for the missing sound card";
+  const std::string log = ReadFile(data + "/brinewick.log");
+  EXPECT_TRUE(Has(log, "SM: Saving settings")) << "the log file keeps the quiet lines";
+  if (soundLines == 1) {
+    EXPECT_TRUE(Has(log, "ALSA lib")) << "and ALSA's own";
+  }
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ void Audio::StopAllMusic() {
   backend_->StopAllMusic();
 }
 
+void Audio::OnAnimate(const Time&) { backend_->Update(); }
+
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (backend) backend_ = std::move(backend);
 }

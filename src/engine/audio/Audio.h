@@ -40,6 +40,8 @@ class AudioBackend {
   virtual void PlayMusic(const MusicGroup& group) = 0;
   virtual void PauseMusic(const MusicGroup& group) = 0;
   virtual void StopAllMusic() = 0;
+  // Once a frame: a backend's own upkeep (music that was not ready when asked for).
+  virtual void Update() {}
 };
 
 enum class MusicState { Stopped, Playing, Paused };
@@ -77,6 +79,7 @@ class Audio : public EngineSystem {
   void StopAllMusic();
 
   void SetBackend(std::unique_ptr<AudioBackend> backend);
+  void OnAnimate(const Time& time) override;
   AudioBackend& backend() { return *backend_; }
   // The recorder when the backend is the headless one, else nullptr.
   HeadlessAudio* headless();

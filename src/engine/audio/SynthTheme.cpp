@@ -1,5 +1,10 @@
-// The music: a calm loop in F major at 90 bpm, eight bars (21.3 s). Notes that ring
-// past the end wrap to the start, so the loop point is seamless.
+// The music: a calm piece in F major at 90 bpm, six sections of eight bars (128 s), so a
+// player hears no repeat for over two minutes: the theme, a livelier variation, a bridge
+// in D minor, the theme over a low echo of itself, a quiet breakdown, the bridge up high.
+// Notes that ring past the end wrap to the start, so the loop point is seamless.
+#include <future>
+#include <vector>
+
 #include "engine/audio/SynthInstruments.h"
 #include "engine/audio/SynthRecipes.h"
 
@@ -7,8 +12,8 @@ namespace eng::synth {
 namespace {
 
 constexpr double kBeat = 60.0 / 90;  // exactly 29400 samples
-constexpr int kBars = 8;
-constexpr double kLoopSeconds = kBars * 4 * kBeat;
+constexpr int kBars = 8;             // per section
+constexpr double kSectionSeconds = kBars * 4 * kBeat;
 
 struct Chord {
   double bass;       // root, octave 2 or 3
@@ -16,20 +21,21 @@ struct Chord {
   double arp[4];     // chord tones an octave up
 };
 
-// F | Am | Bb | C | F | Dm | Gm | C
-constexpr Chord kChords[kBars] = {
-    {41, {57, 60, 65}, {65, 69, 72, 77}}, {45, {57, 60, 64}, {64, 69, 72, 76}},
-    {46, {58, 62, 65}, {65, 70, 74, 77}}, {48, {55, 60, 64}, {64, 67, 72, 76}},
-    {41, {57, 60, 65}, {65, 69, 72, 77}}, {50, {57, 62, 65}, {65, 69, 74, 77}},
-    {43, {58, 62, 67}, {67, 70, 74, 79}}, {48, {55, 60, 64}, {64, 67, 72, 76}},
-};
+constexpr Chord kF{41, {57, 60, 65}, {65, 69, 72, 77}}, kAm{45, {57, 60, 64}, {64, 69, 72, 76}},
+    kBb{46, {58, 62, 65}, {65, 70, 74, 77}}, kC{48, {55, 60, 64}, {64, 67, 72, 76}},
+    kDm{50, {57, 62, 65}, {65, 69, 74, 77}}, kGm{43, {58, 62, 67}, {67, 70, 74, 79}},
+    kDmLow{38, {57, 62, 65}, {62, 65, 69, 74}};
+
+// F | Am | Bb | C | F | Dm | Gm | C, and the bridge: Dm | Bb | F | C | Gm | Dm | Bb | C
+constexpr Chord kVerse[kBars] = {kF, kAm, kBb, kC, kF, kDm, kGm, kC};
+constexpr Chord kBridge[kBars] = {kDmLow, kBb, kF, kC, kGm, kDmLow, kBb, kC};
 
 struct Note {
   double beat, beats, midi;
 };
 
-// Beat, length in beats, MIDI note.
-constexpr Note kMelody[] = {
+// Beat in the section, length in beats, MIDI note.
+const std::vector<Note> kTheme = {
     {0, 1, 81},    {1, 1, 84},     {2, 1.5, 81},  {3.5, 0.5, 79},   // F
     {4, 1.5, 76},  {5.5, 0.5, 77}, {6, 2, 81},                      // Am
     {8, 1, 77},    {9, 1, 82},     {10, 1.5, 86}, {11.5, 0.5, 84},  // Bb
@@ -37,85 +43,172 @@ constexpr Note kMelody[] = {
     {16, 1, 81},   {17, 1, 84},    {18, 1, 86},   {19, 1, 84},      // F
     {20, 1.5, 81}, {21.5, 0.5, 77}, {22, 2, 74},                    // Dm
     {24, 1, 79},   {25, 1, 82},    {26, 1, 81},   {27, 1, 79},      // Gm
-    {28, 3, 76},   {31, 1, 79},                                     // C, and back to the top
+    {28, 3, 76},   {31, 1, 79},                                     // C, and on
+};
+const std::vector<Note> kThemeMoving = {
+    {0, 0.5, 81},  {0.5, 0.5, 84}, {1, 1, 86},    {2, 1, 84},    {3, 1, 81},   // F
+    {4, 1, 79},    {5, 1, 76},     {6, 1.5, 81},  {7.5, 0.5, 79},              // Am
+    {8, 0.5, 77},  {8.5, 0.5, 79}, {9, 1, 82},    {10, 1, 86},   {11, 1, 84},  // Bb
+    {12, 2, 79},   {14, 1, 76},    {15, 1, 77},                                // C
+    {16, 1, 81},   {17, 0.5, 84},  {17.5, 0.5, 86}, {18, 1, 89}, {19, 1, 86},  // F
+    {20, 1, 84},   {21, 1, 81},    {22, 2, 77},                                // Dm
+    {24, 1, 82},   {25, 1, 81},    {26, 1, 79},   {27, 1, 77},                 // Gm
+    {28, 2, 76},   {30, 1, 79},    {31, 1, 72},                                // C
+};
+const std::vector<Note> kBridgeTune = {
+    {0, 2, 74},  {2, 1, 77},  {3, 1, 76},   // Dm
+    {4, 3, 74},  {7, 1, 72},                // Bb
+    {8, 2, 69},  {10, 1, 72}, {11, 1, 74},  // F
+    {12, 3, 76}, {15, 1, 79},               // C
+    {16, 2, 79}, {18, 1, 82}, {19, 1, 81},  // Gm
+    {20, 3, 77}, {23, 1, 74},               // Dm
+    {24, 1, 77}, {25, 1, 79}, {26, 1, 81}, {27, 1, 82},  // Bb
+    {28, 3, 84}, {31, 1, 79},               // C
+};
+const std::vector<Note> kFragments = {
+    {0, 2, 81}, {4, 2, 76}, {8, 2, 77}, {12, 3, 79}, {16, 2, 81}, {20, 2, 74}, {24, 2, 79}, {28, 3, 76},
 };
 
-// The pad swells eight times per loop, so the swell meets itself at the seam.
-constexpr double kSwellHz = 8 / kLoopSeconds;
+struct Section {
+  const Chord* chords;
+  const std::vector<Note>* tune;
+  double transpose = 0;      // of the tune
+  double lowEcho = 0;        // gain of the tune an octave down; 0: none
+  int arp = 1;               // 0 none, 1 up and down, 2 falling
+  int pulse = 1;             // 0 none, 1 kick and hats, 2 with extra hats
+  int bass = 1;              // 0 long notes, 1 bounce, 2 syncopated
+  double tuneGain = 0.3;
+};
+
+const Section kSections[] = {
+    {kVerse, &kTheme},
+    {kVerse, &kThemeMoving, 0, 0, 2, 2, 1},
+    {kBridge, &kBridgeTune, 0, 0, 1, 1, 2},
+    {kVerse, &kTheme, 0, 0.14, 2, 2, 2},
+    {kVerse, &kFragments, 0, 0, 0, 0, 0, 0.26},
+    {kBridge, &kBridgeTune, 12, 0, 2, 2, 1, 0.22},
+};
+constexpr int kSectionCount = int(sizeof kSections / sizeof kSections[0]);
+constexpr double kLoopSeconds = kSectionCount * kSectionSeconds;
+
+// The pad swells eight times a section, so the swell meets itself at the seam.
+constexpr double kSwellHz = 8 / kSectionSeconds;
 
 // Each chord note twice, a little flat on the left and sharp on the right: a slow shimmer.
-void AddPad(Buffer& b) {
-  Buffer pad = MakeBuffer(kLoopSeconds, 2, true);
+void AddPad(Buffer& pad, const Section& s, double at) {
   for (int bar = 0; bar < kBars; ++bar)
-    for (double note : kChords[bar].pad)
+    for (double note : s.chords[bar].pad)
       for (int side = 0; side < 2; ++side)
-        AddTone(pad, {.start = bar * 4 * kBeat, .hz = NoteHz(note + (side ? 0.06 : -0.06)),
+        AddTone(pad, {.start = at + bar * 4 * kBeat, .hz = NoteHz(note + (side ? 0.06 : -0.06)),
                       .hold = 4 * kBeat + 0.2, .release = 0.9, .attack = 0.5, .gain = 0.07,
                       .pan = side ? 0.5 : -0.5});
-  for (size_t i = 0; i < pad.frames(); ++i) {
-    const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * double(i) / kRate)));
-    b.data[i * 2] += pad.data[i * 2] * swell;
-    b.data[i * 2 + 1] += pad.data[i * 2 + 1] * swell;
-  }
 }
 
-void AddBass(Buffer& b) {
-  // Root, octave, fifth, octave: a gentle bounce.
-  const Note pattern[] = {{0, 1.5, 0}, {1.5, 0.5, 12}, {2, 1.5, 7}, {3.5, 0.5, 12}};
+void AddBass(Buffer& b, const Section& s, double at) {
+  // Root, octave, fifth, octave: a gentle bounce; or held roots; or a push before the bar.
+  const std::vector<Note> patterns[] = {
+      {{0, 3.5, 0}},
+      {{0, 1.5, 0}, {1.5, 0.5, 12}, {2, 1.5, 7}, {3.5, 0.5, 12}},
+      {{0, 0.75, 0}, {0.75, 0.75, 0}, {1.5, 1, 7}, {2.5, 0.5, 12}, {3, 1, 7}},
+  };
   for (int bar = 0; bar < kBars; ++bar)
-    for (const Note& n : pattern)
-      AddTone(b, {.start = (bar * 4 + n.beat) * kBeat, .hz = NoteHz(kChords[bar].bass + n.midi),
+    for (const Note& n : patterns[s.bass])
+      AddTone(b, {.start = at + (bar * 4 + n.beat) * kBeat, .hz = NoteHz(s.chords[bar].bass + n.midi),
                   .hold = n.beats * kBeat * 0.85, .release = 0.08, .attack = 0.008, .decay = 0.5,
                   .gain = n.midi == 12 ? 0.32 : 0.5, .timbre = Timbre::Soft});
 }
 
-void AddPulse(Buffer& b) {
+void AddPulse(Buffer& b, const Section& s, double at, int section) {
+  if (s.pulse == 0) return;
   for (int beat = 0; beat < kBars * 4; ++beat) {
     if (beat % 2 == 0)
-      AddTone(b, {.start = beat * kBeat, .hz = 85, .hold = 0.06, .release = 0.12, .attack = 0.003,
+      AddTone(b, {.start = at + beat * kBeat, .hz = 85, .hold = 0.06, .release = 0.12, .attack = 0.003,
                   .decay = 0.08, .glideTo = 45, .glideTime = 0.07, .gain = 0.3});
-    AddNoise(b, {.start = (beat + 0.5) * kBeat, .hold = 0.015, .release = 0.04, .attack = 0.003,
-                 .fromHz = 7000, .toHz = 6000, .q = 1, .gain = 0.05, .pan = 0.3, .seed = uint32_t(100 + beat)});
+    const uint32_t seed = uint32_t(100 + section * 64 + beat);
+    AddNoise(b, {.start = at + (beat + 0.5) * kBeat, .hold = 0.015, .release = 0.04, .attack = 0.003,
+                 .fromHz = 7000, .toHz = 6000, .q = 1, .gain = 0.05, .pan = 0.3, .seed = seed});
+    if (s.pulse == 2)
+      AddNoise(b, {.start = at + (beat + 0.75) * kBeat, .hold = 0.01, .release = 0.03, .attack = 0.002,
+                   .fromHz = 9000, .toHz = 8000, .q = 1, .gain = 0.03, .pan = -0.3, .seed = seed + 7});
   }
 }
 
-void AddArp(Buffer& b) {
-  const int order[] = {0, 1, 2, 3, 1, 2, 3, 2};
+void AddArp(Buffer& b, const Section& s, double at) {
+  if (s.arp == 0) return;
+  const int upDown[] = {0, 1, 2, 3, 1, 2, 3, 2}, falling[] = {3, 2, 1, 0, 3, 2, 1, 2};
+  const int* order = s.arp == 2 ? falling : upDown;
   for (int bar = 0; bar < kBars; ++bar)
     for (int i = 0; i < 8; ++i)
-      AddTone(b, {.start = (bar * 4 + i * 0.5) * kBeat, .hz = NoteHz(kChords[bar].arp[order[i]]), .hold = 0.25,
+      AddTone(b, {.start = at + (bar * 4 + i * 0.5) * kBeat, .hz = NoteHz(s.chords[bar].arp[order[i]]), .hold = 0.25,
                   .release = 0.3, .attack = 0.003, .decay = 0.22, .gain = i % 2 ? 0.16 : 0.2,
                   .pan = i % 2 ? 0.4 : -0.4, .timbre = Timbre::Mallet});
 }
 
-void AddMelody(Buffer& b) {
-  for (const Note& n : kMelody)
-    AddTone(b, {.start = n.beat * kBeat, .hz = NoteHz(n.midi), .hold = n.beats * kBeat * 0.92, .release = 0.2,
-                .attack = 0.04, .decay = 2, .vibratoHz = 5, .vibratoCents = 10, .gain = 0.3, .pan = 0.15,
-                .timbre = Timbre::Soft});
+void AddTune(Buffer& b, const Section& s, double at) {
+  for (const Note& n : *s.tune) {
+    AddTone(b, {.start = at + n.beat * kBeat, .hz = NoteHz(n.midi + s.transpose), .hold = n.beats * kBeat * 0.92,
+                .release = 0.2, .attack = 0.04, .decay = 2, .vibratoHz = 5, .vibratoCents = 10, .gain = s.tuneGain,
+                .pan = 0.15, .timbre = Timbre::Soft});
+    if (s.lowEcho > 0)
+      AddTone(b, {.start = at + n.beat * kBeat, .hz = NoteHz(n.midi - 12), .hold = n.beats * kBeat * 0.8,
+                  .release = 0.3, .attack = 0.005, .decay = 0.6, .gain = s.lowEcho, .pan = -0.3,
+                  .timbre = Timbre::Mallet});
+  }
 }
 
 void AddBubbles(Buffer& b) {
   Noise pick(81);
-  for (int i = 0; i < 14; ++i)
+  for (int i = 0; i < 14 * kSectionCount; ++i)
     AddBubble(b, pick.Range(0, float(kLoopSeconds)), pick.Range(500, 1300), pick.Range(0.04f, 0.08f), 0.1,
               pick.Range(-0.7f, 0.7f));
+}
+
+// One section with everything that rings on past its end (the echo dies away within the
+// tail): sections are made side by side and laid into the loop afterwards.
+constexpr double kTailSeconds = 5;
+
+Buffer RenderSection(int index) {
+  const Section& s = kSections[index];
+  const double start = index * kSectionSeconds;
+  Buffer mix = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
+  {
+    Buffer pad = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
+    AddPad(pad, s, 0);
+    for (size_t i = 0; i < pad.frames(); ++i) {
+      const double t = start + double(i) / kRate;
+      const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * t)));
+      mix.data[i * 2] += pad.data[i * 2] * swell;
+      mix.data[i * 2 + 1] += pad.data[i * 2 + 1] * swell;
+    }
+  }
+  AddBass(mix, s, 0);
+  AddPulse(mix, s, 0, index);
+  // The tunes get an echo of their own, three eighths behind.
+  Buffer tunes = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
+  AddArp(tunes, s, 0);
+  AddTune(tunes, s, 0);
+  AddEcho(tunes, 1.5 * kBeat, 0.3, 0.3);
+  for (size_t i = 0; i < mix.data.size(); ++i) mix.data[i] += tunes.data[i];
+  return mix;
 }
 
 }  // namespace
 
 Pcm Theme() {
+  std::vector<std::future<Buffer>> parts;
+  for (int i = 0; i < kSectionCount; ++i) parts.push_back(std::async(std::launch::async, RenderSection, i));
   Buffer mix = MakeBuffer(kLoopSeconds, 2, true);
-  AddPad(mix);
-  AddBass(mix);
-  AddPulse(mix);
+  const size_t loop = mix.frames(), sectionFrames = ToFrames(kSectionSeconds);
+  for (int i = 0; i < kSectionCount; ++i) {
+    const Buffer part = parts[size_t(i)].get();
+    const size_t at = size_t(i) * sectionFrames;
+    for (size_t f = 0; f < part.frames(); ++f) {
+      const size_t to = (at + f) % loop;  // the last tail wraps to the top
+      mix.data[to * 2] += part.data[f * 2];
+      mix.data[to * 2 + 1] += part.data[f * 2 + 1];
+    }
+  }
   AddBubbles(mix);
-  // The tunes get an echo of their own, three eighths behind.
-  Buffer tunes = MakeBuffer(kLoopSeconds, 2, true);
-  AddArp(tunes);
-  AddMelody(tunes);
-  AddEcho(tunes, 1.5 * kBeat, 0.3, 0.3);
-  for (size_t i = 0; i < mix.data.size(); ++i) mix.data[i] += tunes.data[i];
   // No fades and no offset filter here: either would put a seam at the loop point.
   NormalisePeak(mix, kPeakCeilingDb);
   return ToPcm(mix);

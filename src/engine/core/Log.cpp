@@ -8,6 +8,7 @@ namespace {
 
 FILE* g_file = nullptr;
 bool g_stderr = true;
+LogLevel g_stderrLevel = LogLevel::Info;
 #ifdef BRINEWICK_DEV_BUILD
 bool g_dev = true;
 #else
@@ -27,7 +28,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   for (LogCapture* c : g_captures) c->lines_.push_back({level, std::string(text)});
-  if (g_stderr) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+  if (g_stderr && level >= g_stderrLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
   if (g_file) {
     std::fprintf(g_file, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
     std::fflush(g_file);
@@ -50,6 +51,7 @@ void Log::CloseFile() {
 }
 
 void Log::SetStderr(bool on) { g_stderr = on; }
+void Log::SetStderrLevel(LogLevel lowest) { g_stderrLevel = lowest; }
 bool Log::DevLogging() { return g_dev; }
 void Log::SetDevLogging(bool on) { g_dev = on; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The engine log: every line goes to stderr and, once opened, to the log file.
+// The engine log: every line goes to the log file once it is open, and to stderr from the
+// stderr level up (everything by default; a release run shows only warnings and errors).
 // Tests capture lines to assert on exact texts.
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class Log {
   static bool OpenFile(const std::string& path);
   static void CloseFile();
   static void SetStderr(bool on);
+  static void SetStderrLevel(LogLevel lowest);
 
   // Whether MyDebug-style development lines are written (dev builds default to on).
   static bool DevLogging();

@@ -74,6 +74,7 @@ struct DrawItem {
   float layoutScale = 1;  // extra scale of the label's transform on top of the canvas
   UiAlignment alignment = UiAlignment::UpperLeft;
   bool wordWrap = true;
+  bool ellipsis = false;
   float lineSpacing = 1;
   uint32_t runBegin = 0, runCount = 0;
 

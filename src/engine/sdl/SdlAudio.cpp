@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +27,49 @@ int MixVolume(float volume) {
   return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// ALSA prints its own lines for every step of a failed open (nine on a machine without a
+// card); they go to the log file only, and the failure is our one warning line.
+void AlsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  Log::Info(std::string("ALSA lib ") + (file ? file : "") + ":" + std::to_string(line) + ":(" +
+            (function ? function : "") + ") " + text + (err ? std::string(": ") + snd_strerror(err) : std::string()));
+}
+
+void QuietAlsa() { snd_lib_error_set_handler(&AlsaLine); }
+
 }  // namespace
+
+// The master bus, on the finished mix: a fixed gain brings the game to a usual loudness
+// (about -17 LUFS in play), and a limiter keeps every sample under the ceiling: it
+// drops at once to what the loudest sample allows and recovers slowly.
+constexpr float kMasterGainDb = 4.5f;
+constexpr float kCeilingDb = -1.5f;
+constexpr float kReleaseSeconds = 0.15f;
+
+struct MasterBus {
+  float gain = std::pow(10.0f, kMasterGainDb / 20);
+  float ceiling = 32768 * std::pow(10.0f, kCeilingDb / 20);
+  float recover = 1.0f / (kReleaseSeconds * 44100);
+  float limit = 1;  // the limiter's own gain, 0..1
+};
+
+void MasterBusEffect(int, void* stream, int bytes, void* data) {
+  auto* bus = static_cast<MasterBus*>(data);
+  auto* s = static_cast<int16_t*>(stream);
+  const int frames = bytes / 4;  // S16 stereo
+  for (int i = 0; i < frames; ++i) {
+    const float l = float(s[2 * i]) * bus->gain, r = float(s[2 * i + 1]) * bus->gain;
+    const float loudest = std::max(std::fabs(l), std::fabs(r));
+    bus->limit = std::min(1.0f, bus->limit + bus->recover);
+    if (loudest * bus->limit > bus->ceiling) bus->limit = bus->ceiling / loudest;
+    s[2 * i] = int16_t(std::lround(l * bus->limit));
+    s[2 * i + 1] = int16_t(std::lround(r * bus->limit));
+  }
+}
 
 struct SdlAudio::Impl {
   std::string dir;
@@ -31,10 +78,12 @@ struct SdlAudio::Impl {
   std::unique_ptr<SdlClipBank> clips;
   std::unique_ptr<SdlMusic> music;
   std::vector<std::string> noClip;  // nodes logged for having no clip
+  MasterBus bus;
 };
 
 SdlAudio::SdlAudio(std::string soundsDir) : impl_(std::make_unique<Impl>()) {
   impl_->dir = std::move(soundsDir);
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return;
@@ -49,12 +98,14 @@ SdlAudio::SdlAudio(std::string soundsDir) : impl_(std::make_unique<Impl>()) {
   }
   impl_->mixer = true;
   Mix_AllocateChannels(kChannels);
+  if (device.format == AUDIO_S16SYS && device.channels == 2) Mix_RegisterEffect(MIX_CHANNEL_POST, MasterBusEffect, nullptr, &impl_->bus);
   impl_->clips = std::make_unique<SdlClipBank>(impl_->dir, device);
   impl_->music = std::make_unique<SdlMusic>(impl_->dir);
 }
 
 SdlAudio::~SdlAudio() {
   if (impl_->mixer) {
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     Mix_HaltChannel(-1);
     impl_->music.reset();
     impl_->clips.reset();
@@ -101,6 +152,12 @@ void SdlAudio::PauseMusic(const MusicGroup& group) {
 
 void SdlAudio::StopAllMusic() {
   if (impl_->mixer) impl_->music->Stop();
+}
+
+float SdlAudio::MasterGain() { return std::pow(10.0f, kMasterGainDb / 20); }
+
+void SdlAudio::Update() {
+  if (impl_->mixer) impl_->music->Poll();
 }
 
 bool SdlAudio::open() const { return impl_->mixer; }

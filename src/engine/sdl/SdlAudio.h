@@ -25,8 +25,11 @@ class SdlAudio : public AudioBackend {
   void PlayMusic(const MusicGroup& group) override;
   void PauseMusic(const MusicGroup& group) override;
   void StopAllMusic() override;
+  void Update() override;
 
   bool open() const;
+  // What the master bus multiplies the finished mix by (before its limiter).
+  static float MasterGain();
   MusicState musicState() const;
   // Clips and pitched copies held, to see that each pitch is made once.
   size_t chunkCount() const;

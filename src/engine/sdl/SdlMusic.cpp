@@ -1,8 +1,10 @@
 #include "engine/sdl/SdlMusic.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 #include "engine/audio/Pcm.h"
 #include "engine/audio/SoundSynth.h"
@@ -59,7 +61,25 @@ Mix_Music* SdlMusic::Load(const std::string& name) {
   return track.music;
 }
 
+bool SdlMusic::Ready(const std::string& name) {
+  Track& track = Find(name);
+  return track.tried || !track.rendering.valid() ||
+         track.rendering.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void SdlMusic::Poll() {
+  if (!pending_ || state_ != MusicState::Playing || !Ready(pending_->tracks.front())) return;
+  const MusicGroup group = *pending_;
+  pending_.reset();
+  group_.clear();
+  Play(group);
+}
+
 void SdlMusic::Play(const MusicGroup& group) {
+  if (pending_ && group.name == group_) {
+    state_ = MusicState::Playing;  // Poll starts it when its track is ready
+    return;
+  }
   if (group.name == group_ && state_ == MusicState::Paused) {
     Mix_ResumeMusic();
     state_ = MusicState::Playing;
@@ -73,6 +93,13 @@ void SdlMusic::Play(const MusicGroup& group) {
     }
     return;
   }
+  if (!Ready(group.tracks.front())) {
+    pending_ = group;
+    group_ = group.name;
+    state_ = MusicState::Playing;
+    return;
+  }
+  pending_.reset();
   Mix_Music* music = Load(group.tracks.front());
   if (!music) return;
   Mix_HaltMusic();
@@ -88,11 +115,12 @@ void SdlMusic::Play(const MusicGroup& group) {
 
 void SdlMusic::Pause(const MusicGroup& group) {
   if (group.name != group_ || state_ != MusicState::Playing) return;
-  Mix_PauseMusic();
+  if (!pending_) Mix_PauseMusic();
   state_ = MusicState::Paused;
 }
 
 void SdlMusic::Stop() {
+  pending_.reset();
   Mix_HaltMusic();
   group_.clear();
   state_ = MusicState::Stopped;

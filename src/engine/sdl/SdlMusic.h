@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ class SdlMusic {
   SdlMusic& operator=(const SdlMusic&) = delete;
 
   void Prepare(const std::string& track);
-  // Resumes the group when it is paused; keeps it going when it already plays.
+  // Resumes the group when it is paused; keeps it going when it already plays. A built-in
+  // track still being made is started by Poll once it is ready: the frame never waits.
   void Play(const MusicGroup& group);
+  void Poll();
   void Pause(const MusicGroup& group);
   void Stop();
 
@@ -42,6 +45,8 @@ class SdlMusic {
 
   std::string dir_;
   std::map<std::string, Track> tracks_;
+  bool Ready(const std::string& track);
+  std::optional<MusicGroup> pending_;  // asked for while its track was being made
   std::string group_;
   MusicState state_ = MusicState::Stopped;
   std::vector<std::string> logged_;

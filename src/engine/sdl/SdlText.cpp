@@ -46,7 +46,7 @@ void SdlText::MakeKey(const RenderList& list, const DrawItem& item, Vec2 box) {
   AppendInt(key_, (long long)box.x);
   AppendInt(key_, (long long)box.y);
   AppendInt(key_, int(item.alignment));
-  AppendInt(key_, item.wordWrap ? 1 : 0);
+  AppendInt(key_, (item.wordWrap ? 1 : 0) | (item.ellipsis ? 2 : 0));
   AppendInt(key_, std::lround(item.lineSpacing * 1000));
   const DrawTextRun* runs = list.runs(item);
   for (uint32_t i = 0; i < item.runCount; ++i) {
@@ -75,6 +75,7 @@ SdlText::Entry* SdlText::Find(const RenderList& list, const DrawItem& item) {
     in.box = box;
     in.alignment = item.alignment;
     in.wordWrap = item.wordWrap;
+    in.ellipsis = item.ellipsis;
     in.lineSpacing = item.lineSpacing;
     layouter_.Layout(in, fonts_, entry.layout);
     Rasterise(item, entry);
@@ -85,14 +86,13 @@ SdlText::Entry* SdlText::Find(const RenderList& list, const DrawItem& item) {
 }
 
 void SdlText::Rasterise(const DrawItem& item, Entry& entry) {
-  const SDL_Color white{255, 255, 255, 255};
   for (const TextPiece& piece : entry.layout.pieces) {
     SDL_Texture* texture = nullptr;
     Vec2 size;
-    TTF_Font* font = fonts_.Open(piece.style);
     scratch_.assign(item.text, piece.begin, piece.end - piece.begin);
-    if (font && scratch_.find_first_not_of(' ') != std::string::npos) {
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), white)) {
+    if (piece.ellipsis) scratch_.append(kEllipsis);
+    if (scratch_.find_first_not_of(' ') != std::string::npos) {
+      if (SDL_Surface* s = fonts_.Render(scratch_, piece.style)) {
         texture = SDL_CreateTextureFromSurface(renderer_, s);
         size = {float(s->w), float(s->h)};
         SDL_FreeSurface(s);

@@ -78,6 +78,42 @@ void TextLayouter::BreakLines(const TextLayoutInput& in) {
   lines_.push_back({lineStart, n});
 }
 
+namespace {
+bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+// Keeps the longest start of the line that fits with the mark after it; a line where
+// not even one code point fits keeps the mark alone.
+void TextLayouter::CutLine(const TextLayoutInput& in, TextMeasurer& font, size_t firstPiece, TextLayoutResult& out,
+                           float& width) {
+  const float limit = in.box.x + 0.5f;
+  size_t p = firstPiece;
+  for (; p < out.pieces.size(); ++p) {
+    TextPiece& piece = out.pieces[p];
+    const float mark = font.Width(kEllipsis, piece.style);
+    const bool last = p + 1 == out.pieces.size();
+    if (!last && piece.x + piece.width + mark <= limit) continue;
+    uint32_t end = piece.end;
+    float w = 0;
+    while (end > piece.begin) {
+      scratch_.assign(in.text.substr(piece.begin, end - piece.begin));
+      scratch_.append(kEllipsis);
+      w = font.Width(scratch_, piece.style);
+      if (piece.x + w <= limit) break;
+      do --end;
+      while (end > piece.begin && ContinuationByte(in.text[end]));
+    }
+    while (end > piece.begin && in.text[end - 1] == ' ') --end;  // no space before the mark
+    if (end == piece.begin) w = mark;
+    piece.end = end;
+    piece.width = w;
+    piece.ellipsis = true;
+    width = piece.x + w;
+    break;
+  }
+  if (p < out.pieces.size()) out.pieces.resize(p + 1);
+}
+
 void TextLayouter::Layout(const TextLayoutInput& in, TextMeasurer& font, TextLayoutResult& out) {
   out.pieces.clear();
   out.lines.clear();
@@ -114,6 +150,7 @@ void TextLayouter::Layout(const TextLayoutInput& in, TextMeasurer& font, TextLay
       out.pieces.push_back(piece);
       a = b;
     }
+    if (in.ellipsis && x > in.box.x + 0.5f) CutLine(in, font, firstPiece, out, x);
     TextLine line;
     line.y = top;
     line.width = x;

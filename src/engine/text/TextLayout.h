@@ -12,7 +12,10 @@
 //   share its baseline.
 // - Pieces are maximal stretches of one run within one line: the unit a backend
 //   rasterises.
+// - With ellipsis on, a line wider than the box is cut at a code point and ends in
+//   kEllipsis (the piece that ends it is marked; the backend draws the mark after it).
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +52,10 @@ struct TextLayoutInput {
   UiAlignment alignment = UiAlignment::UpperLeft;
   bool wordWrap = true;
   float lineSpacing = 1;
+  bool ellipsis = false;
 };
+
+inline constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
 
 struct TextPiece {
   uint32_t begin = 0, end = 0;  // bytes of the text
@@ -58,6 +64,7 @@ struct TextPiece {
   TextStyle style;
   float x = 0, y = 0;  // top-left
   float width = 0;
+  bool ellipsis = false;  // kEllipsis follows the piece's text
 };
 
 struct TextLine {
@@ -87,7 +94,9 @@ class TextLayouter {
   TextStyle StyleOf(const TextLayoutInput& in, uint32_t run) const;
   void Tokenize(const TextLayoutInput& in, TextMeasurer& font);
   void BreakLines(const TextLayoutInput& in);
+  void CutLine(const TextLayoutInput& in, TextMeasurer& font, size_t firstPiece, TextLayoutResult& out, float& width);
 
+  std::string scratch_;
   std::vector<Token> tokens_;
   std::vector<LineSpan> lines_;
 };

@@ -127,6 +127,7 @@ void CanvasDrawPass::AddText(const UiText& text, int canvasOrder, float canvasSc
   item.layoutScale = item.size.y / (local.height * canvasScale);
   item.alignment = text.alignment;
   item.wordWrap = text.wordWrap;
+  item.ellipsis = text.ellipsis;
   item.lineSpacing = text.lineSpacing;
   item.shader = "sprite";
   for (const RichTextRun& run : text.runs()) list_->AddRun(item, DrawTextRunOf(run, text));

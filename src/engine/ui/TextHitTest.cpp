@@ -65,6 +65,7 @@ std::optional<size_t> TextOffsetAt(const UiText& label, Vec2 screen) {
   in.box = {std::round(r.width * scale), std::round(r.height * scale)};
   in.alignment = label.alignment;
   in.wordWrap = label.wordWrap;
+  in.ellipsis = label.ellipsis;
   in.lineSpacing = label.lineSpacing;
   TextMeasurer& font = MeasurerForFont(label.fontName);
   TextLayoutResult out;

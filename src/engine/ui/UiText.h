@@ -18,6 +18,7 @@ class UiText : public UiGraphic {
   float fontSize = 40;
   UiAlignment alignment = UiAlignment::UpperLeft;
   bool wordWrap = true;
+  bool ellipsis = false;  // a line too wide for the box ends in an ellipsis
   float lineSpacing = 1;
 
   const std::string& text() const { return text_; }

@@ -53,6 +53,7 @@ void CharController::ChangeDirection(std::string_view cause) {
   _movingDirection = -_movingDirection;
   eng::Trace::Emit("turn").Add("dir", _movingDirection).Add("cause", cause);
   if (!RunOrPause()) return;
+  if (cause == "tap") OnTapTurn.Invoke();
   PlayChangeDirectionSound();
   SwitchToCharAction(_movingDirection > 0 ? CharAction::RunUp : CharAction::RunDown);
 }

@@ -29,6 +29,7 @@ class CharController : public eng::Component {
   eng::Ref<eng::GameObject> startPosition;
   Constants::CharAction currentCharAction = Constants::CharAction::Idle;
   eng::Event<> OnCharDead;
+  eng::Event<> OnTapTurn;  // a turn the player asked for, during a run
   bool firstStart = false;
   eng::Ref<eng::Animator> _anim;
   eng::Ref<eng::SpriteRenderer> _spr;

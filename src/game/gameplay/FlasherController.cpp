@@ -7,7 +7,9 @@
 void FlasherController::OnEnable() {
   eng::UiImage* img = _image.Get();
   if (!img) return;
-  img->SetColor(eng::Color::White());
+  eng::Color start = eng::Color::White();
+  start.a = _peakAlpha;
+  img->SetColor(start);
   eng::Tweens::Kill(img);
   eng::Tweens::Fade(img, 0.0f, _fadeTime)
       .SetDelay(_fadeDelay)

@@ -1,6 +1,7 @@
 #pragma once
-// A full-screen white flash: enabling it shows opaque white, which fades out after a
-// moment; then the flasher switches its own object off, so activating it replays it.
+// A full-screen white flash: enabling it shows white at _peakAlpha (opaque unless the scene
+// softens it), which fades out after a moment; then the flasher switches its own object
+// off, so activating it replays it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -13,6 +14,7 @@ class FlasherController : public eng::Component {
   eng::Ref<eng::UiImage> _image;
   float _fadeDelay = 0.1f;
   float _fadeTime = 0.6f;
+  float _peakAlpha = 1;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,5 +1,7 @@
 #include "game/menus/ShopUnit.h"
 
+#include <string>
+
 void ShopUnit::SetOpened(bool v) {
   _opened = v;
   UpdateUnit();
@@ -24,6 +26,11 @@ void ShopUnit::UpdateUnit() {
   }
   if (eng::UiImage* bg = _bgImage.Get()) bg->SetColor(_current ? eng::Color::White() : _bgColor);
   if (eng::UiImage* frame = _frameImage.Get()) frame->SetColor(_selected ? eng::Color::White() : eng::Color::Clear());
+  if (eng::GameObject* tag = _priceTag.Get()) {
+    bool shown = howToget == HowToGet::ForCoins && !_opened && globalIndex >= 0;
+    tag->SetActive(shown);
+    if (eng::UiText* t = _priceText.Get(); t && shown) t->SetText(std::to_string(price));
+  }
   if (eng::UiImage* label = _labelImage.Get()) {
     bool shown = howToget == HowToGet::ForVideo || howToget == HowToGet::FromChest;
     label->gameObject().SetActive(shown);

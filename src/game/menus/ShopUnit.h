@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/state/CharInfo.h"
 
 class ShopUnit : public eng::Component {
@@ -20,6 +21,7 @@ class ShopUnit : public eng::Component {
   std::string icon;      // the character's shopSprite
   int shopGroup = 0;     // page 0-2
   HowToGet howToget = HowToGet::ForCoins;
+  int price = 0;  // shown on the tile while a coin character is not owned
 
   // ---- scene configuration
   std::shared_ptr<eng::Material> _closedMaterial;
@@ -30,6 +32,8 @@ class ShopUnit : public eng::Component {
   eng::Color _disabledColor{0.45f, 0.45f, 0.5f, 1};
   eng::Ref<eng::GameObject> _klichnik;  // may be absent
   eng::Ref<eng::UiImage> _labelImage;
+  eng::Ref<eng::GameObject> _priceTag;  // may be absent
+  eng::Ref<eng::UiText> _priceText;
   std::string _freeSprite;
   std::string _chestSprite;
 

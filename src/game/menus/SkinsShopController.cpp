@@ -120,6 +120,10 @@ void SkinsShopController::OnDisable() {
 
 // A video may finish loading while the shop is open: bring its button in then.
 void SkinsShopController::Update() {
+  if (eng::UiText* balance = _balanceText.Get(); balance && sp()) {
+    std::string shown = std::to_string(sp()->TotalCoins());
+    if (balance->text() != shown) balance->SetText(shown);
+  }
   const CharInfo* c = Inspected();
   if (c && c->howToGet == HowToGet::ForVideo && !IsOwned(_selectedUnitGlobalIndex) &&
       VideoOfferReady() != _videoOfferShown)

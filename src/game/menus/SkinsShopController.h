@@ -42,6 +42,9 @@ class SoundManager;
 class StartUIController;
 class StatePersister;
 
+class CelebrationBurst;
+class HappyHop;
+
 class SkinsShopController : public eng::Component {
  public:
   static constexpr int _numberOfGroups = 3;
@@ -65,6 +68,9 @@ class SkinsShopController : public eng::Component {
   eng::Ref<eng::UiScrollView> _scrollRect;
   eng::Ref<eng::UiImage> _bigIcon;
   eng::Ref<eng::UiText> _selectedCharName;
+  eng::Ref<eng::UiText> _balanceText;            // the stored coin total, always in view
+  eng::Ref<CelebrationBurst> _purchaseBurst;     // from the big icon when a character is won
+  eng::Ref<HappyHop> _bigIconHop;                // the new character's happy jump
   std::shared_ptr<eng::Material> _bwMaterial;
   float _timeToJustify = 1;
   eng::Ease _justifyEase = eng::Ease::OutBack;
@@ -118,6 +124,8 @@ class SkinsShopController : public eng::Component {
   bool VideoOfferReady() const;
   void ShowOnly(const eng::Ref<eng::GameObject>& node);
   const CharInfo* Inspected() const;
+  // A new character: a burst, a fanfare and its happy jump.
+  void Celebrate();
   int PageOf(int globalIndex) const;
   std::vector<eng::Ref<ShopUnit>>& Block(int page);
   StatePersister* sp();

@@ -6,6 +6,8 @@
 #include "game/menus/SkinsShopController.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/AdsManager.h"
+#include "game/presentation/CelebrationBurst.h"
+#include "game/presentation/HappyHop.h"
 #include "game/presentation/MyDebug.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/StatePersister.h"
@@ -81,6 +83,7 @@ void SkinsShopController::BuyCoinsButtonPressed() {
   MyDebug::Log("Shop: Bought " + c->name + " for " + std::to_string(price));
   MarkAllOpenedChestChars();
   UpdateShopUnits(false);
+  Celebrate();
   if (ui) {
     ui->UpdateSkinButtonAfterSelect();
     ui->SpendCoins(price);
@@ -138,9 +141,16 @@ void SkinsShopController::OnVideoViewed(bool viewed) {
   if (unlocked) {
     MyDebug::Log("Shop: Unlocked " + s->chars[size_t(index)].name + " by videos");
     UpdateShopUnits(false);
+    if (index == _selectedUnitGlobalIndex) Celebrate();
   } else {
     UpdateBuyButtons();
   }
+}
+
+void SkinsShopController::Celebrate() {
+  if (CelebrationBurst* burst = _purchaseBurst.Get()) burst->Play();
+  if (HappyHop* hop = _bigIconHop.Get()) hop->Play();
+  if (SoundManager* sound = sm()) sound->PlayVictorySound();
 }
 
 void SkinsShopController::SelectButtonPressed() {

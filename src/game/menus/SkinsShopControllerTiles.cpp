@@ -42,6 +42,7 @@ void SkinsShopController::PrepareShopUnits() {
     unit->globalIndex = index;
     unit->shopGroup = page;
     unit->howToget = c.howToGet;
+    unit->price = std::max(0, s->PriceOf(index));
     unit->gameObject().SetName("ShopTile" + std::to_string(index));
     unit->SetOpened(IsOwned(index));
     if (index == current) {

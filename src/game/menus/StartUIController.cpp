@@ -8,6 +8,7 @@
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/ChestNodeController.h"
+#include "game/presentation/CelebrationBurst.h"
 #include "game/presentation/MyDebug.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameCenterManager.h"
@@ -22,6 +23,7 @@ void SetShown(const eng::Ref<eng::GameObject>& node, bool shown) {
 
 constexpr std::string_view kEnablePlayOp = "EnablePlayButton";
 constexpr std::string_view kHideEndGameTween = "HideEndGameNode";
+constexpr std::string_view kScoreCountRoutine = "ScoreCount";
 
 }  // namespace
 
@@ -226,7 +228,19 @@ void StartUIController::ShowEndGameNode(int colorIndex, bool /*storyVictory: the
     }
   }
   if (eng::UiText* t = scoreBestBackText.Get()) t->SetText(std::to_string(s->BestScore()));
-  if (eng::UiText* t = scoreCurBackText.Get()) t->SetText(std::to_string(score));
+  // The score counts up from nothing; a new best springs in with a burst.
+  StopRoutine(kScoreCountRoutine);
+  if (eng::UiText* t = scoreCurBackText.Get()) {
+    t->SetText("0");
+    if (score > 0) StartRoutine(TextLabelUpdate(scoreCurBackText, 0, score, 0.15f, false), std::string(kScoreCountRoutine));
+  }
+  if (eng::GameObject* label = scoreBackBestLabel.Get(); label && newBest) {
+    eng::Transform& t = label->transform();
+    eng::Tweens::Kill(t);
+    t.SetLocalScale(eng::Vec3::One() * 0.01f);
+    eng::Tweens::Scale(t, 1.0f, 0.7f).SetDelay(0.2f).SetEase(eng::Ease::OutElastic);
+    if (CelebrationBurst* burst = _newBestBurst.Get()) burst->Play();
+  }
   eng::Trace::Emit("end-screen").Add("score", score).Add("best", s->BestScore()).Add("new-best", newBest);
 }
 

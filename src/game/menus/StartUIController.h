@@ -26,6 +26,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
+class CelebrationBurst;
 class ChestNodeController;
 class MainGameManager;
 class SoundManager;
@@ -59,6 +60,7 @@ class StartUIController : public eng::Component {
   eng::Ref<eng::GameObject> _vectoryStoryNode;
   eng::Ref<eng::GameObject> _defeatStoryNode;
   eng::Ref<eng::GameObject> scoreBackBestLabel;
+  eng::Ref<CelebrationBurst> _newBestBurst;
   eng::Ref<eng::UiText> scoreBestBackText;
   eng::Ref<eng::UiText> scoreCurBackText;
   eng::Ref<eng::UiText> _levelText;
@@ -79,6 +81,9 @@ class StartUIController : public eng::Component {
   eng::Ref<eng::UiButton> _watchVideoButton;
   eng::Ref<eng::GameObject> _coinsBtnCopy;
   eng::Ref<eng::UiText> _coinsNumberBtnCopy;
+  eng::Ref<eng::GameObject> _coinsPanelBalanceIcon;  // coins won in the panel land here
+  eng::Ref<eng::UiText> _watchVideoText;             // the reward, or "NO VIDEO"
+  eng::Ref<eng::GameObject> _flyLayer;               // above every panel: flying rewards
   // Settings panel parts that the first frame adjusts when there is no haptics.
   eng::Ref<eng::GameObject> _tapticButton;
   eng::Ref<eng::RectTransform> _settingsBG;
@@ -141,6 +146,7 @@ class StartUIController : public eng::Component {
   void OnDisable() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnApplicationPause(bool paused) override;
 
  private:
@@ -155,6 +161,8 @@ class StartUIController : public eng::Component {
   void UnlockMenuButtons();
   void MakeFlyingCoins(eng::Vec3 position);
   void GetCoinsFromVideo(int ammount);
+  // Green with the reward while a video can be watched, grey "NO VIDEO" otherwise.
+  void RefreshWatchVideoButton();
   void OnVideoEnded(bool videoViewed);
   // Stores and saves the new total; returns the old one.
   int AddCoinsAndSave(int ammount);

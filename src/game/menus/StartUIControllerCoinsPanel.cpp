@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Trace.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/AdsManager.h"
 #include "game/presentation/MyDebug.h"
@@ -19,11 +20,42 @@ void StartUIController::OpenCoins() {
   if (eng::UiText* t = _coinsNumberBtnCopy.Get()) t->SetText(std::to_string(s->TotalCoins()));
   if (eng::GameObject* copy = _coinsBtnCopy.Get()) copy->SetActive(!s->canContinueAfterRevive);
   if (eng::UiText* t = videoAmmountText.Get()) t->SetText(std::to_string(s->CoinsForVideo()));
+  RefreshWatchVideoButton();
   // A video that ended while none was loaded left the button off; the press checks again.
   if (eng::UiButton* b = _watchVideoButton.Get(); b && !_waitingCoinsVideo) b->SetInteractable(true);
   PlayPopupSound();
   panel->SetActive(true);
   eng::Trace::Emit("panel-open").Add("name", "coins");
+}
+
+namespace {
+constexpr float kWatchTextBesideIcon = 50;
+}  // namespace
+
+void StartUIController::LateUpdate() {
+  if (eng::GameObject* panel = _coinsPanelNode.Get(); panel && panel->activeInHierarchy()) RefreshWatchVideoButton();
+}
+
+void StartUIController::RefreshWatchVideoButton() {
+  eng::UiButton* button = _watchVideoButton.Get();
+  StatePersister* s = sp();
+  if (!button || !s) return;
+  ZT::AdsManager* ads = ZT::AdsManager::Instance();
+  const bool ready = _waitingCoinsVideo || (ads && ads->IsRewardedAdAvailable());
+  if (auto* image = button->gameObject().GetComponent<eng::UiImage>())
+    image->sprite = ready ? "ui_button_green" : "ui_button_grey";
+  if (eng::UiText* t = _watchVideoText.Get()) {
+    std::string label = ready ? "+" + std::to_string(s->CoinsForVideo()) : "NO VIDEO";
+    if (t->text() != label) t->SetText(label);
+    // Beside the camera while there is one; centred on its own.
+    if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>()) {
+      eng::Vec2 at = rt->anchoredPosition();
+      at.x = ready ? kWatchTextBesideIcon : 0;
+      rt->SetAnchoredPosition(at);
+    }
+  }
+  for (eng::Transform* child : button->transform().children())
+    if (child->gameObject().name() == "WatchVideoIcon") child->gameObject().SetActive(ready);
 }
 
 void StartUIController::CloseCoins() {

@@ -98,8 +98,14 @@ void StartUIController::MakeFlyingCoins(eng::Vec3 position) {
     return;
   }
   eng::Engine& engine = gameObject().engine();
-  eng::Transform& parent = counter->transform();
-  eng::GameObject* centre = _coinsUiCenter.Get();
+  // Above the panels, so no dim overlay covers the flight; while the coins panel is open
+  // they land on its balance.
+  eng::GameObject* layer = _flyLayer.Get();
+  eng::Transform& parent = layer ? layer->transform() : counter->transform();
+  eng::GameObject* panel = _coinsPanelNode.Get();
+  eng::GameObject* centre = panel && panel->activeInHierarchy() && _coinsPanelBalanceIcon.Get()
+                                ? _coinsPanelBalanceIcon.Get()
+                                : _coinsUiCenter.Get();
   eng::Vec3 start = parent.InverseTransformPoint(position);
   eng::Vec3 target = parent.InverseTransformPoint(centre ? centre->transform().position() : parent.position());
   eng::Vec3 burst{};
@@ -114,7 +120,7 @@ void StartUIController::MakeFlyingCoins(eng::Vec3 position) {
     float delay = kFlightStagger * float(i);
     eng::Ref<eng::GameObject> ref(coin);
     eng::Vec3 offset = burst;
-    eng::Ref<eng::GameObject> counterRef(counter);
+    eng::Ref<eng::GameObject> counterRef(centre && centre != _coinsUiCenter.Get() ? centre : counter);
     float pitch = 1.0f + 0.2f * float(i);
     eng::Tweens::Value(0, delay + kFlightTime, delay + kFlightTime,
                        [ref, start, target, offset, delay](float t) {

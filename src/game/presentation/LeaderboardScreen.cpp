@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "services/LeaderboardService.h"
 #include "services/Platform.h"
@@ -24,12 +25,19 @@ void LeaderboardScreen::Update() {
 void LeaderboardScreen::Open() {
   svc::LeaderboardService* s = Service();
   std::vector<svc::LeaderboardEntry> top = s ? s->TopEntries(boardId, int(rows.size())) : std::vector<svc::LeaderboardEntry>{};
+  const std::string me = s && s->IsAuthenticated() ? s->UserName() : std::string();
   for (size_t i = 0; i < rows.size(); ++i) {
-    eng::UiText* row = rows[i].Get();
-    if (!row) continue;
+    Row& row = rows[i];
     bool has = i < top.size();
-    row->gameObject().SetActive(has);
-    if (has) row->SetText(std::to_string(top[i].rank) + ".  " + top[i].playerName + "   " + std::to_string(top[i].score));
+    if (row.root) row.root->SetActive(has);
+    if (!has) continue;
+    if (row.rank) row.rank->SetText(std::to_string(top[i].rank));
+    if (row.name) {
+      row.name->SetRichText(false);  // a name is never markup
+      row.name->SetText(top[i].playerName);
+    }
+    if (row.score) row.score->SetText(std::to_string(top[i].score));
+    if (row.highlight) row.highlight->gameObject().SetActive(!me.empty() && top[i].playerName == me);
   }
   if (emptyText) emptyText->gameObject().SetActive(top.empty());
   if (panel) panel->SetActive(true);

@@ -1,6 +1,8 @@
 #pragma once
 // The leaderboard service's own screen: opens when the game asks the service to show its
-// leaderboard, and lists the best entries of the score board.
+// leaderboard, and lists the best entries of the score board: a row each, rank, name and
+// score in columns. Names come from players: they are drawn as plain text, on one line,
+// cut with an ellipsis when too long; the signed-in player's own row is highlighted.
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 namespace eng {
 class GameObject;
+class UiImage;
 class UiText;
 }  // namespace eng
 
@@ -16,7 +19,12 @@ class LeaderboardScreen : public eng::Component {
  public:
   std::string boardId = "bw_best_score";
   eng::Ref<eng::GameObject> panel;
-  std::vector<eng::Ref<eng::UiText>> rows;  // one line each, best first
+  struct Row {
+    eng::Ref<eng::GameObject> root;
+    eng::Ref<eng::UiText> rank, name, score;
+    eng::Ref<eng::UiImage> highlight;  // shown on the player's own row
+  };
+  std::vector<Row> rows;  // best first
   eng::Ref<eng::UiText> emptyText;
 
   void Awake() override;

@@ -97,6 +97,8 @@ int StatePersister::GamesPlayed() const { return GetIntKey(kGamesPlayedPrefsKey,
 void StatePersister::SetGamesPlayed(int v) { Store().SetInt(kGamesPlayedPrefsKey, v); }
 bool StatePersister::WasFirstStart() const { return GetBoolKey(kWasFirstStartPrefsKey, false); }
 void StatePersister::SetWasFirstStart(bool v) { Store().SetBool(kWasFirstStartPrefsKey, v); }
+bool StatePersister::TapHintDone() const { return GetBoolKey(kTapHintDonePrefsKey, false); }
+void StatePersister::SetTapHintDone() { Store().SetBool(kTapHintDonePrefsKey, true); }
 bool StatePersister::FirstStart() const { return GetBoolKey(kFirstStartPrefsKey, true); }
 void StatePersister::SetFirstStart(bool v) {
   Store().SetBool(kFirstStartPrefsKey, v);

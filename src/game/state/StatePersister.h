@@ -88,6 +88,10 @@ class StatePersister : public eng::Component {
   void SetGamesPlayed(int v);
   bool WasFirstStart() const;
   void SetWasFirstStart(bool v);
+  // Whether the player has turned by a tap once: the first-run hint stops for good then.
+  static inline const std::string kTapHintDonePrefsKey = "TapHintDone";
+  bool TapHintDone() const;
+  void SetTapHintDone();
   bool FirstStart() const;
   void SetFirstStart(bool v);
   int DeathsCounter() const;

@@ -103,8 +103,8 @@ TEST(SoundSynth, CoinHasNothingThatWouldAliasAtItsTopPitch) {
 TEST(SoundSynth, ThemeLoopsWithoutASeam) {
   const eng::Pcm& theme = Theme();
   ASSERT_EQ(theme.channels, 2);
-  EXPECT_GE(theme.seconds(), 16);
-  EXPECT_LE(theme.seconds(), 32);
+  EXPECT_GE(theme.seconds(), 120) << "no repeat within two minutes";
+  EXPECT_LE(theme.seconds(), 180);
   const eng::PcmLevels l = eng::MeasureLevels(theme);
   EXPECT_LE(eng::ToDb(l.peak), -5.9);
   EXPECT_GE(eng::ToDb(l.peak), -7);
@@ -127,6 +127,25 @@ TEST(SoundSynth, ThemeLoopsWithoutASeam) {
     for (size_t i = start * 2; i < (start + 44100) * 2; ++i) sum += double(theme.samples[i]) * theme.samples[i];
     EXPECT_GT(eng::ToDb(std::sqrt(sum / 88200) / 32768), -30) << "second " << start / 44100;
   }
+}
+
+// Each eight bars (21.3 s) differ from every other: the loop is sections, not one
+// phrase repeated.
+TEST(SoundSynth, TheThemesSectionsAreAllDifferent) {
+  const eng::Pcm& theme = Theme();
+  const size_t section = size_t(8 * 4 * (60.0 / 90) * 44100);
+  const size_t count = theme.frames() / section;
+  ASSERT_GE(count, 5u);
+  for (size_t a = 0; a < count; ++a)
+    for (size_t b = a + 1; b < count; ++b) {
+      double diff = 0, energy = 0;
+      for (size_t i = 0; i < section * 2; i += 7) {
+        const double x = theme.samples[a * section * 2 + i], y = theme.samples[b * section * 2 + i];
+        diff += (x - y) * (x - y);
+        energy += x * x;
+      }
+      EXPECT_GT(diff, 0.3 * energy) << "sections " << a << " and " << b;
+    }
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(SdlAudioTest, BuiltInClipIsHeardAtItsVolume) {
   ASSERT_TRUE(audio.open());
   const Sound full = Measure(Hear([&] { audio.PlaySound(node_, "coin", 1, 1); }));
   const Sound half = Measure(Hear([&] { audio.PlaySound(node_, "coin", 1, 0.5f); }));
-  const double builtInPeak = eng::MeasureLevels(*eng::SynthesizeClip("coin")).peak;
+  const double builtInPeak = eng::MeasureLevels(*eng::SynthesizeClip("coin")).peak * SdlAudio::MasterGain();
   EXPECT_NEAR(full.peak, builtInPeak, 0.01);
   EXPECT_NEAR(half.peak / full.peak, 0.5, 0.02);
   EXPECT_NEAR(full.seconds, 0.3, 0.05);
@@ -211,7 +211,16 @@ TEST_F(SdlAudioTest, PreloadMakesEveryClipAndTheBuiltInThemePlays) {
   ASSERT_TRUE(audio.open());
   audio.Preload();
   EXPECT_EQ(audio.chunkCount(), eng::SynthClipNames().size());
-  const Sound heard = Measure(Hear([&] { audio.PlayMusic({"music", {"theme"}, 1}); }, 250));
+  // Asking does not wait for the theme to be made; it starts once it is.
+  const Uint32 asked = SDL_GetTicks();
+  audio.PlayMusic({"music", {"theme"}, 1});
+  EXPECT_LT(SDL_GetTicks() - asked, 50u) << "the frame never waits for the music";
+  EXPECT_EQ(audio.musicState(), eng::MusicState::Playing);
+  while (!Mix_PlayingMusic() && SDL_GetTicks() - asked < 20000) {
+    audio.Update();
+    SDL_Delay(10);
+  }
+  const Sound heard = Measure(Hear([] {}, 250));
   EXPECT_GT(heard.peak, 0.05);
   EXPECT_EQ(audio.musicState(), eng::MusicState::Playing);
   audio.StopAllMusic();

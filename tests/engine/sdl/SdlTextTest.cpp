@@ -73,3 +73,39 @@ TEST_F(SdlTextLayout, UnknownFontFallsBackWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name in a script the game's font lacks is drawn through a fallback face: full-width
+// glyphs with ink in each, not the primary font's empty boxes.
+TEST_F(SdlTextLayout, CodePointsTheFontLacksComeFromAFallbackFont) {
+  const std::string name = "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99";  // three CJK ideographs
+  ASSERT_FALSE(TTF_GlyphIsProvided32(fonts.Open({30}), 0x674E)) << "the body font has no CJK";
+  EXPECT_GT(fonts.Width(name, {30}), 3 * 30 * 0.9f);
+  SDL_Surface* s = fonts.Render("Li " + name, {30});
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->format->BytesPerPixel, 4);
+  EXPECT_NEAR(float(s->w), fonts.Width("Li " + name, {30}), 1.0f);
+  // Ink in each third of the CJK part: every glyph drew.
+  const int start = int(fonts.Width("Li ", {30}));
+  const int third = (s->w - start) / 3;
+  for (int g = 0; g < 3; ++g) {
+    int inked = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = start + g * third; x < start + (g + 1) * third; ++x) {
+        uint32_t px = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+        if ((px >> 24) > 128) ++inked;
+      }
+    EXPECT_GT(inked, 40) << "glyph " << g;
+  }
+  SDL_FreeSurface(s);
+}
+
+TEST_F(SdlTextLayout, TheDisplayFaceIsItsOwnFont) {
+  ASSERT_TRUE(fonts.Select(eng::sdl::SdlFonts::kDisplayFontName));
+  const float display = fonts.Width("BRINEWICK", {30});
+  ASSERT_TRUE(fonts.Select(""));
+  EXPECT_NE(display, fonts.Width("BRINEWICK", {30})) << "titles are not set in the body font";
+}
+
+}  // namespace

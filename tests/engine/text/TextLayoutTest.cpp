@@ -27,7 +27,7 @@ struct Laid {
 };
 
 Laid LayOut(std::string text, eng::Vec2 box, eng::UiAlignment align, bool wrap = true,
-            std::vector<eng::DrawTextRun> runs = {}) {
+            std::vector<eng::DrawTextRun> runs = {}, bool ellipsis = false) {
   Laid laid;
   laid.text = std::move(text);
   eng::TextLayoutInput in;
@@ -38,6 +38,7 @@ Laid LayOut(std::string text, eng::Vec2 box, eng::UiAlignment align, bool wrap =
   in.box = box;
   in.alignment = align;
   in.wordWrap = wrap;
+  in.ellipsis = ellipsis;
   FixedFont font;
   eng::TextLayouter().Layout(in, font, laid.result);
   return laid;
@@ -94,6 +95,51 @@ TEST(TextLayout, RunsBecomePiecesSharingOneBaseline) {
   EXPECT_FLOAT_EQ(b.style.pixels, 40);
   EXPECT_FLOAT_EQ(a.y + 16, b.y + 32) << "baselines (top + ascent) line up";
   EXPECT_FLOAT_EQ(t.result.lines[0].height, 48) << "the line is as tall as its largest run";
+}
+
+}  // namespace
+
+namespace {
+
+// The mark is 3 bytes, so 30 px in the fixed font: what fits is the box less 30 px.
+TEST(TextLayout, EllipsisCutsALineTooWideAtACodePoint) {
+  struct Case {
+    const char* text;
+    float box;
+    const char* kept;
+    bool marked;
+  } cases[] = {
+      {"Ada", 100, "Ada", false},                    // fits: untouched
+      {"Bartholomew", 100, "Barthol", true},         // 70 + 30
+      {"Bart holomew", 80, "Bart", true},            // no space left before the mark
+      {"\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99", 80, "\xE6\x9D\x8E", true},  // whole code points only
+      {"abcdef", 20, "", true},                      // not even one fits: the mark alone
+  };
+  for (const Case& c : cases) {
+    Laid t = LayOut(c.text, {c.box, 40}, eng::UiAlignment::MiddleLeft, false, {}, true);
+    ASSERT_EQ(t.result.lines.size(), 1u) << c.text;
+    ASSERT_EQ(t.result.pieces.size(), 1u) << c.text;
+    const eng::TextPiece& p = t.result.pieces[0];
+    EXPECT_EQ(t.Line(0), c.kept) << c.text;
+    EXPECT_EQ(p.ellipsis, c.marked) << c.text;
+    if (c.marked && *c.kept) {
+      EXPECT_LE(t.result.lines[0].width, c.box) << c.text;
+    }
+  }
+}
+
+TEST(TextLayout, EllipsisDropsTheRunsPastTheCut) {
+  std::vector<eng::DrawTextRun> runs(2);
+  runs[0].begin = 0;
+  runs[0].end = 4;
+  runs[1].begin = 4;
+  runs[1].end = 12;
+  runs[1].bold = true;
+  Laid t = LayOut("one two four", {100, 40}, eng::UiAlignment::MiddleLeft, false, runs, true);
+  ASSERT_EQ(t.result.pieces.size(), 2u);
+  EXPECT_TRUE(t.result.pieces[1].ellipsis);
+  EXPECT_FALSE(t.result.pieces[0].ellipsis);
+  EXPECT_LE(t.result.lines[0].width, 100.5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -214,6 +215,31 @@ TEST_F(FieldObjectsSceneTest, DeathFlashesTheScreen) {
   EXPECT_FALSE(flasher->_image->raycastTarget) << "the flash never eats a tap";
   Seconds(1);
   EXPECT_FALSE(flasher->gameObject().activeSelf());
+}
+
+// The flash is soft (no frame of solid white at any point), and the accessibility setting
+// takes it away.
+TEST_F(FieldObjectsSceneTest, TheDeathFlashIsSoftAndReduceFlashingRemovesIt) {
+  for (bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce-flashing" : "default");
+    eng::Settings::Global().SetCommandLine("accessibility.reduce-flashing", reduce ? "1" : "0");
+    LaunchIntoGame();
+    Frames(1);
+    auto* character = engine().FindWithTag("Player")->GetComponent<CharController>();
+    character->OnCharDead.Invoke();
+    auto* flasher = engine().FindObjectOfType<FlasherController>();
+    float brightest = 0;
+    for (int i = 0; i < 60; ++i) {
+      if (flasher && flasher->gameObject().activeInHierarchy()) brightest = std::max(brightest, flasher->_image->color().a);
+      Frames(1);
+    }
+    if (reduce) {
+      EXPECT_EQ(brightest, 0) << "no flash at all";
+    } else {
+      EXPECT_GT(brightest, 0.4f) << "the flash is still there";
+      EXPECT_LE(brightest, 0.65f) << "never near solid white";
+    }
+  }
 }
 
 }  // namespace

@@ -78,7 +78,15 @@ TEST_F(FrontEndTest, OnlyAHigherScoreIsANewBest) {
     EXPECT_EQ(Played("new_record") - sounds, c.newBest ? 1 : 0);
     EXPECT_EQ(TopScore("bw_best_score"), c.newBest ? c.best : -1);
     EXPECT_EQ(TopScore("bw_best_coins"), c.newBest ? c.best : -1);
+    EXPECT_LT(std::stoi(Text("EndScoreText")), c.score) << "the score counts up";
+    const size_t bursts = Events("burst name=NewBestBurst").size();
+    EXPECT_EQ(bursts, c.newBest ? 1u : 0u) << "a new best gets a burst";
+    if (c.newBest) {
+      EXPECT_LT(Object("NewBestLabel")->transform().localScale().x, 1.0f) << "and its label springs in";
+    }
+    Seconds(1.2);
     EXPECT_EQ(Text("EndScoreText"), std::to_string(c.score));
+    EXPECT_NEAR(Object("NewBestLabel")->transform().localScale().x, 1.0f, 1e-3f);
     EXPECT_EQ(Text("EndBestText"), std::to_string(c.best));
     FinishRun();
   }
@@ -156,6 +164,31 @@ TEST_F(FrontEndTest, AVideoForCoinsStoresTheCoinsBeforeTenRisingCoinsLand) {
   Click("CoinsButton");
   EXPECT_FALSE(Shown("CoinsPanel")) << "the coins button closes an open panel";
   EXPECT_EQ(closed, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The video button says what it gives, and says so plainly when there is nothing to watch.
+TEST_F(FrontEndTest, TheVideoButtonShowsItsRewardOrNoVideo) {
+  struct Case {
+    const char* fillRate;
+    const char* label;
+    const char* sprite;
+  } cases[] = {{"1", "+50", "ui_button_green"}, {"0", "NO VIDEO", "ui_button_grey"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fillRate);
+    eng::Settings::Global().SetCommandLine("ads.fill-rate", c.fillRate);
+    Boot();
+    Seconds(1);  // a video has loaded by now when one can
+    Press("CoinsButton");
+    Frames(1);
+    EXPECT_EQ(Text("WatchVideoText"), c.label);
+    EXPECT_EQ(Object("WatchVideoButton")->GetComponent<eng::UiImage>()->sprite, c.sprite);
+    EXPECT_EQ(Text("VideoAmountText"), "50") << "the reward, apart from the balance";
+    EXPECT_EQ(Text("CoinsCopyText"), std::to_string(sp().TotalCoins()));
+  }
 }
 
 }  // namespace

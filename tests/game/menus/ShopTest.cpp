@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/menus/ShopUnit.h"
 #include "game/menus/SkinsShopController.h"
+#include "game/presentation/HappyHop.h"
 #include "services/PrefsStore.h"
 
 namespace {
@@ -144,8 +145,21 @@ TEST_F(ShopTest, BuyingTakesExactlyThePriceAndOneCoinShortOpensTheCoinsPanel) {
     OpenShop();
     Press("ShopTile" + std::to_string(c.character));
     EXPECT_EQ(Text("ShopPriceText"), "50");
+    eng::GameObject* tag = Object("ShopTile" + std::to_string(c.character))->FindChild("PriceTag");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->activeSelf()) << "the tile shows its price";
+    EXPECT_EQ(tag->FindChild("PriceText")->GetComponent<eng::UiText>()->text(), "50");
+    EXPECT_EQ(Text("ShopBalanceText"), std::to_string(c.coins)) << "the balance is in view";
+    const size_t fanfares = Events("sound node=victory").size();
+    auto* hop = Object("ShopBigIcon")->GetComponent<HappyHop>();
+    const float restY = hop->transform().localPosition().y;
     Press("ShopBuyButton");
     if (c.bought) {
+      EXPECT_EQ(Last("burst"), "burst name=ShopPurchaseBurst");
+      EXPECT_EQ(Events("sound node=victory").size(), fanfares + 1);
+      EXPECT_TRUE(hop->hopping()) << "the new character jumps for joy";
+      Frames(1);
+      EXPECT_FALSE(tag->activeSelf()) << "an owned character has no price";
       EXPECT_EQ(sp().TotalCoins(), 0);
       EXPECT_EQ(StoredCoins(), 0) << "saved before it is shown";
       EXPECT_EQ(Last("coins"), "coins total=0");
@@ -155,6 +169,9 @@ TEST_F(ShopTest, BuyingTakesExactlyThePriceAndOneCoinShortOpensTheCoinsPanel) {
       EXPECT_EQ(Object("SkinIcon")->GetComponent<eng::UiImage>()->sprite, "char_marlo_small");
       Seconds(1.1);
       EXPECT_EQ(Text("CoinsText"), "0");
+      EXPECT_FALSE(hop->hopping());
+      EXPECT_FLOAT_EQ(hop->transform().localPosition().y, restY) << "back where it stood";
+      EXPECT_EQ(Text("ShopBalanceText"), "0");
     } else {
       EXPECT_TRUE(Shown("CoinsPanel"));
       EXPECT_EQ(StoredCoins(), 49);

@@ -1,0 +1,32 @@
+#pragma once
+// The first-run hint: "TAP TO TURN" with a tapping hand over the pool, shown while a run is
+// on until the player turns the character by a tap for the first time; that is stored,
+// so the hint never comes back. Draws nothing that catches a tap.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+class GameObject;
+}
+class CharController;
+class StatePersister;
+
+class TapHint : public eng::Component {
+ public:
+  // ---- scene configuration
+  eng::Ref<CharController> _character;
+  eng::Ref<eng::GameObject> _hint;  // the hint's visuals
+
+  bool shown() const { return _shown; }
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  void TurnedByTap();
+  StatePersister* sp() const;
+
+  bool _shown = false;
+  uint64_t _listener = 0;
+};
