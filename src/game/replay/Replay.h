@@ -24,6 +24,7 @@ struct GameStart {
   bool taptic = false;
   bool sound = true;
   bool music = true;
+  bool tapHintDone = false;       // the first-run hint shows until a tap turns
   float spawnIntervalStepIn = 1;  // seconds to the next change of the spawn interval
   int32_t prevSharkKind = -1;
   float evilSoundIn = 0;          // seconds to the next roar (it draws a random number)

@@ -12,7 +12,7 @@ constexpr uint8_t kMagic[4] = {'B', 'W', 'R', 'P'};
 constexpr size_t kHeaderBytes = 10;
 constexpr size_t kCrcBytes = 4;
 
-enum Flags : uint8_t { kDoubleCoins = 1, kTaptic = 2, kSound = 4, kMusic = 8 };
+enum Flags : uint8_t { kDoubleCoins = 1, kTaptic = 2, kSound = 4, kMusic = 8, kTapHintDone = 16 };
 
 class Writer {
  public:
@@ -147,7 +147,7 @@ void WriteBody(Writer& w, const Replay& r) {
   w.I32(g.sessionInDay);
   w.I32(g.charIndex);
   w.U8(uint8_t((g.doubleCoins ? kDoubleCoins : 0) | (g.taptic ? kTaptic : 0) | (g.sound ? kSound : 0) |
-               (g.music ? kMusic : 0)));
+               (g.music ? kMusic : 0) | (g.tapHintDone ? kTapHintDone : 0)));
   w.F32(g.spawnIntervalStepIn);
   w.I32(g.prevSharkKind);
   w.F32(g.evilSoundIn);
@@ -206,6 +206,7 @@ void ReadBody(Reader& in, Replay& r) {
   g.taptic = flags & kTaptic;
   g.sound = flags & kSound;
   g.music = flags & kMusic;
+  g.tapHintDone = flags & kTapHintDone;
   g.spawnIntervalStepIn = in.F32();
   g.prevSharkKind = in.I32();
   g.evilSoundIn = in.F32();

@@ -56,6 +56,7 @@ Replay RunRecorder::Capture(MainGameManager& gm) const {
     g.taptic = sp->TapticEnabled();
     g.sound = sp->SoundEnabled();
     g.music = sp->MusicEnabled();
+    g.tapHintDone = sp->TapHintDone();
     r.remote.emplace_back(kRunRemoteKeys[0], sp->SessionToShowEndGameChest());
   }
   r.game.spawnIntervalStepIn = gm.timeToChangeSpawnTime();
@@ -80,6 +81,7 @@ void RunRecorder::Apply(const Replay& r, MainGameManager& gm) {
     store->SetBool(StatePersister::kVibroEnabledPrefsKey, g.taptic);
     store->SetBool(StatePersister::kSoundEnabledPrefsKey, g.sound);
     store->SetBool(StatePersister::kMusicEnabledPrefsKey, g.music);
+    store->SetBool(StatePersister::kTapHintDonePrefsKey, g.tapHintDone);
   }
   if (StatePersister* sp = Persister()) sp->sessionInDay = g.sessionInDay;
   if (svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && platform->remote) {
