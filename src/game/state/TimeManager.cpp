@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
@@ -69,7 +70,7 @@ void TimeManager::InitTimeManagerWithServerTimeValue(int32_t serverTimestamp, in
     s.SetInt(kDeviceTime, deviceTimestamp);
     mark = deviceTimestamp;
   }
-  _serverTimeDelta = serverTimestamp < 0 ? 0 : serverTimestamp - mark;
+  _serverTimeDelta = serverTimestamp < 0 ? 0 : eng::SaturatingSub(serverTimestamp, mark);
   _timeManagerUpdated = true;
   _timeManagerUpdating = false;
   std::vector<std::string> delayed;
@@ -93,7 +94,7 @@ int32_t TimeManager::UnixTimeStamp(int64_t unixMilliseconds) {
   return int32_t(q);
 }
 
-int32_t TimeManager::CurrentTime() const { return TimeIntervalSince1970() + _serverTimeDelta; }
+int32_t TimeManager::CurrentTime() const { return eng::SaturatingAdd(TimeIntervalSince1970(), _serverTimeDelta); }
 
 int32_t TimeManager::CurrentDay() const {
   int32_t day = CurrentTime() / 86400;
@@ -110,7 +111,7 @@ void TimeManager::ResetTimeStampForKey(std::string_view key, int timeCorrection)
     _delayedResetKeys.emplace_back(key);
     return;
   }
-  Store().SetInt(GetKeyForDeviceTimeStamp(key), CurrentTime() + std::min(timeCorrection, 0));
+  Store().SetInt(GetKeyForDeviceTimeStamp(key), eng::SaturatingAdd(CurrentTime(), std::min(timeCorrection, 0)));
   Store().Save();
 }
 
@@ -121,19 +122,19 @@ int TimeManager::ElapsedTimeForKey(std::string_view key) {
   }
   std::string k = GetKeyForDeviceTimeStamp(key);
   if (!Store().HasKey(k)) return TimeIntervalSince1970();
-  return CurrentTime() - Store().GetInt(k);
+  return eng::SaturatingSub(CurrentTime(), Store().GetInt(k));
 }
 
 int TimeManager::FireTimeWithTimeInterval(int timeInterval, std::string_view key) {
   int e = ElapsedTimeForKey(key);
   if (e < 0) return timeInterval;
-  if (e < timeInterval) return timeInterval - e;
+  if (e < timeInterval) return eng::SaturatingSub(timeInterval, e);
   return 0;
 }
 
 void TimeManager::ShiftTimestampForKey(int timeInterval, std::string_view key) {
   std::string k = GetKeyForDeviceTimeStamp(key);
-  if (Store().HasKey(k)) Store().SetInt(k, Store().GetInt(k) + timeInterval);
+  if (Store().HasKey(k)) Store().SetInt(k, eng::SaturatingAdd(Store().GetInt(k), timeInterval));
 }
 
 bool TimeManager::HasKey(std::string_view key) const { return Store().HasKey(GetKeyForDeviceTimeStamp(key)); }
