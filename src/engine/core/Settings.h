@@ -2,6 +2,7 @@
 // Settings: every tunable of the platform layer, by key. Precedence, highest first:
 // the command line (--set KEY=VALUE), the environment (BRINEWICK_KEY with dots as
 // underscores, upper case), the settings file in the config folder, built-in defaults.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace eng {
 
 class Settings {
  public:
+  // A settings file is a screenful of lines; one far bigger is not read.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
   struct Definition {
     std::string key;
     std::string defaultValue;
