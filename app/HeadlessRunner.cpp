@@ -14,6 +14,7 @@
 #include "WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "services/Browser.h"
 #include "services/PrefsStore.h"
 
 namespace brinewick {
@@ -44,6 +45,8 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::string dataDir)
     : options_(options), dataDir_(std::move(dataDir)) {}
 
 int HeadlessRunner::Run() {
+  // Headless is a platform with no desktop: an address pressed is traced, never opened.
+  svc::Browser::SetOpener("");
   if (options_.prefsDump) {
     std::unique_ptr<svc::Platform> platform = MakePlatform(dataDir_);
     std::printf("%s\n", platform->prefs->ToJson().dump(2).c_str());
