@@ -1,6 +1,7 @@
 #include "game/state/TimeManager.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
@@ -43,18 +44,25 @@ eng::Routine TimeManager::NtpRoutine() {
   auto servers = RSettings::GetStringsArray(kNtpServersA);
   int32_t serverStamp = -1, deviceStamp = -1;
   if (servers) {
+    std::erase(*servers, std::string());
+    if (servers->size() > kMaxServers) {
+      eng::Log::Warning("TM: " + std::to_string(servers->size()) + " NTP servers listed; asking the first " +
+                        std::to_string(kMaxServers));
+      servers->resize(kMaxServers);
+    }
     for (const std::string& host : *servers) {
-      if (host.empty()) continue;
       DebugLog("TM: GetNtpTime from server: " + host);
-      svc::SntpResult r = svc::SntpClient::Query(host, SERVER_TIMEOUT);
-      if (r.ok) {
-        serverStamp = r.serverStamp;
+      // Off the main thread: each frame only looks whether the answer is in.
+      svc::SntpQuery query = svc::SntpQuery::Start(host, SERVER_TIMEOUT);
+      std::optional<svc::SntpResult> r;
+      while (!(r = query.Poll())) co_await eng::next_frame();
+      if (r->ok) {
+        serverStamp = r->serverStamp;
         deviceStamp = TimeIntervalSince1970();
         DebugLog("TM: GetNtpTime OK");
-        break;
+        break;  // completes in the frame the answer arrived
       }
-      DebugLog("TM: GetNtpTime exception: " + r.error);
-      co_await eng::next_frame();
+      DebugLog("TM: GetNtpTime exception: " + r->error);
     }
   }
   _answeredByServer = serverStamp >= 0;
@@ -140,6 +148,7 @@ void TimeManager::ShiftTimestampForKey(int timeInterval, std::string_view key) {
 bool TimeManager::HasKey(std::string_view key) const { return Store().HasKey(GetKeyForDeviceTimeStamp(key)); }
 void TimeManager::RemoveKey(std::string_view key) { Store().DeleteKey(GetKeyForDeviceTimeStamp(key)); }
 
-void TimeManager::DebugLog(std::string_view) {}
+// In every build: how the trusted time was found is what a player's report needs.
+void TimeManager::DebugLog(std::string_view text) { eng::Log::Info(text); }
 
 }  // namespace ZT
