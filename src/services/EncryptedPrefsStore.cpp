@@ -32,6 +32,7 @@ EncryptedPrefsStore::EncryptedPrefsStore(fs::path folder, std::string_view keyTe
                     ec.message());
     return;
   }
+  eng::SafeFile::RemoveStaleTemps(CurrentPath());
   if (LoadFile(CurrentPath()) != FileState::Ok && LoadFile(PreviousPath()) == FileState::Ok) {
     eng::Log::Warning("prefs: using the previous generation (" + std::to_string(generation_) +
                       ")");

@@ -65,6 +65,7 @@ bool SaveFailed(const fs::path& path, const std::string& why) {
 }  // namespace
 
 NotificationSchedule LoadNotificationSchedule(const fs::path& path) {
+  eng::SafeFile::RemoveStaleTemps(path);
   std::string text, why;
   switch (eng::SafeFile::ReadCapped(path, kMaxFileBytes, text, why)) {
     case eng::SafeFile::Read::Missing: return {};
@@ -74,12 +75,16 @@ NotificationSchedule LoadNotificationSchedule(const fs::path& path) {
       return {};
     case eng::SafeFile::Read::Ok: break;
   }
+  return ParseNotificationSchedule(text, path.string());
+}
+
+NotificationSchedule ParseNotificationSchedule(std::string_view text, const std::string& origin) {
   const json document = json::parse(text, nullptr, false);
   const auto channels = document.is_object() ? document.find("channels") : document.end();
   const auto notifications = document.is_object() ? document.find("notifications") : document.end();
   if (!document.is_object() || (channels != document.end() && !channels->is_array()) ||
       (notifications != document.end() && !notifications->is_array())) {
-    eng::Log::Warning("Notifications: " + path.string() +
+    eng::Log::Warning("Notifications: " + origin +
                       " is damaged; starting with an empty schedule");
     return {};
   }
@@ -106,7 +111,7 @@ NotificationSchedule LoadNotificationSchedule(const fs::path& path) {
   }
   if (skipped > 0)
     eng::Log::Warning("Notifications: left out " + std::to_string(skipped) +
-                      " malformed entries of " + path.string());
+                      " malformed entries of " + origin);
   return schedule;
 }
 

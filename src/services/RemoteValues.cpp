@@ -44,6 +44,7 @@ std::optional<RemoteDocument> Validate(std::string_view text, const std::string&
 
 RemoteValues::RemoteValues(fs::path dataDir) {
   if (!dataDir.empty()) cachePath_ = dataDir / kCacheFileName;
+  if (!cachePath_.empty()) eng::SafeFile::RemoveStaleTemps(cachePath_);
   LoadCache();
 }
 

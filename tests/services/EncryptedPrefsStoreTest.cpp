@@ -316,6 +316,20 @@ TEST_F(EncryptedPrefsStoreTest, ThingsPlantedAtTheOldTempNameAreNeitherFollowedN
   EXPECT_EQ(temps, 1) << "only the planted folder: no temp file is left behind";
 }
 
+TEST_F(EncryptedPrefsStoreTest, TempFilesOfAKilledSaveGoAtTheNextOpen) {
+  // A child that is gone for sure: its pid names the leftover.
+  const pid_t gone = ::fork();
+  if (gone == 0) std::_Exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path leftover = dir_ / ("prefs.bin.tmp-" + std::to_string(gone) + "-00ff00ff00ff00ff");
+  const fs::path ours = dir_ / ("prefs.bin.tmp-" + std::to_string(::getppid()) + "-1");
+  WriteBytes(leftover, "half a save");
+  WriteBytes(ours, "a live writer's");
+  EncryptedPrefsStore store(dir_);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(ours)) << "a running process may still be writing it";
+}
+
 // What is at the store's names, made in the folder before the store opens.
 struct OddFile {
   const char* name;

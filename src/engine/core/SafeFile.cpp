@@ -1,10 +1,12 @@
 #include "engine/core/SafeFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -150,6 +152,21 @@ SafeFile::Read SafeFile::ReadCapped(const fs::path& path, std::size_t maxBytes, 
     return Read::Refused;
   }
   return Read::Ok;
+}
+
+void SafeFile::RemoveStaleTemps(const fs::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp-";
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid <= 0 || pid == long(::getpid())) continue;
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still be at it
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
 }
 
 bool SafeFile::SyncFolder(const fs::path& folder, std::string& why) {

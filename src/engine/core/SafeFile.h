@@ -31,6 +31,8 @@ class SafeFile {
   // A whole file of at most `maxBytes`: Missing when there is none, Refused with `why`.
   static Read ReadCapped(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                          std::string& why);
+  // Removes temp files of `path` left by a process that is gone (killed mid-save).
+  static void RemoveStaleTemps(const std::filesystem::path& path);
   // Makes renames in the folder durable.
   static bool SyncFolder(const std::filesystem::path& folder, std::string& why);
 };

@@ -70,7 +70,12 @@ bool Settings::LoadFile(const std::string& path) {
       return false;
     case SafeFile::Read::Ok: break;
   }
-  std::istringstream in(text);
+  LoadText(text, path);
+  return true;
+}
+
+void Settings::LoadText(std::string_view text, const std::string& path) {
+  std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -89,7 +94,6 @@ bool Settings::LoadFile(const std::string& path) {
     }
     SetValue(key, Trim(t.substr(eq + 1)), 2);
   }
-  return true;
 }
 
 std::string Settings::Get(std::string_view key) const {

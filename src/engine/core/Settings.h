@@ -33,6 +33,8 @@ class Settings {
   void LoadEnvironment();
   // Lines of key = value, '#' starts a comment. Unknown keys are logged and skipped.
   bool LoadFile(const std::string& path);
+  // The same from the file's text; `origin` names it in the log lines.
+  void LoadText(std::string_view text, const std::string& origin);
 
   std::string Get(std::string_view key) const;
   // Typed reads: a value that does not parse logs once and gives the default's reading.
