@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 60
+N ?= 300
+RUNS ?= 1000
+RSS_RUNS ?= 10000
 
-.PHONY: run test build debug bench deps clean fuzz
+.PHONY: run test build debug bench deps clean fuzz crashtest soak
 
 deps:
 	@scripts/install-deps
@@ -37,6 +40,20 @@ fuzz: deps
 	    build/fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY)" || true; \
 	  ls build/fuzz/crash-$$name-* >/dev/null 2>&1 && { echo "$$name: crash found"; exit 1; } || true; \
 	done
+
+# N kills of real headless sessions on one data folder, the store checked after each.
+crashtest: build
+	./build/release/tools/crash_campaign --exe build/release/brinewick --kills $(N)
+
+# RUNS bot runs under ASan, UBSan and LSan (any leak or error fails it), then the release
+# build's peak memory after 100 and after RSS_RUNS runs.
+soak: build
+	cmake --preset asan-ubsan >/dev/null
+	cmake --build --preset asan-ubsan -j $(JOBS) --target brinewick memory_soak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ./build/asan-ubsan/tools/memory_soak --exe build/asan-ubsan/brinewick --runs $(RUNS)
+	./build/release/tools/memory_soak --exe build/release/brinewick --runs $(RSS_RUNS) --compare 100
 
 clean:
 	rm -rf build
