@@ -2,10 +2,13 @@
 // with a line about what it met, never an abort.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,6 +106,44 @@ TEST(OddFiles, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
   ::waitpid(first, &status, 0);
   auto [afterRc, afterOut] = RunBrinewick("--headless --frames 5 --data-dir " + dir);
   EXPECT_EQ(afterRc, 0) << "a killed copy leaves no lock behind: " << afterOut;
+}
+
+// A small tmpfs of our own: filled to the last byte, then remounted read-only. Needs the
+// right to mount (root in a container has it); skipped without.
+TEST(OddFiles, AFullDiskAndAReadOnlyFolderCostLinesNotRuns) {
+  testing_support::TempFolder folder("full");
+  const std::string mountPoint = folder.path().string();
+  if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{mountPoint};
+  const std::string dir = mountPoint + "/data";
+  auto [firstRc, first] = RunBrinewick("--headless --bot --runs 2 --data-dir " + dir);
+  ASSERT_EQ(firstRc, 0) << first;
+  const int coins = svc::EncryptedPrefsStore(dir).GetInt("TotalScore");
+  {
+    std::ofstream fill(mountPoint + "/fill", std::ios::binary);
+    const std::string block(4096, '\0');
+    while (fill.write(block.data(), block.size())) {
+    }
+  }
+  auto [fullRc, full] = RunBrinewick("--headless --bot --runs 2 --data-dir " + dir);
+  EXPECT_EQ(fullRc, 0) << full;
+  EXPECT_NE(full.find("prefs: could not save " + dir + "/prefs.bin: No space left on device"), std::string::npos)
+      << full;
+  EXPECT_EQ(svc::EncryptedPrefsStore(dir).GetInt("TotalScore"), coins) << "the last good generation is whole";
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+
+  fs::remove(mountPoint + "/fill");
+  ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
+  auto [roRc, ro] = RunBrinewick("--headless --bot --runs 2 --data-dir " + dir);
+  EXPECT_EQ(roRc, 0) << ro;
+  EXPECT_NE(ro.find("cannot create a temp file: Read-only file system"), std::string::npos) << ro;
+  EXPECT_NE(ro.find("running without the lock"), std::string::npos) << ro;
+  EXPECT_EQ(svc::EncryptedPrefsStore(dir).GetInt("TotalScore"), coins);
 }
 
 }  // namespace
