@@ -13,6 +13,7 @@
 #include "SessionDriver.h"
 #include "WindowRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Settings.h"
 #include "services/Browser.h"
 #include "services/PrefsStore.h"
@@ -26,8 +27,10 @@ constexpr double kRunsSecondsCapPerRun = 600;
 
 bool CanWrite(const std::string& target) {
   if (target == "-") return true;
-  std::ofstream probe(target, std::ios::binary | std::ios::trunc);
-  return bool(probe);
+  std::string why;
+  std::FILE* probe = eng::SafeFile::OpenFresh(target, why);
+  if (probe) std::fclose(probe);
+  return probe != nullptr;
 }
 
 const char* StopName(SessionDriver::Stop stop) {

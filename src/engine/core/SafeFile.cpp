@@ -99,6 +99,20 @@ std::FILE* SafeFile::OpenAppend(const fs::path& path, std::string& why) {
   return file;
 }
 
+std::FILE* SafeFile::OpenFresh(const fs::path& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = ErrnoText();
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "w");
+  if (!file) {
+    why = ErrnoText();
+    ::close(fd);
+  }
+  return file;
+}
+
 SafeFile::Read SafeFile::ReadCapped(const fs::path& path, std::size_t maxBytes, std::string& out,
                                     std::string& why) {
   out.clear();

@@ -28,6 +28,9 @@ class SafeFile {
                       const std::function<bool(std::string&)>& beforeRename = {});
   // Opened for appending, created 0600 when missing; null with `why` when it cannot be.
   static std::FILE* OpenAppend(const std::filesystem::path& path, std::string& why);
+  // Opened empty for writing a stream (a trace), created 0644 when missing, never through a
+  // link; null with `why` when it cannot be.
+  static std::FILE* OpenFresh(const std::filesystem::path& path, std::string& why);
   // A whole file of at most `maxBytes`: Missing when there is none, Refused with `why`.
   static Read ReadCapped(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                          std::string& why);
