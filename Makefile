@@ -50,9 +50,13 @@ crashtest: build
 soak: build
 	cmake --preset asan-ubsan >/dev/null
 	cmake --build --preset asan-ubsan -j $(JOBS) --target brinewick memory_soak
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	@rm -f build/asan-ubsan/soak-report.*
+	ASAN_OPTIONS=detect_leaks=1:log_path=$(CURDIR)/build/asan-ubsan/soak-report \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(CURDIR)/build/asan-ubsan/soak-report \
 	  ./build/asan-ubsan/tools/memory_soak --exe build/asan-ubsan/brinewick --runs $(RUNS)
+	@if ls build/asan-ubsan/soak-report.* >/dev/null 2>&1; then cat build/asan-ubsan/soak-report.*; exit 1; fi
+	@echo "soak: no sanitizer report"
 	./build/release/tools/memory_soak --exe build/release/brinewick --runs $(RSS_RUNS) --compare 100
 
 clean:
