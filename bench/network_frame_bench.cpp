@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/state/TimeManager.h"
+#include "services/DesktopNotificationService.h"
 #include "services/DeviceClock.h"
 #include "services/NotificationService.h"
 #include "services/Platform.h"
@@ -68,7 +69,7 @@ void BM_LongestFrameWithSilentNetwork(benchmark::State& state) {
 
   brinewick::DefineSettings();
   eng::Log::SetStderr(false);
-  double longestMs = 0, frames = 0, readyAfterMs = -1;
+  double longestMs = 0, frames = 0, readyAfterMs = -1, busWaiting = 0;
   for (auto _ : state) {
     brinewick::Session session({(dir / "data").string(), 1, (dir / "remote.json").string()});
     session.Boot();
@@ -95,11 +96,15 @@ void BM_LongestFrameWithSilentNetwork(benchmark::State& state) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // The reminder went to the bus and still waits for its handshake.
+    if (auto* desktop = dynamic_cast<svc::DesktopNotificationService*>(session.platform().notifications.get()))
+      busWaiting = desktop->Notifier().AwaitingAnswers() ? 1 : 0;
   }
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["frames"] = frames;
   state.counters["time_ready_after_ms"] = readyAfterMs;
   state.counters["under_20ms"] = longestMs < 20 ? 1 : 0;
+  state.counters["bus_waiting"] = busWaiting;
   ::close(udp);
   ::close(bus);
   fs::remove_all(dir);
