@@ -135,7 +135,6 @@ SntpResult SntpClient::Query(const std::string& host, int timeoutMs) {
 
 SntpQuery SntpQuery::Start(const std::string& host, int timeoutMs) {
   SntpQuery query;
-  query.host_ = host;
   query.shared_ = std::make_shared<Shared>();
   // Detached: a resolver that hangs keeps only its own thread, never the frame or the exit.
   std::thread([shared = query.shared_, host, timeoutMs] {
@@ -156,7 +155,6 @@ std::optional<SntpResult> SntpQuery::Poll() {
   }
   if (!result) return std::nullopt;
   shared_.reset();
-  if (!result->ok) eng::Log::Info("sntp: " + eng::Log::Excerpt(host_, 80) + ": " + result->error);
   return result;
 }
 

@@ -42,7 +42,7 @@ class SntpClient {
 class SntpQuery {
  public:
   static SntpQuery Start(const std::string& host, int timeoutMs);
-  // The result once it is there (a failure also logs its line then), else empty.
+  // The result once it is there, else empty. No log line: the caller says what it means.
   std::optional<SntpResult> Poll();
 
  private:
@@ -50,7 +50,6 @@ class SntpQuery {
     std::mutex mutex;
     std::optional<SntpResult> result;
   };
-  std::string host_;
   std::shared_ptr<Shared> shared_;
 };
 
