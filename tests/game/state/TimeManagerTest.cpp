@@ -127,17 +127,21 @@ TEST_F(TimeManagerTest, TimersRestartEarlyAtCompletionAndCorrectOnlyBackwards) {
 TEST_F(TimeManagerTest, CompletesInTheFrameTheAnswerArrivesAndLogsInEveryBuild) {
   eng::Log::SetDevLogging(false);  // as a release build
   eng::LogCapture log;
-  test::LoopbackUdpServer good([](const Bytes&) { return Reply(svc::DeviceClock::UnixNow() + 60); });
+  const int64_t trusted = svc::DeviceClock::UnixNow() + 60;
+  test::LoopbackUdpServer good([trusted](const Bytes&) { return Reply(trusted); });
   Servers(good.HostPort());
   Launch();
-  Frames(1);  // starts the query
-  for (int i = 0; i < 500 && good.Requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_EQ(good.Requests().size(), 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the reply is in by now
-  Frames(1);
+  // Frame by frame: the frame that takes the answer in ("OK") is the one that completes.
+  bool answered = false;
+  for (int i = 0; i < 5000 && !answered; ++i) {
+    Frames(1);
+    answered = log.Contains("TM: GetNtpTime OK");
+    if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(answered);
   EXPECT_TRUE(tm().IsReady()) << "no frame of waiting after the answer";
+  EXPECT_NEAR(tm().serverTimeDelta(), 60, 1);
   EXPECT_TRUE(log.Contains("TM: GetNtpTime from server: " + good.HostPort()));
-  EXPECT_TRUE(log.Contains("TM: GetNtpTime OK"));
 }
 
 TEST_F(TimeManagerTest, AFailedQueryIsLoggedAndAListOfMoreThanSixteenIsCut) {
