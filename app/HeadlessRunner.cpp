@@ -55,7 +55,8 @@ int HeadlessRunner::Run() {
     std::printf("%s\n", platform->prefs->ToJson().dump(2).c_str());
     return 0;
   }
-  if (!options_.remoteConfig.empty() && !std::filesystem::is_regular_file(options_.remoteConfig)) {
+  std::error_code ec;
+  if (!options_.remoteConfig.empty() && !std::filesystem::is_regular_file(options_.remoteConfig, ec)) {
     std::fprintf(stderr, "brinewick: --remote-config: no such file '%s'\n", options_.remoteConfig.c_str());
     return 2;
   }
