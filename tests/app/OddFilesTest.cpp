@@ -48,7 +48,8 @@ TEST_P(OddFilesTest, AFolderAtASavedFilesNameIsPassedOver) {
 
 INSTANTIATE_TEST_SUITE_P(SavedFiles, OddFilesTest,
                          ::testing::Values("prefs.bin", "prefs.bin.prev", "notifications.json",
-                                           "remote-config.json", "analytics.jsonl", "brinewick.log"),
+                                           "remote-config.json", "analytics.jsonl", "brinewick.log",
+                                           "leaderboards.sqlite", "brinewick.lock"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)
