@@ -2,8 +2,12 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+N ?= 300
+RUNS ?= 1000
+RSS_RUNS ?= 10000
 
-.PHONY: run test build debug bench board deps clean install
+.PHONY: run test build debug bench board deps clean install fuzz crashtest soak
 
 deps:
 	@scripts/install-deps
@@ -32,6 +36,37 @@ bench: build
 # A local global board: redis-server, one service, two workers (Ctrl-C stops them).
 board: build
 	scripts/board-stack build/release
+
+# Each harness for FUZZ_SECONDS, from its seeds in fuzz/corpus; what it finds new is kept
+# in build/fuzz/corpus, a crash as build/fuzz/crash-* (replay: make test, or run the fuzzer on it).
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	@set -e; for f in build/fuzz/fuzz/fuzz_*; do \
+	  name=$${f##*/fuzz_}; mkdir -p build/fuzz/corpus/$$name; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/crash-$$name- \
+	    build/fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY)" || true; \
+	  ls build/fuzz/crash-$$name-* >/dev/null 2>&1 && { echo "$$name: crash found"; exit 1; } || true; \
+	done
+
+# N kills of real headless sessions on one data folder, the store checked after each.
+crashtest: build
+	./build/release/tools/crash_campaign --exe build/release/brinewick --kills $(N)
+
+# RUNS bot runs under ASan, UBSan and LSan (any leak or error fails it), then the release
+# build's peak memory after 100 and after RSS_RUNS runs.
+soak: build
+	cmake --preset asan-ubsan >/dev/null
+	cmake --build --preset asan-ubsan -j $(JOBS) --target brinewick memory_soak
+	@rm -f build/asan-ubsan/soak-report.*
+	ASAN_OPTIONS=detect_leaks=1:log_path=$(CURDIR)/build/asan-ubsan/soak-report \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(CURDIR)/build/asan-ubsan/soak-report \
+	  ./build/asan-ubsan/tools/memory_soak --exe build/asan-ubsan/brinewick --runs $(RUNS)
+	@if ls build/asan-ubsan/soak-report.* >/dev/null 2>&1; then cat build/asan-ubsan/soak-report.*; exit 1; fi
+	@echo "soak: no sanitizer report"
+	./build/release/tools/memory_soak --exe build/release/brinewick --runs $(RSS_RUNS) --compare 100
 
 clean:
 	rm -rf build

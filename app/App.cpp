@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DataFolderLock.h"
 #include "HeadlessRunner.h"
 #include "Options.h"
 #include "ReplayRunner.h"
@@ -46,6 +47,18 @@ int RunApp(int argc, char** argv) {
   if (!eng::Paths::EnsureDir(dataDir)) {
     std::fprintf(stderr, "brinewick: --data-dir: cannot create '%s'\n", dataDir.c_str());
     return 2;
+  }
+  // Before the log, the saves and any window: a second copy touches none of them.
+  static DataFolderLock lock;
+  std::string lockWhy;
+  switch (lock.Take(dataDir, lockWhy)) {
+    case DataFolderLock::Result::Busy:
+      std::fprintf(stderr, "brinewick: %s\n", lockWhy.c_str());
+      return 2;
+    case DataFolderLock::Result::Unavailable:
+      eng::Log::Warning("brinewick: " + lockWhy + "; running without the lock");
+      break;
+    case DataFolderLock::Result::Taken: break;
   }
   eng::Log::OpenFile(dataDir + "/brinewick.log");
 

@@ -14,7 +14,9 @@
 #include "WindowRunner.h"
 #include "WindowSize.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Settings.h"
+#include "services/Browser.h"
 #include "services/PlayerIdentity.h"
 #include "services/PrefsStore.h"
 
@@ -27,8 +29,10 @@ constexpr double kRunsSecondsCapPerRun = 600;
 
 bool CanWrite(const std::string& target) {
   if (target == "-") return true;
-  std::ofstream probe(target, std::ios::binary | std::ios::trunc);
-  return bool(probe);
+  std::string why;
+  std::FILE* probe = eng::SafeFile::OpenFresh(target, why);
+  if (probe) std::fclose(probe);
+  return probe != nullptr;
 }
 
 const char* StopName(SessionDriver::Stop stop) {
@@ -46,6 +50,8 @@ HeadlessRunner::HeadlessRunner(const Options& options, std::string dataDir)
     : options_(options), dataDir_(std::move(dataDir)) {}
 
 int HeadlessRunner::Run() {
+  // Headless is a platform with no desktop: an address pressed is traced, never opened.
+  svc::Browser::SetOpener("");
   if (options_.prefsDump) {
     std::unique_ptr<svc::Platform> platform = MakePlatform(dataDir_);
     nlohmann::json dump = platform->prefs->ToJson();
@@ -53,7 +59,8 @@ int HeadlessRunner::Run() {
     std::printf("%s\n", dump.dump(2).c_str());
     return 0;
   }
-  if (!options_.remoteConfig.empty() && !std::filesystem::is_regular_file(options_.remoteConfig)) {
+  std::error_code ec;
+  if (!options_.remoteConfig.empty() && !std::filesystem::is_regular_file(options_.remoteConfig, ec)) {
     std::fprintf(stderr, "brinewick: --remote-config: no such file '%s'\n", options_.remoteConfig.c_str());
     return 2;
   }

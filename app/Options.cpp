@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
 namespace brinewick {
@@ -66,17 +67,17 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--seed") {
       if (!needValue(v)) return fail("--seed needs a value");
       auto n = ParseInt(v, 0, 4294967295LL);
-      if (!n) return fail("--seed: '" + v + "' is not a whole number from 0 to 4294967295");
+      if (!n) return fail("--seed: '" + eng::Log::Excerpt(v) + "' is not a whole number from 0 to 4294967295");
       o.seed = uint32_t(*n);
     } else if (arg == "--frames") {
       if (!needValue(v)) return fail("--frames needs a value");
       auto n = ParseInt(v, 0, int64_t(1) << 40);
-      if (!n) return fail("--frames: '" + v + "' is not a whole number of frames");
+      if (!n) return fail("--frames: '" + eng::Log::Excerpt(v) + "' is not a whole number of frames");
       o.frames = *n;
     } else if (arg == "--seconds") {
       if (!needValue(v)) return fail("--seconds needs a value");
       auto s = ParseSeconds(v);
-      if (!s) return fail("--seconds: '" + v + "' is not a number of seconds");
+      if (!s) return fail("--seconds: '" + eng::Log::Excerpt(v) + "' is not a number of seconds");
       o.seconds = *s;
     } else if (arg == "--data-dir") {
       if (!needValue(v) || v.empty()) return fail("--data-dir needs a folder");
@@ -84,10 +85,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--set") {
       if (!needValue(v)) return fail("--set needs KEY=VALUE");
       size_t eq = v.find('=');
-      if (eq == std::string::npos || eq == 0) return fail("--set: '" + v + "' is not KEY=VALUE");
+      if (eq == std::string::npos || eq == 0) return fail("--set: '" + eng::Log::Excerpt(v) + "' is not KEY=VALUE");
       std::string key = v.substr(0, eq);
       if (!eng::Settings::Global().IsDefined(key))
-        return fail("--set: '" + key + "' is not a setting (see --help)");
+        return fail("--set: '" + eng::Log::Excerpt(key) + "' is not a setting (see --help)");
       o.sets.emplace_back(key, v.substr(eq + 1));
     } else if (arg == "--remote-config") {
       if (!needValue(v) || v.empty()) return fail("--remote-config needs a file");
@@ -105,7 +106,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--runs") {
       if (!needValue(v)) return fail("--runs needs a value");
       auto n = ParseInt(v, 1, 1000000);
-      if (!n) return fail("--runs: '" + v + "' is not a whole number of runs from 1");
+      if (!n) return fail("--runs: '" + eng::Log::Excerpt(v) + "' is not a whole number of runs from 1");
       o.runs = int(*n);
     } else if (arg == "--screenshot") {
       if (!needValue(v) || v.empty()) return fail("--screenshot needs a PNG file");
@@ -113,7 +114,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--at") {
       if (!needValue(v)) return fail("--at needs a number of seconds");
       auto s = ParseSeconds(v);
-      if (!s) return fail("--at: '" + v + "' is not a number of seconds");
+      if (!s) return fail("--at: '" + eng::Log::Excerpt(v) + "' is not a number of seconds");
       o.at = *s;
     } else if (arg == "--report") {
       if (!needValue(v) || v.empty()) return fail("--report needs a file or -");
@@ -126,10 +127,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.verify = v;
     } else if (arg == "--log") {
       if (!needValue(v)) return fail("--log needs dev or release");
-      if (v != "dev" && v != "release") return fail("--log: '" + v + "' is not dev or release");
+      if (v != "dev" && v != "release") return fail("--log: '" + eng::Log::Excerpt(v) + "' is not dev or release");
       o.log = v;
     } else {
-      return fail("unknown option '" + arg + "' (see --help)");
+      return fail("unknown option '" + eng::Log::Excerpt(arg) + "' (see --help)");
     }
   }
   if (!o.screenshot.empty() && !o.at) return fail("--screenshot needs --at S");

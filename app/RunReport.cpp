@@ -1,5 +1,6 @@
 #include "RunReport.h"
 
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include "TraceEvent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "engine/core/SafeFile.h"
 #include "game/state/StatePersister.h"
 #include "services/PrefsStore.h"
 
@@ -82,15 +84,14 @@ nlohmann::json RunReport::ToJson(const svc::PrefsStore& store, double sessionSec
 }
 
 bool WriteReport(const std::string& target, const nlohmann::json& report) {
-  std::string text = report.dump(2) + "\n";
+  std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (target == "-") {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     return true;
   }
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out << text;
-  return bool(out.flush());
+  std::string why;
+  return eng::SafeFile::Replace(target, text, why);
 }
 
 }  // namespace brinewick

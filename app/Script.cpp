@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace brinewick {
 namespace {
 
@@ -74,11 +76,11 @@ ScriptParse ParseScript(std::string_view text) {
 
     std::string_view timeWord = TakeWord(line);
     std::optional<double> time = ParseTime(timeWord);
-    if (!time) return fail("'" + std::string(timeWord) + "' is not a time in seconds");
+    if (!time) return fail("'" + eng::Log::Excerpt(timeWord) + "' is not a time in seconds");
     std::string_view kindWord = TakeWord(line);
     if (kindWord.empty()) return fail("an action must follow the time");
     std::optional<ScriptAction::Kind> kind = ParseKind(kindWord);
-    if (!kind) return fail("unknown action '" + std::string(kindWord) + "' (tap, press, pause, resume, quit)");
+    if (!kind) return fail("unknown action '" + eng::Log::Excerpt(kindWord) + "' (tap, press, pause, resume, quit)");
 
     ScriptAction action;
     action.time = *time;
@@ -88,10 +90,10 @@ ScriptParse ParseScript(std::string_view text) {
       if (line.empty()) return fail("press needs an object name");
       action.target = std::string(line);  // the rest of the line: names may hold spaces
     } else if (!line.empty()) {
-      return fail("'" + std::string(line) + "' after " + std::string(kindWord));
+      return fail("'" + eng::Log::Excerpt(line) + "' after " + std::string(kindWord));
     }
     if (!script.actions.empty() && action.time < script.actions.back().time)
-      return fail("time " + std::string(timeWord) + " is before the line above");
+      return fail("time " + eng::Log::Excerpt(timeWord) + " is before the line above");
     script.actions.push_back(std::move(action));
   }
   result.script = std::move(script);

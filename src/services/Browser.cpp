@@ -25,10 +25,12 @@ void Browser::SetOpener(std::string program) { opener_ = std::move(program); }
 
 bool Browser::Open(const std::string& url) {
   if (!IsWebAddress(url)) {
-    eng::Log::Warning("browser: refused to open '" + url + "': only http and https addresses open");
+    eng::Log::Warning("browser: refused to open '" + eng::Log::Excerpt(url, 200) + "': only http and https addresses open");
     return false;
   }
   eng::Trace::Emit("open-url").Add("url", url);
+  // A bounded record: a long bot session presses links for ever.
+  if (opened_.size() >= kOpenedKept) opened_.erase(opened_.begin(), opened_.begin() + kOpenedKept / 2);
   opened_.push_back(url);
   if (opener_.empty()) return true;  // headless: recorded only
   std::string program = opener_;

@@ -3,6 +3,8 @@
 #include <dbus/dbus.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -80,13 +82,52 @@ std::string ErrorText(const DBusError& error) {
 
 }  // namespace
 
+// What the worker hands over: the connection or why there is none.
+struct DesktopNotifier::Attempt {
+  std::mutex mutex;
+  bool done = false;
+  bool abandoned = false;  // the notifier is gone: the worker closes what it made
+  DBusConnection* connection = nullptr;
+  std::string error;
+};
+
+namespace {
+
+void CloseConnection(DBusConnection* connection) {
+  dbus_connection_close(connection);
+  dbus_connection_unref(connection);
+}
+
+}  // namespace
+
 DesktopNotifier::DesktopNotifier(std::string appName, std::string busAddress)
     : appName_(std::move(appName)), busAddress_(std::move(busAddress)) {}
 
-DesktopNotifier::~DesktopNotifier() { Disconnect(); }
+DesktopNotifier::~DesktopNotifier() {
+  Disconnect();
+  if (attempt_) {
+    std::lock_guard<std::mutex> lock(attempt_->mutex);
+    attempt_->abandoned = true;
+    if (attempt_->connection) CloseConnection(std::exchange(attempt_->connection, nullptr));
+  }
+}
 
 void DesktopNotifier::Show(const DesktopNotification& notification) {
-  if (!Connect()) return;
+  for (const std::string* text : std::initializer_list<const std::string*>{&appName_, &notification.summary, &notification.body, &notification.icon,
+                                  &notification.image}) {
+    if (!IsValidUtf8(*text)) {
+      eng::Log::Warning("Notifications: a notification with a text that is not UTF-8 was dropped");
+      return;
+    }
+  }
+  if (Connect()) {
+    Send(notification, closeGeneration_);
+  } else if (attempt_) {
+    queued_.push_back({notification, closeGeneration_});
+  }
+}
+
+void DesktopNotifier::Send(const DesktopNotification& notification, unsigned closeGeneration) {
   DBusMessage* message = dbus_message_new_method_call(kService, kPath, kInterface, "Notify");
   if (!message) return;
   DBusPendingCall* call = nullptr;
@@ -96,22 +137,23 @@ void DesktopNotifier::Show(const DesktopNotification& notification) {
              !call) {
     eng::Log::Warning("Notifications: could not send a notification to the desktop");
   } else {
-    pending_.push_back({call, closeGeneration_});
+    pending_.push_back({call, closeGeneration});
   }
   dbus_message_unref(message);
-  dbus_connection_flush(connection_);
+  dbus_connection_read_write(connection_, 0);  // writes what the socket takes now, never waits
 }
 
 void DesktopNotifier::CloseAll() {
   ++closeGeneration_;
   if (connection_) {
     for (std::uint32_t id : shown_) SendClose(id);
-    dbus_connection_flush(connection_);
+    dbus_connection_read_write(connection_, 0);
   }
   shown_.clear();
 }
 
 void DesktopNotifier::Pump() {
+  TakeConnection();
   if (!connection_) return;
   dbus_connection_read_write(connection_, 0);
   while (dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
@@ -130,38 +172,67 @@ void DesktopNotifier::Pump() {
     dbus_pending_call_unref(done.call);
   }
   if (dbus_connection_get_is_connected(connection_))
-    dbus_connection_flush(connection_);  // closes sent on arrival
+    dbus_connection_read_write(connection_, 0);  // closes sent on arrival
   else
     Disconnect();
 }
 
 bool DesktopNotifier::Connect() {
+  TakeConnection();
   if (connection_ && dbus_connection_get_is_connected(connection_)) return true;
+  if (attempt_) return false;  // the worker is still at it
   Disconnect();
   const std::string address = busAddress_.empty() ? SessionBusAddress() : busAddress_;
   if (address.empty()) {
     ReportUnavailable("no session bus");
     return false;
   }
-  DBusError error;
-  dbus_error_init(&error);
-  // A private connection is ours alone to close, and never exits the process on hang-up.
-  DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
-  if (connection) {
-    dbus_connection_set_exit_on_disconnect(connection, FALSE);
-    if (!dbus_bus_register(connection, &error)) {
-      dbus_connection_close(connection);
-      dbus_connection_unref(connection);
-      connection = nullptr;
+  attempt_ = std::make_shared<Attempt>();
+  // Detached: a bus that never answers keeps only this thread, never a frame or the exit.
+  std::thread([attempt = attempt_, address] {
+    DBusError error;
+    dbus_error_init(&error);
+    // A private connection is ours alone to close, and never exits the process on hang-up.
+    DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
+    if (connection) {
+      dbus_connection_set_exit_on_disconnect(connection, FALSE);
+      if (!dbus_bus_register(connection, &error)) {
+        CloseConnection(connection);
+        connection = nullptr;
+      }
     }
-  }
-  if (!connection) {
-    ReportUnavailable("no session bus (" + ErrorText(error) + ")");
+    std::lock_guard<std::mutex> lock(attempt->mutex);
+    attempt->done = true;
+    if (!connection) attempt->error = ErrorText(error);
     dbus_error_free(&error);
-    return false;
+    if (attempt->abandoned) {
+      if (connection) CloseConnection(connection);
+    } else {
+      attempt->connection = connection;
+    }
+  }).detach();
+  return false;
+}
+
+void DesktopNotifier::TakeConnection() {
+  if (!attempt_) return;
+  DBusConnection* connection = nullptr;
+  std::string error;
+  {
+    std::lock_guard<std::mutex> lock(attempt_->mutex);
+    if (!attempt_->done) return;
+    connection = std::exchange(attempt_->connection, nullptr);
+    error = attempt_->error;
+  }
+  attempt_.reset();
+  std::vector<Queued> queued;
+  queued.swap(queued_);
+  if (!connection) {
+    ReportUnavailable("no session bus (" + error + ")");
+    return;
   }
   connection_ = connection;
-  return true;
+  for (const Queued& q : queued) Send(q.notification, q.closeGeneration);
 }
 
 void DesktopNotifier::Disconnect() {
@@ -171,8 +242,7 @@ void DesktopNotifier::Disconnect() {
   }
   pending_.clear();
   if (connection_) {
-    dbus_connection_close(connection_);
-    dbus_connection_unref(connection_);
+    CloseConnection(connection_);
     connection_ = nullptr;
   }
 }

@@ -1,78 +1,19 @@
 #include "services/EncryptedPrefsStore.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace svc {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-namespace {
-
-bool ReadWholeFile(const fs::path& path, Bytes& out, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::string("cannot read: ") + std::strerror(errno);
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "read error";
-    return false;
-  }
-  return true;
-}
-
-// Leaves no partial file behind when it fails.
-bool WriteFileSynced(const fs::path& path, const Bytes& data, std::string& why) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n >= 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (errno != EINTR) {
-      ok = false;
-    }
-  }
-  ok = ok && ::fsync(fd) == 0;
-  if (!ok) why = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) ::unlink(path.c_str());
-  return ok;
-}
-
-// Makes the renames in the folder durable.
-bool SyncFolder(const fs::path& folder, std::string& why) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    why = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  ::close(fd);
-  return true;
-}
-
-}  // namespace
 
 EncryptedPrefsStore::EncryptedPrefsStore(fs::path folder, std::string_view keyText,
                                          std::string_view salt)
@@ -91,6 +32,7 @@ EncryptedPrefsStore::EncryptedPrefsStore(fs::path folder, std::string_view keyTe
                     ec.message());
     return;
   }
+  eng::SafeFile::RemoveStaleTemps(CurrentPath());
   if (LoadFile(CurrentPath()) != FileState::Ok && LoadFile(PreviousPath()) == FileState::Ok) {
     eng::Log::Warning("prefs: using the previous generation (" + std::to_string(generation_) +
                       ")");
@@ -100,12 +42,11 @@ EncryptedPrefsStore::EncryptedPrefsStore(fs::path folder, std::string_view keyTe
 EncryptedPrefsStore::~EncryptedPrefsStore() { sodium_memzero(key_.data(), key_.size()); }
 
 EncryptedPrefsStore::FileState EncryptedPrefsStore::LoadFile(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return FileState::Missing;
-  Bytes file;
-  std::string why;
+  std::string bytes, why;
+  const eng::SafeFile::Read read = eng::SafeFile::ReadCapped(path, kMaxFileBytes, bytes, why);
+  if (read == eng::SafeFile::Read::Missing) return FileState::Missing;
   std::optional<PrefsContents> contents;
-  if (ReadWholeFile(path, file, why)) contents = UnsealPrefs(file, key_, why);
+  if (read == eng::SafeFile::Read::Ok) contents = UnsealPrefs(Bytes(bytes.begin(), bytes.end()), key_, why);
   if (!contents) {
     MoveAside(path, why);
     return FileState::Damaged;
@@ -151,24 +92,36 @@ bool EncryptedPrefsStore::Save() {
 
   std::error_code ec;
   fs::create_directories(folder_, ec);  // the folder may have been removed while we ran
-  const fs::path temp = folder_ / (std::string(kFileName) + ".tmp");
+  const Bytes sealed = SealPrefs({values_, generation_ + 1}, key_);
+  bool renamed = false;
   std::string why;
-  if (!WriteFileSynced(temp, SealPrefs({values_, generation_ + 1}, key_), why)) {
+  const bool saved = eng::SafeFile::Replace(
+      CurrentPath(), std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()), why,
+      [&](std::string&) {
+        KeepAsPrevious();
+        renamed = true;
+        return true;
+      });
+  if (renamed) ++generation_;  // the new file is in place even if the folder flush failed
+  if (!saved) {
     eng::Log::Error(failed + why);
     return false;
   }
-  if (fs::exists(CurrentPath(), ec)) fs::rename(CurrentPath(), PreviousPath(), ec);
-  if (!ec) fs::rename(temp, CurrentPath(), ec);
-  if (ec) {
-    eng::Log::Error(failed + ec.message());
-    return false;
-  }
-  ++generation_;
-  if (!SyncFolder(folder_, why)) {
-    eng::Log::Error(failed + "flushing the folder: " + why);
-    return false;
-  }
   return true;
+}
+
+void EncryptedPrefsStore::KeepAsPrevious() {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(CurrentPath(), ec))) return;
+  fs::rename(CurrentPath(), PreviousPath(), ec);
+  if (!ec) return;
+  // Something that is no store sits at the previous name: it goes aside, not in the way.
+  if (MoveAside(PreviousPath(), "not a store")) {
+    ec.clear();
+    fs::rename(CurrentPath(), PreviousPath(), ec);
+    if (!ec) return;
+  }
+  eng::Log::Warning("prefs: the previous generation is not kept: " + ec.message());
 }
 
 template <class T>

@@ -3,7 +3,7 @@
 // sealed with XChaCha20-Poly1305 under a key derived (BLAKE2b) from a key text and a salt.
 //
 // Rules:
-// - Save writes a temporary file, flushes it, keeps the current file as the previous
+// - Save writes a temporary file of its own (SafeFile), flushes it, keeps the current file as the previous
 //   generation, renames the temporary file into place and flushes the folder. A save
 //   killed at any moment leaves the old or the new generation readable.
 // - A file that fails to open (damaged, truncated, edited, another key) is renamed to
@@ -26,6 +26,8 @@ class EncryptedPrefsStore final : public PrefsStore {
   static constexpr std::string_view kDefaultKeyText = "Xq7rT2mVb9LcW4zHs1NpK8dFj3GyE6uA";
   static constexpr std::string_view kDefaultSalt = "q8#Lw2!zR5^tY1&kP";
   static constexpr std::string_view kFileName = "prefs.bin";
+  // A store holds a few hundred short values; anything bigger is no store of ours.
+  static constexpr std::size_t kMaxFileBytes = 4 << 20;
   static_assert(kDefaultKeyText.size() == 32);
   static_assert(kDefaultSalt.size() == 17);
 
@@ -67,6 +69,8 @@ class EncryptedPrefsStore final : public PrefsStore {
   // Loads the file into the map when it opens; moves it aside when it is damaged.
   FileState LoadFile(const std::filesystem::path& path);
   bool MoveAside(const std::filesystem::path& path, const std::string& why);
+  // Renames the current file to the previous generation's name.
+  void KeepAsPrevious();
   void Put(std::string_view key, PrefsValue value);
   template <class T>
   const T* Find(std::string_view key) const;

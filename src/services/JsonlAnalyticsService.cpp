@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace svc {
 namespace {
@@ -126,15 +127,15 @@ void JsonlAnalyticsService::Append(const nlohmann::ordered_json& fields) {
 
   std::error_code ec;
   std::filesystem::create_directories(path_.parent_path(), ec);
-  FILE* file = std::fopen(path_.c_str(), "a");
+  std::string why;
+  FILE* file = eng::SafeFile::OpenAppend(path_, why);
   bool ok = file != nullptr;
-  int err = errno;
   if (file) {
     ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (!ok) err = errno;
+    if (!ok) why = std::strerror(errno);
     if (std::fclose(file) != 0 && ok) {
       ok = false;
-      err = errno;
+      why = std::strerror(errno);
     }
   }
   if (ok) {
@@ -142,7 +143,7 @@ void JsonlAnalyticsService::Append(const nlohmann::ordered_json& fields) {
     return;
   }
   if (!writeFailing_) {
-    eng::Log::Error(std::string(kPrefix) + "cannot write " + path_.string() + ": " + std::strerror(err) +
+    eng::Log::Error(std::string(kPrefix) + "cannot write " + path_.string() + ": " + why +
                     "; events are dropped until a write succeeds");
   }
   writeFailing_ = true;

@@ -111,7 +111,7 @@ Outcome CheckAndPrepare(sqlite3* db, std::string& error) {
 Outcome TryOpen(const fs::path& path, sqlite3*& db, std::string& error) {
   db = nullptr;
   const int code =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (code != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     sqlite3_close(db);

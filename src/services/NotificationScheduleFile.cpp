@@ -1,19 +1,13 @@
 #include "services/NotificationScheduleFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace svc {
 namespace {
@@ -22,6 +16,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
+// A schedule is a few dozen entries; a file far bigger is not one of ours.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 std::string StringField(const json& object, const char* key) {
   const auto it = object.find(key);
@@ -61,25 +57,6 @@ std::optional<ScheduledNotification> ReadNotification(const json& entry) {
        StringField(entry, "largeIcon"), StringField(entry, "channel"), *fireTime}};
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
 bool SaveFailed(const fs::path& path, const std::string& why) {
   eng::Log::Warning("Notifications: could not save " + path.string() + ": " + why);
   return false;
@@ -88,15 +65,26 @@ bool SaveFailed(const fs::path& path, const std::string& why) {
 }  // namespace
 
 NotificationSchedule LoadNotificationSchedule(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
-  const std::optional<std::string> text = ReadWholeFile(path);
-  const json document = text ? json::parse(*text, nullptr, false) : json();
+  eng::SafeFile::RemoveStaleTemps(path);
+  std::string text, why;
+  switch (eng::SafeFile::ReadCapped(path, kMaxFileBytes, text, why)) {
+    case eng::SafeFile::Read::Missing: return {};
+    case eng::SafeFile::Read::Refused:
+      eng::Log::Warning("Notifications: cannot read " + path.string() + " (" + why +
+                        "); starting with an empty schedule");
+      return {};
+    case eng::SafeFile::Read::Ok: break;
+  }
+  return ParseNotificationSchedule(text, path.string());
+}
+
+NotificationSchedule ParseNotificationSchedule(std::string_view text, const std::string& origin) {
+  const json document = json::parse(text, nullptr, false);
   const auto channels = document.is_object() ? document.find("channels") : document.end();
   const auto notifications = document.is_object() ? document.find("notifications") : document.end();
   if (!document.is_object() || (channels != document.end() && !channels->is_array()) ||
       (notifications != document.end() && !notifications->is_array())) {
-    eng::Log::Warning("Notifications: " + path.string() +
+    eng::Log::Warning("Notifications: " + origin +
                       " is damaged; starting with an empty schedule");
     return {};
   }
@@ -123,7 +111,7 @@ NotificationSchedule LoadNotificationSchedule(const fs::path& path) {
   }
   if (skipped > 0)
     eng::Log::Warning("Notifications: left out " + std::to_string(skipped) +
-                      " malformed entries of " + path.string());
+                      " malformed entries of " + origin);
   return schedule;
 }
 
@@ -152,32 +140,8 @@ bool SaveNotificationSchedule(const fs::path& path, const NotificationSchedule& 
 
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  fs::path temp = path;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return SaveFailed(path, std::strerror(errno));
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = written ? 0 : errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    fs::remove(temp, ec);
-    return SaveFailed(path, std::strerror(error));
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    const std::string why = ec.message();
-    fs::remove(temp, ec);
-    return SaveFailed(path, why);
-  }
-  // The rename itself is durable only once the folder is flushed.
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  std::string why;
+  if (!eng::SafeFile::Replace(path, bytes, why)) return SaveFailed(path, why);
   return true;
 }
 

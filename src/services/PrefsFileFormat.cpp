@@ -99,6 +99,12 @@ bool ParseRecords(const Bytes& plain, PrefsMap& values) {
 
 }  // namespace
 
+std::optional<PrefsMap> ParsePrefsRecords(const std::vector<unsigned char>& plain) {
+  PrefsMap values;
+  if (!ParseRecords(plain, values)) return std::nullopt;
+  return values;
+}
+
 PrefsKey DerivePrefsKey(std::string_view keyText, std::string_view salt) {
   PrefsKey key{};
   crypto_generichash_state state;

@@ -32,6 +32,9 @@ PrefsKey DerivePrefsKey(std::string_view keyText, std::string_view salt);
 // A fresh random nonce on every call.
 std::vector<unsigned char> SealPrefs(const PrefsContents& contents, const PrefsKey& key);
 
+// The records of an unsealed file; empty unless they are well-formed to the last byte.
+std::optional<PrefsMap> ParsePrefsRecords(const std::vector<unsigned char>& plain);
+
 // Empty, with `why` saying what is wrong, unless the bytes are a whole file sealed under `key`.
 std::optional<PrefsContents> UnsealPrefs(const std::vector<unsigned char>& file,
                                          const PrefsKey& key, std::string& why);

@@ -25,11 +25,11 @@ std::string CheckValue(const std::string& key, const json& v) {
   if (v.is_string() || v.is_number() || v.is_boolean()) return {};
   if (v.is_array()) {
     for (const json& element : v)
-      if (!FitsInt(element)) return "key '" + key + "' holds an array of other than integers";
+      if (!FitsInt(element)) return "key '" + eng::Log::Excerpt(key) + "' holds an array of other than integers";
     return {};
   }
-  if (v.is_null()) return "key '" + key + "' is null";
-  return "key '" + key + "' holds an object";
+  if (v.is_null()) return "key '" + eng::Log::Excerpt(key) + "' is null";
+  return "key '" + eng::Log::Excerpt(key) + "' holds an object";
 }
 
 std::string_view Trim(std::string_view s) {

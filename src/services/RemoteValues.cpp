@@ -1,52 +1,23 @@
 #include "services/RemoteValues.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace svc {
 namespace fs = std::filesystem;
 namespace {
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
-// Temp file, flushed to disk, then renamed over the old one: a crash leaves either the
-// old cache or the new one, never half of one.
-bool WriteAtomically(const fs::path& path, std::string_view text) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  const fs::path temp = path.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += size_t(n);
+// Saved documents are read whole only below the cap a fetch is held to.
+std::optional<std::string> ReadCapped(const fs::path& path, size_t maxBytes, std::string& why) {
+  std::string text;
+  if (eng::SafeFile::ReadCapped(path, maxBytes, text, why) != eng::SafeFile::Read::Ok) {
+    if (!why.empty()) why = ": " + why;
+    return std::nullopt;
   }
-  const bool flushed = written == text.size() && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !flushed) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  return text;
 }
 
 const char* SourceName(RemoteSource source) {
@@ -73,6 +44,7 @@ std::optional<RemoteDocument> Validate(std::string_view text, const std::string&
 
 RemoteValues::RemoteValues(fs::path dataDir) {
   if (!dataDir.empty()) cachePath_ = dataDir / kCacheFileName;
+  if (!cachePath_.empty()) eng::SafeFile::RemoveStaleTemps(cachePath_);
   LoadCache();
 }
 
@@ -85,9 +57,10 @@ bool RemoteValues::LoadDocument(std::string_view text) {
 }
 
 bool RemoteValues::LoadFile(const fs::path& path) {
-  std::optional<std::string> text = ReadWholeFile(path);
+  std::string why;
+  std::optional<std::string> text = ReadCapped(path, maxBodyBytes_, why);
   if (!text) {
-    eng::Log::Warning("remote values: cannot read '" + path.string() + "'");
+    eng::Log::Warning("remote values: cannot read '" + path.string() + "'" + why);
     return false;
   }
   std::optional<RemoteDocument> document = Validate(*text, "'" + path.string() + "'");
@@ -102,10 +75,11 @@ bool RemoteValues::LoadFile(const fs::path& path) {
 bool RemoteValues::LoadCache() {
   if (cachePath_.empty() || source_ == RemoteSource::File) return false;
   std::error_code ec;
-  if (!fs::exists(cachePath_, ec)) return false;  // nothing fetched yet: not a problem
-  std::optional<std::string> text = ReadWholeFile(cachePath_);
+  if (!fs::exists(fs::symlink_status(cachePath_, ec))) return false;  // nothing fetched yet: not a problem
+  std::string why;
+  std::optional<std::string> text = ReadCapped(cachePath_, maxBodyBytes_, why);
   if (!text) {
-    eng::Log::Warning("remote values: cannot read the cache '" + cachePath_.string() + "'");
+    eng::Log::Warning("remote values: cannot read the cache '" + cachePath_.string() + "'" + why);
     return false;
   }
   std::optional<RemoteDocument> document =
@@ -137,8 +111,9 @@ void RemoteValues::ApplyFetched(const FetchResult& result) {
   std::optional<RemoteDocument> document = Validate(result.body, "the reply of " + fetchUrl_);
   if (!document) return;
   fetchState_ = FetchState::Succeeded;
-  if (!cachePath_.empty() && !WriteAtomically(cachePath_, result.body))
-    eng::Log::Warning("remote values: cannot write the cache '" + cachePath_.string() + "'");
+  std::string why;
+  if (!cachePath_.empty() && !eng::SafeFile::Replace(cachePath_, result.body, why))
+    eng::Log::Warning("remote values: cannot write the cache '" + cachePath_.string() + "': " + why);
   if (source_ == RemoteSource::File) {
     eng::Log::Info("remote values: fetched document cached; the file stays in use");
     return;

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -56,7 +57,7 @@ bool SplitHostPort(const std::string& host, std::string& name, std::string& port
     const char* end = port.data() + port.size();
     auto [ptr, ec] = std::from_chars(port.data(), end, value);
     if (ec != std::errc() || ptr != end || value < 1 || value > 65535) {
-      error = "bad port '" + port + "'";
+      error = "bad port '" + eng::Log::Excerpt(port) + "'";
       return false;
     }
   }
@@ -67,8 +68,8 @@ bool SplitHostPort(const std::string& host, std::string& name, std::string& port
   return true;
 }
 
-SntpResult Fail(const std::string& host, std::string error) {
-  eng::Log::Info("sntp: " + host + ": " + error);
+// No log line here: a query may run on a worker, and the log belongs to the main thread.
+SntpResult Fail(const std::string&, std::string error) {
   SntpResult result;
   result.error = std::move(error);
   return result;
@@ -127,6 +128,37 @@ std::optional<int32_t> ParseSntpReply(const uint8_t* data, size_t size, std::str
 }
 
 SntpResult SntpClient::Query(const std::string& host, int timeoutMs) {
+  SntpResult result = QueryQuietly(host, timeoutMs);
+  if (!result.ok) eng::Log::Info("sntp: " + eng::Log::Excerpt(host, 80) + ": " + result.error);
+  return result;
+}
+
+SntpQuery SntpQuery::Start(const std::string& host, int timeoutMs) {
+  SntpQuery query;
+  query.shared_ = std::make_shared<Shared>();
+  // Detached: a resolver that hangs keeps only its own thread, never the frame or the exit.
+  std::thread([shared = query.shared_, host, timeoutMs] {
+    SntpResult result = SntpClient::QueryQuietly(host, timeoutMs);
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->result = std::move(result);
+  }).detach();
+  return query;
+}
+
+std::optional<SntpResult> SntpQuery::Poll() {
+  if (!shared_) return std::nullopt;
+  std::optional<SntpResult> result;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    result = std::move(shared_->result);
+    shared_->result.reset();
+  }
+  if (!result) return std::nullopt;
+  shared_.reset();
+  return result;
+}
+
+SntpResult SntpClient::QueryQuietly(const std::string& host, int timeoutMs) {
   std::string name, port, error;
   if (!SplitHostPort(host, name, port, error)) return Fail(host, error);
 
@@ -139,14 +171,14 @@ SntpResult SntpClient::Query(const std::string& host, int timeoutMs) {
   const int gai = ::getaddrinfo(name.c_str(), port.c_str(), &hints, &found);
   if (gai != 0 || found == nullptr) {
     if (found) ::freeaddrinfo(found);
-    return Fail(host, "cannot resolve '" + name + "': " + ::gai_strerror(gai));
+    return Fail(host, "cannot resolve '" + eng::Log::Excerpt(name, 80) + "': " + ::gai_strerror(gai));
   }
   // Only the first answer is tried, as one attempt per host keeps the frame stall short.
   const bool ipv4 = found->ai_family == AF_INET && found->ai_addrlen == sizeof(sockaddr_in);
   sockaddr_in address{};
   if (ipv4) address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
   ::freeaddrinfo(found);
-  if (!ipv4) return Fail(host, "first address of '" + name + "' is not IPv4");
+  if (!ipv4) return Fail(host, "first address of '" + eng::Log::Excerpt(name, 80) + "' is not IPv4");
 
   SocketGuard socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP));
   if (socket.fd() < 0) return Fail(host, "socket: " + ErrnoText(errno));

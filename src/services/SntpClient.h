@@ -1,10 +1,12 @@
 #pragma once
-// One synchronous SNTP query: resolve, send a client request, wait for the reply with a
-// receive time-out, check it and turn its transmit time into a seconds-since-1970 stamp.
-// The time service runs one query per frame, so a query blocks for at most the name
-// resolution plus the time-out.
+// One SNTP query: resolve, send a client request, wait for the reply with a receive
+// time-out, check it and turn its transmit time into a seconds-since-1970 stamp.
+// The game runs it on a worker (SntpQuery): name resolution and the wait never hold a
+// frame; the frame polls for the result.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,23 @@ class SntpClient {
   // `host` is "name" (port 123) or "name:port". A time-out below 1 ms counts as 1 ms,
   // since a zero receive time-out would mean waiting forever.
   static SntpResult Query(const std::string& host, int timeoutMs);
+  // The same without the log line, safe on any thread.
+  static SntpResult QueryQuietly(const std::string& host, int timeoutMs);
+};
+
+// A query running on a worker thread; the main thread polls it once a frame.
+class SntpQuery {
+ public:
+  static SntpQuery Start(const std::string& host, int timeoutMs);
+  // The result once it is there, else empty. No log line: the caller says what it means.
+  std::optional<SntpResult> Poll();
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::optional<SntpResult> result;
+  };
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace svc

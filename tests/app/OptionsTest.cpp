@@ -29,6 +29,20 @@ TEST(Options, BadOptionsExitTwoWithOneLineNamingThem) {
   }
 }
 
+TEST(Options, AHugeBadValueIsQuotedOnlyByItsStart) {
+  brinewick::DefineSettings();
+  std::string huge(1 << 20, '7');
+  huge += "x";
+  const std::string setting = "--set=" + huge + "=1";
+  for (const std::string& args : {"--seed=" + huge, "--" + huge, setting}) {
+    std::string arg = args;
+    char* argv[] = {const_cast<char*>("brinewick"), arg.data()};
+    auto r = brinewick::ParseOptions(2, argv);
+    ASSERT_FALSE(r.error.empty());
+    EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 80);
+  }
+}
+
 TEST(Options, HelpVersionAndAShortHeadlessSession) {
   auto [rc, help] = RunBrinewick("--help");
   EXPECT_EQ(rc, 0);

@@ -83,4 +83,14 @@ TEST(Script, FileErrorsNameTheFileAndLine) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ScriptErrors, QuoteOnlyTheStartOfAHugeBadWord) {
+  const std::string huge(1 << 20, 'x');
+  for (const std::string& text : {huge + " tap", "1 " + huge, "1 tap " + huge, "2 tap\n1" + huge + " tap"}) {
+    auto r = ParseScript(text);
+    ASSERT_FALSE(r.script);
+    EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 80);
+    EXPECT_NE(r.error.find("xxxxxxxxxx... (1048"), std::string::npos) << r.error.substr(0, 120);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/TempFolder.h"
 #include <stdlib.h>
 
@@ -116,6 +119,11 @@ TEST_F(DesktopNotificationServiceTest, PollTakesWhatIsDueAndKeepsWhatIsNot) {
   service.Poll(kNow);
   EXPECT_EQ(Texts(service.Scheduled()), (std::vector<std::string>{"future"}));
   EXPECT_EQ(Texts(OnDisk()), (std::vector<std::string>{"future"}));
+  // The bus is tried on a worker: its absence is known a few polls later.
+  for (int i = 0; i < 500 && log.Lines().empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    service.Poll(kNow);
+  }
   EXPECT_EQ(log.Lines().size(), 1u);  // no bus here, said once
   service.Poll(kNow + 1);
   EXPECT_TRUE(service.Scheduled().empty());

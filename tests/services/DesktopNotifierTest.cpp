@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <filesystem>
@@ -56,6 +61,11 @@ TEST(DesktopNotifierNoBus, ShowingWithoutASessionBusIsOneInfoLine) {
     notifier.Show(Reminder("two"));
     notifier.CloseAll();
     notifier.Pump();
+    // The connection is tried on a worker: its failure is known a few pumps later.
+    for (int i = 0; i < 500 && notifier.AwaitingAnswers(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      notifier.Pump();
+    }
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(InfoLines(log), 1);
     EXPECT_TRUE(notifier.ShownIds().empty());
@@ -143,6 +153,34 @@ TEST_F(DesktopNotifierTest, ABusWithoutANotificationServerIsOneInfoLine) {
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(InfoLines(log), 1);
   EXPECT_TRUE(notifier.ShownIds().empty());
+}
+
+TEST(DesktopNotifierSilentBus, ABusThatNeverAnswersHoldsNoCallAndKeepsTheNotificationQueued) {
+  const fs::path dir = MakeTempDir();
+  const fs::path path = dir / "silent";
+  // Listens and never accepts: the kernel takes the connection, nobody does the handshake.
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  {
+    eng::LogCapture log;
+    svc::DesktopNotifier notifier("Brinewick", "unix:path=" + path.string());
+    notifier.Show(Reminder("one"));
+    for (int i = 0; i < 20; ++i) {
+      notifier.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    notifier.Show(Reminder("two"));
+    notifier.CloseAll();
+    EXPECT_TRUE(notifier.AwaitingAnswers()) << "both wait for the handshake, which never ends";
+    EXPECT_TRUE(notifier.ShownIds().empty());
+    EXPECT_TRUE(log.Lines().empty());
+  }  // the notifier goes while its worker still waits
+  ::close(listener);
+  fs::remove_all(dir);
 }
 
 TEST_F(DesktopNotifierTest, TextThatIsNotUtf8IsDroppedWithAWarning) {

@@ -4,6 +4,7 @@
 
 #include "support/TempFolder.h"
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,22 +279,94 @@ TEST_F(EncryptedPrefsStoreTest, FailedSaveReturnsFalseAndKeepsTheValues) {
   }
   EXPECT_EQ(LinesContaining(log, "could not save"), 1);
 
-  // The temporary file's name is taken (by a folder): fails even for root.
-  EncryptedPrefsStore store(dir_);
+  // The folder is replaced by a file while the store is open: fails even for root.
+  const fs::path folder = dir_ / "data";
+  EncryptedPrefsStore store(folder);
   store.SetInt("GamesPlayed", 1);
   ASSERT_TRUE(store.Save());
-  fs::create_directory(dir_ / "prefs.bin.tmp");
+  fs::rename(folder, dir_ / "kept");
+  WriteBytes(folder, "x");
   store.SetInt("GamesPlayed", 2);
   log.Clear();
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(LinesContaining(log, "could not save"), 1);
   EXPECT_EQ(store.GetInt("GamesPlayed"), 2);
-  EXPECT_EQ(EncryptedPrefsStore(dir_).GetInt("GamesPlayed"), 1);
+  EXPECT_EQ(EncryptedPrefsStore(dir_ / "kept").GetInt("GamesPlayed"), 1);
 
-  fs::remove(dir_ / "prefs.bin.tmp");
+  fs::remove(folder);
   EXPECT_TRUE(store.Save());
-  EXPECT_EQ(EncryptedPrefsStore(dir_).GetInt("GamesPlayed"), 2);
+  EXPECT_EQ(EncryptedPrefsStore(folder).GetInt("GamesPlayed"), 2);
 }
+
+TEST_F(EncryptedPrefsStoreTest, ThingsPlantedAtTheOldTempNameAreNeitherFollowedNorInTheWay) {
+  WriteBytes(dir_ / "victim", "keep me");
+  fs::create_symlink(dir_ / "victim", dir_ / "prefs.bin.tmp");
+  fs::create_directory(dir_ / "prefs.bin.tmp-0-0");
+  EncryptedPrefsStore store(dir_);
+  for (int n = 1; n <= 3; ++n) {
+    store.SetInt("GamesPlayed", n);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "victim"), "keep me");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.bin.tmp"));
+  EXPECT_EQ(EncryptedPrefsStore(dir_).GetInt("GamesPlayed"), 3);
+  int temps = 0;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().filename().string().rfind("prefs.bin.tmp-", 0) == 0) ++temps;
+  EXPECT_EQ(temps, 1) << "only the planted folder: no temp file is left behind";
+}
+
+TEST_F(EncryptedPrefsStoreTest, TempFilesOfAKilledSaveGoAtTheNextOpen) {
+  // A child that is gone for sure: its pid names the leftover.
+  const pid_t gone = ::fork();
+  if (gone == 0) std::_Exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path leftover = dir_ / ("prefs.bin.tmp-" + std::to_string(gone) + "-00ff00ff00ff00ff");
+  const fs::path ours = dir_ / ("prefs.bin.tmp-" + std::to_string(::getppid()) + "-1");
+  WriteBytes(leftover, "half a save");
+  WriteBytes(ours, "a live writer's");
+  EncryptedPrefsStore store(dir_);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(ours)) << "a running process may still be writing it";
+}
+
+// What is at the store's names, made in the folder before the store opens.
+struct OddFile {
+  const char* name;
+  std::function<void(const fs::path& dir)> plant;
+};
+
+class EncryptedPrefsStoreOddFileTest : public EncryptedPrefsStoreTest,
+                                       public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(EncryptedPrefsStoreOddFileTest, OpensEmptyWithOneLineAndSavesAfterwards) {
+  GetParam().plant(dir_);
+  eng::LogCapture log;
+  std::optional<EncryptedPrefsStore> store;
+  ASSERT_NO_THROW(store.emplace(dir_));
+  EXPECT_TRUE(store->Keys().empty());
+  EXPECT_EQ(LinesContaining(log, "is unreadable"), 1);
+  store->SetInt("TotalScore", 9);
+  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(store->Save()) << "a second save keeps a previous generation";
+  EXPECT_EQ(EncryptedPrefsStore(dir_).GetInt("TotalScore"), 9);
+  EXPECT_EQ(DamagedFiles(dir_).size(), 1u) << "what was there is kept aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, EncryptedPrefsStoreOddFileTest,
+    ::testing::Values(
+        OddFile{"CurrentIsAFolder", [](const fs::path& d) { fs::create_directories(d / "prefs.bin" / "x"); }},
+        OddFile{"PreviousIsAFolderAndNoCurrent",
+                [](const fs::path& d) { fs::create_directories(d / "prefs.bin.prev" / "x"); }},
+        OddFile{"CurrentIsAFifo", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "prefs.bin").c_str(), 0600), 0); }},
+        // Sparse: costs no disk, and is refused before a byte of it is read.
+        OddFile{"CurrentIsTwoGigabytes",
+                [](const fs::path& d) {
+                  WriteBytes(d / "prefs.bin", "BWPF");
+                  fs::resize_file(d / "prefs.bin", std::uintmax_t(2) << 30);
+                }}),
+    [](const ::testing::TestParamInfo<OddFile>& info) { return std::string(info.param.name); });
 
 // Keys that a saver always writes together for counter n.
 void WriteGeneration(EncryptedPrefsStore& store, int n) {

@@ -8,7 +8,10 @@
 namespace eng {
 
 void HeadlessAudio::PlaySound(const SoundNode& node, const std::string& clip, float pitch, float volume) {
+  // Only the latest plays are kept, so a session of any length stays the same size.
+  if (played.size() >= kPlayedKept) played.erase(played.begin(), played.begin() + kPlayedKept / 2);
   played.push_back({node.name, clip, pitch, volume});
+  ++playedTotal;
 }
 void HeadlessAudio::PlayMusic(const MusicGroup& group) {
   music = MusicState::Playing;

@@ -46,7 +46,8 @@ class AudioBackend {
 
 enum class MusicState { Stopped, Playing, Paused };
 
-// Records every play; music state as a player would hear it.
+// Records the latest plays (at most kPlayedKept) and counts them all; music state as a
+// player would hear it.
 class HeadlessAudio : public AudioBackend {
  public:
   void PlaySound(const SoundNode& node, const std::string& clip, float pitch, float volume) override;
@@ -54,7 +55,9 @@ class HeadlessAudio : public AudioBackend {
   void PauseMusic(const MusicGroup& group) override;
   void StopAllMusic() override;
 
+  static constexpr size_t kPlayedKept = 4096;
   std::vector<PlayedSound> played;
+  size_t playedTotal = 0;
   MusicState music = MusicState::Stopped;
   std::string musicGroup;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/SafeFile.h"
+
 namespace eng {
 namespace {
 
@@ -35,13 +37,23 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
+std::string Log::Excerpt(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  std::size_t cut = maxBytes;
+  // Not in the middle of a UTF-8 sequence.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
-  g_file = std::fopen(path.c_str(), "a");
+  std::string why;
+  g_file = SafeFile::OpenAppend(path, why);
+  if (!g_file) Warning("log: cannot append to " + path + ": " + why);
   return g_file != nullptr;
 }
 

@@ -2,6 +2,7 @@
 // The engine log: every line goes to the log file once it is open, and to stderr from the
 // stderr level up (everything by default; a release run shows only warnings and errors).
 // Tests capture lines to assert on exact texts.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // What a message quotes of outside input: its start, marked when cut, so a huge bad
+  // line costs one short log line.
+  static std::string Excerpt(std::string_view text, std::size_t maxBytes = 40);
 
   // Appends to this file from now on (the data folder's log). False when it cannot be opened.
   static bool OpenFile(const std::string& path);

@@ -2,9 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace eng {
 
@@ -61,8 +62,20 @@ static std::string Trim(std::string_view s) {
 }
 
 bool Settings::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
+  std::string text, why;
+  switch (SafeFile::ReadCapped(path, kMaxFileBytes, text, why)) {
+    case SafeFile::Read::Missing: return false;
+    case SafeFile::Read::Refused:
+      Log::Warning("settings: cannot read " + path + " (" + why + "); using the other sources");
+      return false;
+    case SafeFile::Read::Ok: break;
+  }
+  LoadText(text, path);
+  return true;
+}
+
+void Settings::LoadText(std::string_view text, const std::string& path) {
+  std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -76,12 +89,11 @@ bool Settings::LoadFile(const std::string& path) {
     }
     std::string key = Trim(t.substr(0, eq));
     if (!Find(key)) {
-      Log::Warning("settings: " + path + ":" + std::to_string(number) + ": unknown setting '" + key + "'");
+      Log::Warning("settings: " + path + ":" + std::to_string(number) + ": unknown setting '" + Log::Excerpt(key) + "'");
       continue;
     }
     SetValue(key, Trim(t.substr(eq + 1)), 2);
   }
-  return true;
 }
 
 std::string Settings::Get(std::string_view key) const {
@@ -103,7 +115,7 @@ template <class T, class Parse>
 static T ReadTyped(const Settings& s, std::string_view key, const std::string& value, Parse parse) {
   std::optional<T> v = parse(value);
   if (v) return *v;
-  Log::Warning("settings: '" + std::string(key) + "' has an unusable value '" + value + "'; using the default");
+  Log::Warning("settings: '" + std::string(key) + "' has an unusable value '" + Log::Excerpt(value) + "'; using the default");
   for (auto& d : s.definitions())
     if (d.key == key) {
       if (auto dv = parse(d.defaultValue)) return *dv;

@@ -2,6 +2,7 @@
 // Settings: every tunable of the platform layer, by key. Precedence, highest first:
 // the command line (--set KEY=VALUE), the environment (BRINEWICK_KEY with dots as
 // underscores, upper case), the settings file in the config folder, built-in defaults.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace eng {
 
 class Settings {
  public:
+  // A settings file is a screenful of lines; one far bigger is not read.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
   struct Definition {
     std::string key;
     std::string defaultValue;
@@ -30,6 +33,8 @@ class Settings {
   void LoadEnvironment();
   // Lines of key = value, '#' starts a comment. Unknown keys are logged and skipped.
   bool LoadFile(const std::string& path);
+  // The same from the file's text; `origin` names it in the log lines.
+  void LoadText(std::string_view text, const std::string& origin);
 
   std::string Get(std::string_view key) const;
   // True when some source gave the key a value (the default alone is not one).

@@ -1,8 +1,10 @@
 #include "engine/core/Trace.h"
 
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SafeFile.h"
 
 namespace eng {
 namespace {
@@ -35,7 +37,8 @@ bool Trace::Open(const std::string& target) {
     g_out = stdout;
     g_ownsOut = false;
   } else {
-    g_out = std::fopen(target.c_str(), "w");
+    std::string why;
+    g_out = SafeFile::OpenFresh(target, why);
     g_ownsOut = true;
   }
   return g_out != nullptr;

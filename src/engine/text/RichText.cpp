@@ -72,8 +72,12 @@ class Parser {
       if (open == std::string_view::npos) open = in_.size();
       if (open > i) Append(in_.substr(i, open - i));
       if (open == in_.size()) break;
-      size_t close = in_.find('>', open + 1);
-      if (close != std::string_view::npos && Tag(in_.substr(open + 1, close - open - 1))) {
+      // The next '>' is searched once for all the '<' before it, and a tag is never long,
+      // so text full of '<' parses in one pass.
+      if (close_ != std::string_view::npos && close_ <= open) close_ = in_.find('>', open + 1);
+      const size_t close = close_;
+      if (close != std::string_view::npos && close - open - 1 <= kMaxTagBytes &&
+          Tag(in_.substr(open + 1, close - open - 1))) {
         i = close + 1;
       } else {
         Append("<");
@@ -152,7 +156,10 @@ class Parser {
     return false;
   }
 
+  static constexpr size_t kMaxTagBytes = 256;
+
   std::string_view in_;
+  size_t close_ = 0;  // the first '>' after the current '<' (npos: none left)
   Style style_;
   RichText out_;
 };

@@ -5,7 +5,9 @@
 // - Tags: <b> <i> <u> <s> <color=#RGB|#RGBA|#RRGGBB|#RRGGBBAA|name> <size=N|N%>
 //   <link="id"> (quotes optional, single or double), each closed by </name>; <br> is a
 //   line break.
-// - A tag that is not one of these, or whose value does not parse, stays as literal text.
+// - A tag that is not one of these, or whose value does not parse, or that is longer than
+//   256 bytes, stays as literal text.
+// - Parsing is linear in the length of the markup, whatever it holds.
 // - A closing tag with nothing open is dropped; tags still open at the end close there.
 // - Links do not nest: a new <link> closes the open one.
 // - Offsets are byte offsets into the plain text (UTF-8), half-open [begin, end).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider2D.h"
 #include "game/gameplay/Toolbox.h"
@@ -59,7 +60,7 @@ void CharController::ChangeDirection(std::string_view cause) {
 }
 
 void CharController::PlayChangeDirectionSound() {
-  ++_charSoundCounter;
+  _charSoundCounter = eng::SaturatingAdd(_charSoundCounter, 1);
   int r = gameObject().engine().random().Range(0, 100);
   SoundManager* sm = soundManager();
   if (personalSoundFactor * 100 > float(r) && _charSoundCounter >= charPersonalSoundMaxCounter) {

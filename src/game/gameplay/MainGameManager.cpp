@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -127,10 +128,10 @@ void MainGameManager::StartVornMode() {
   // First, before the run reads anything: a replay's run starts from the recorded state.
   gameObject().engine().System<replay::RunRecorder>().RunStarting(*this);
   sp->runNewBest = false;
-  sp->SetGamesPlayed(sp->GamesPlayed() + 1);
+  sp->SetGamesPlayed(eng::SaturatingAdd(sp->GamesPlayed(), 1));
   sp->SaveSettings();
   ResetSpawnTime();
-  sp->sessionInDay += 1;
+  sp->sessionInDay = eng::SaturatingAdd(sp->sessionInDay, 1);
   if (ScoreController* score = _scoreText.Get()) score->gameObject().SetActive(true);
   ShowGates();
   CoinController* up = coinUpController.Get();
@@ -197,8 +198,8 @@ void MainGameManager::CoinCatchedNotif(CoinController* cc, const std::string& /*
     if (CoinController* up = coinUpController.Get()) up->Show();
   }
   int amount = sp->DoubleCoinsEnabled() ? 2 : 1;
-  currentScore += amount;
-  sp->SetTotalCoins(sp->TotalCoins() + amount);
+  currentScore = eng::SaturatingAdd(currentScore, amount);
+  sp->SetTotalCoins(eng::SaturatingAdd(sp->TotalCoins(), amount));
   sp->SaveSettings();  // at once: a death a frame later must not lose the coin
   UpdateScoreOnGameField();
   eng::Trace::Emit("coin")

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "game/menus/StartUIController.h"
@@ -34,7 +35,7 @@ int StartUIController::AddCoinsAndSave(int ammount) {
     MyDebug::Log("UI: Ignoring a negative coin reward of " + std::to_string(ammount));
     ammount = 0;
   }
-  int total = old > INT_MAX - ammount ? INT_MAX : old + ammount;
+  int total = eng::SaturatingAdd(old, ammount);
   s->SetTotalCoins(total);
   s->SaveSettings();
   return old;
@@ -63,7 +64,7 @@ void StartUIController::GetCoinsFromGift(int ammount, bool fromCenter) {
 void StartUIController::SpendCoins(int ammount) {
   StatePersister* s = sp();
   if (!s) return;
-  StartRoutine(TextLabelUpdate(allCoinsText, s->TotalCoins() + ammount, s->TotalCoins(), 0, false));
+  StartRoutine(TextLabelUpdate(allCoinsText, eng::SaturatingAdd(s->TotalCoins(), ammount), s->TotalCoins(), 0, false));
 }
 
 // Display only: the total it counts to is already stored.

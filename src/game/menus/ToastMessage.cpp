@@ -25,7 +25,10 @@ void ToastMessage::Awake() {
 void ToastMessage::Show(const std::string& text) {
   gameObject().SetActive(true);
   eng::UiText* label = _text.Get();
-  if (label) label->SetText(text);
+  if (label) {
+    label->SetRichText(false);  // whatever the text holds, it is shown as it is
+    label->SetText(text);
+  }
   FadeOut(label, _textAlpha, holdTime, fadeTime);
   FadeOut(_background.Get(), _backgroundAlpha, holdTime, fadeTime);
   // One timer for both fades; a new Show kills the old one with its target.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Settings.h"
@@ -131,7 +132,7 @@ void AdsManager::OnRewardedAdLoadedEvent() {
 
 void AdsManager::OnRewardedAdFailedEvent(const std::string& error) {
   AdsDebug("Rewarded load failed: " + error);
-  ++_retryAttemptRewarded;
+  _retryAttemptRewarded = eng::SaturatingAdd(_retryAttemptRewarded, 1);
   float delay = float(std::pow(2.0, std::min(6, _retryAttemptRewarded)));
   Invoke("LoadRewardedAd", delay);
 }

@@ -2,6 +2,7 @@
 // launch sequence.
 #include "game/state/StatePersister.h"
 
+#include "engine/core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singletons.h"
@@ -50,7 +51,7 @@ void StatePersister::SetMusicEnabled(bool v) { Store().SetBool(kMusicEnabledPref
 int StatePersister::TotalCoins() const { return GetIntKey(kTotalScorePrefsKey, 0); }
 void StatePersister::SetTotalCoins(int v) {
   Store().SetInt(kTotalScorePrefsKey, v);
-  eng::Trace::Emit("coins").Add("total", v);  // every change of the total, whoever makes it
+  _coinsUnsaved = true;  // traced by the save that makes it durable
 }
 int StatePersister::BestScore() const { return GetIntKey(kBestScorePrefsKey, 0); }
 void StatePersister::SetBestScore(int v) {
@@ -114,7 +115,11 @@ void StatePersister::SetSessionCounter(int v) {
 
 void StatePersister::SaveSettings() {
   eng::Log::Info("SM: Saving settings");
-  Store().Save();
+  // The coin line is a witness of what is on disk, so it follows the save, never leads it.
+  if (Store().Save() && _coinsUnsaved) {
+    _coinsUnsaved = false;
+    eng::Trace::Emit("coins").Add("total", TotalCoins());  // every change of the total, whoever makes it
+  }
 }
 
 void StatePersister::ClearAllSave() { Store().DeleteAll(); }
@@ -130,7 +135,7 @@ bool StatePersister::CanShowVideoToday() const {
 void StatePersister::IncreaseTodayVideosCounter() {
   int today = svc::DeviceClock::LocalDayOfMonth();
   if (LastDayVideoShowed() == today) {
-    SetVideosShowedToday(VideosShowedToday() + 1);
+    SetVideosShowedToday(eng::SaturatingAdd(VideosShowedToday(), 1));
     SetLastDayVideoShowed(today);
   } else {
     SetLastDayVideoShowed(today);
@@ -159,7 +164,7 @@ void StatePersister::RunLaunchSequence() {
     firstStartDontShowUI = true;
     SetFirstStart(false);
   }
-  SetSessionCounter(SessionCounter() + 1);
+  SetSessionCounter(eng::SaturatingAdd(SessionCounter(), 1));
   eng::Trace::Emit("launch").Add("session", SessionCounter()).Add("first", first);
 }
 

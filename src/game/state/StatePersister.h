@@ -173,6 +173,7 @@ class StatePersister : public eng::Component {
   static svc::PrefsStore& Store();
 
  private:
+  bool _coinsUnsaved = false;
   bool GetBoolKey(std::string_view key, bool def) const;
   int GetIntKey(std::string_view key, int def) const;
   std::vector<int> IntArray(std::string_view key, const std::vector<int>& def) const;

@@ -1,5 +1,6 @@
 // The roster rules of StatePersister: ownership records, abilities, video unlocks and
 // the chest's candidates. Ownership only ever grows.
+#include "engine/core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/state/StatePersister.h"
@@ -61,7 +62,7 @@ bool StatePersister::VideoViewedForChar(int charIndex) {
     return false;
   }
   const CharInfo& c = chars[size_t(charIndex)];
-  int left = GetVideosForCharIndex(charIndex) - 1;
+  int left = eng::SaturatingSub(GetVideosForCharIndex(charIndex), 1);
   Store().SetInt(c.name + "Videos", left);
   if (left <= 0) {
     OpenChar(c.name);

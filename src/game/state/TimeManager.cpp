@@ -1,7 +1,9 @@
 #include "game/state/TimeManager.h"
 
 #include <cmath>
+#include <optional>
 
+#include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
@@ -42,18 +44,25 @@ eng::Routine TimeManager::NtpRoutine() {
   auto servers = RSettings::GetStringsArray(kNtpServersA);
   int32_t serverStamp = -1, deviceStamp = -1;
   if (servers) {
+    std::erase(*servers, std::string());
+    if (servers->size() > kMaxServers) {
+      eng::Log::Warning("TM: " + std::to_string(servers->size()) + " NTP servers listed; asking the first " +
+                        std::to_string(kMaxServers));
+      servers->resize(kMaxServers);
+    }
     for (const std::string& host : *servers) {
-      if (host.empty()) continue;
       DebugLog("TM: GetNtpTime from server: " + host);
-      svc::SntpResult r = svc::SntpClient::Query(host, SERVER_TIMEOUT);
-      if (r.ok) {
-        serverStamp = r.serverStamp;
+      // Off the main thread: each frame only looks whether the answer is in.
+      svc::SntpQuery query = svc::SntpQuery::Start(host, SERVER_TIMEOUT);
+      std::optional<svc::SntpResult> r;
+      while (!(r = query.Poll())) co_await eng::next_frame();
+      if (r->ok) {
+        serverStamp = r->serverStamp;
         deviceStamp = TimeIntervalSince1970();
         DebugLog("TM: GetNtpTime OK");
-        break;
+        break;  // completes in the frame the answer arrived
       }
-      DebugLog("TM: GetNtpTime exception: " + r.error);
-      co_await eng::next_frame();
+      DebugLog("TM: GetNtpTime exception: " + r->error);
     }
   }
   _answeredByServer = serverStamp >= 0;
@@ -69,7 +78,7 @@ void TimeManager::InitTimeManagerWithServerTimeValue(int32_t serverTimestamp, in
     s.SetInt(kDeviceTime, deviceTimestamp);
     mark = deviceTimestamp;
   }
-  _serverTimeDelta = serverTimestamp < 0 ? 0 : serverTimestamp - mark;
+  _serverTimeDelta = serverTimestamp < 0 ? 0 : eng::SaturatingSub(serverTimestamp, mark);
   _timeManagerUpdated = true;
   _timeManagerUpdating = false;
   std::vector<std::string> delayed;
@@ -93,7 +102,7 @@ int32_t TimeManager::UnixTimeStamp(int64_t unixMilliseconds) {
   return int32_t(q);
 }
 
-int32_t TimeManager::CurrentTime() const { return TimeIntervalSince1970() + _serverTimeDelta; }
+int32_t TimeManager::CurrentTime() const { return eng::SaturatingAdd(TimeIntervalSince1970(), _serverTimeDelta); }
 
 int32_t TimeManager::CurrentDay() const {
   int32_t day = CurrentTime() / 86400;
@@ -110,7 +119,7 @@ void TimeManager::ResetTimeStampForKey(std::string_view key, int timeCorrection)
     _delayedResetKeys.emplace_back(key);
     return;
   }
-  Store().SetInt(GetKeyForDeviceTimeStamp(key), CurrentTime() + std::min(timeCorrection, 0));
+  Store().SetInt(GetKeyForDeviceTimeStamp(key), eng::SaturatingAdd(CurrentTime(), std::min(timeCorrection, 0)));
   Store().Save();
 }
 
@@ -121,24 +130,25 @@ int TimeManager::ElapsedTimeForKey(std::string_view key) {
   }
   std::string k = GetKeyForDeviceTimeStamp(key);
   if (!Store().HasKey(k)) return TimeIntervalSince1970();
-  return CurrentTime() - Store().GetInt(k);
+  return eng::SaturatingSub(CurrentTime(), Store().GetInt(k));
 }
 
 int TimeManager::FireTimeWithTimeInterval(int timeInterval, std::string_view key) {
   int e = ElapsedTimeForKey(key);
   if (e < 0) return timeInterval;
-  if (e < timeInterval) return timeInterval - e;
+  if (e < timeInterval) return eng::SaturatingSub(timeInterval, e);
   return 0;
 }
 
 void TimeManager::ShiftTimestampForKey(int timeInterval, std::string_view key) {
   std::string k = GetKeyForDeviceTimeStamp(key);
-  if (Store().HasKey(k)) Store().SetInt(k, Store().GetInt(k) + timeInterval);
+  if (Store().HasKey(k)) Store().SetInt(k, eng::SaturatingAdd(Store().GetInt(k), timeInterval));
 }
 
 bool TimeManager::HasKey(std::string_view key) const { return Store().HasKey(GetKeyForDeviceTimeStamp(key)); }
 void TimeManager::RemoveKey(std::string_view key) { Store().DeleteKey(GetKeyForDeviceTimeStamp(key)); }
 
-void TimeManager::DebugLog(std::string_view) {}
+// In every build: how the trusted time was found is what a player's report needs.
+void TimeManager::DebugLog(std::string_view text) { eng::Log::Info(text); }
 
 }  // namespace ZT

@@ -1,6 +1,6 @@
 #pragma once
 // Trusted time: device UTC seconds corrected by an offset learned once per run from NTP
-// servers (one query per frame), and named timers kept as stored stamps. Before it is
+// servers (one query at a time, on a worker, polled each frame), and named timers kept as stored stamps. Before it is
 // ready every timer reports its full length; restarts asked for early apply at completion.
 #include <cstdint>
 #include <string>
@@ -19,6 +19,8 @@ class TimeManager : public ZTSingleton<TimeManager> {
   static constexpr std::string_view ANDROID_NTP_LIST = "time.google.com time.cloudflare.com 0.pool.ntp.org";
   static constexpr std::string_view IOS_NTP_LIST = "time.apple.com time.google.com 1.pool.ntp.org";
   static constexpr int SERVER_TIMEOUT = 200;
+  // A remote document can replace the list; more than this many hosts are not asked.
+  static constexpr size_t kMaxServers = 16;
   static constexpr std::string_view kUseServerTime = "UseServerTime";
   static constexpr std::string_view kNtpServersI = "NtpServersI";
   static constexpr std::string_view kNtpServersA = "NtpServersA";
@@ -46,7 +48,7 @@ class TimeManager : public ZTSingleton<TimeManager> {
   static std::string GetKeyForDeviceTimeStamp(std::string_view key);
   void InitTimeManagerWithServerTimeValue(int32_t serverTimestamp, int32_t deviceTimestamp);
 
-  // Diagnostic hook: the texts are handed here and discarded.
+  // Diagnostic hook: the texts go to the log, in every build.
   void DebugLog(std::string_view text);
 
   int32_t serverTimeDelta() const { return _serverTimeDelta; }

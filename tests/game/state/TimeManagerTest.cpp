@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+
 #include "game/state/TimeManager.h"
 #include "services/PrefsStore.h"
 #include "support/LoopbackUdpServer.h"
@@ -23,6 +28,15 @@ Bytes Reply(int64_t unixSeconds, uint8_t mode = 4) {
 struct TimeManagerTest : SessionFixture {
   ZT::TimeManager& tm() { return *ZT::TimeManager::Instance(); }
   void Servers(const std::string& list) { eng::Settings::Global().SetCommandLine("time.ntp-servers", list); }
+  // Queries run on a worker, so readiness comes after real time, not after a frame count.
+  bool FramesUntilReady(double realSeconds = 5) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!tm().IsReady() && std::chrono::steady_clock::now() < end) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return tm().IsReady();
+  }
 };
 
 TEST_F(TimeManagerTest, FirstAnsweringServerSetsTheOffset) {
@@ -35,11 +49,10 @@ TEST_F(TimeManagerTest, FirstAnsweringServerSetsTheOffset) {
   Servers(silent.HostPort() + " " + good.HostPort());
   Launch();
   Frames(1);
-  EXPECT_FALSE(tm().IsReady()) << "the silent host took this frame";
+  EXPECT_FALSE(tm().IsReady()) << "the silent host is still being asked";
   EXPECT_EQ(tm().FireTimeWithTimeInterval(14400, "LocalFreeGiftKey"), 14400);
   EXPECT_EQ(tm().ElapsedTimeForKey("LocalFreeGiftKey"), -1);
-  Frames(1);
-  ASSERT_TRUE(tm().IsReady());
+  ASSERT_TRUE(FramesUntilReady());
   EXPECT_NEAR(tm().serverTimeDelta(), 3600, 1);
   EXPECT_EQ(tm().FireTimeWithTimeInterval(14400, "LocalFreeGiftKey"), 0) << "never started: run out";
   EXPECT_EQ(silent.Requests().size(), 1u);
@@ -56,8 +69,7 @@ TEST_F(TimeManagerTest, HostileRepliesFallBackToTheDeviceClock) {
   });
   Servers(shortReply.HostPort() + " " + clientMode.HostPort() + " " + zeroTime.HostPort());
   Launch();
-  Frames(6);
-  ASSERT_TRUE(tm().IsReady());
+  ASSERT_TRUE(FramesUntilReady());
   EXPECT_EQ(tm().serverTimeDelta(), 0);
   EXPECT_EQ(tm().CurrentTime(), ZT::TimeManager::TimeIntervalSince1970());
 }
@@ -84,8 +96,7 @@ TEST_F(TimeManagerTest, HighWaterMarkKeepsTheLatestDeviceTime) {
   eng::Settings::Global().SetCommandLine("clock.offset-seconds", "0");  // and back
   Servers(server.HostPort());
   Launch();
-  Frames(1);
-  ASSERT_TRUE(tm().IsReady());
+  ASSERT_TRUE(FramesUntilReady());
   EXPECT_NEAR(session->platform().prefs->GetInt("zt.tm.kdt"), now + 86400, 2);
   EXPECT_NEAR(tm().serverTimeDelta(), 10 - 86400, 2) << "offset is measured against the mark";
 }
@@ -98,8 +109,7 @@ TEST_F(TimeManagerTest, TimersRestartEarlyAtCompletionAndCorrectOnlyBackwards) {
   ASSERT_FALSE(tm().IsReady());
   tm().ResetTimeStampForKey("Gift", -500);
   EXPECT_FALSE(tm().HasKey("Gift"));
-  Frames(1);
-  ASSERT_TRUE(tm().IsReady());
+  ASSERT_TRUE(FramesUntilReady());
   EXPECT_TRUE(tm().HasKey("Gift"));
   EXPECT_NEAR(tm().ElapsedTimeForKey("Gift"), 0, 1) << "the early correction is dropped";
 
@@ -112,6 +122,39 @@ TEST_F(TimeManagerTest, TimersRestartEarlyAtCompletionAndCorrectOnlyBackwards) {
   EXPECT_EQ(tm().FireTimeWithTimeInterval(100, "Gift"), 0);
   tm().RemoveKey("Gift");
   EXPECT_FALSE(tm().HasKey("Gift"));
+}
+
+TEST_F(TimeManagerTest, CompletesInTheFrameTheAnswerArrivesAndLogsInEveryBuild) {
+  eng::Log::SetDevLogging(false);  // as a release build
+  eng::LogCapture log;
+  const int64_t trusted = svc::DeviceClock::UnixNow() + 60;
+  test::LoopbackUdpServer good([trusted](const Bytes&) { return Reply(trusted); });
+  Servers(good.HostPort());
+  Launch();
+  // Frame by frame: the frame that takes the answer in ("OK") is the one that completes.
+  bool answered = false;
+  for (int i = 0; i < 5000 && !answered; ++i) {
+    Frames(1);
+    answered = log.Contains("TM: GetNtpTime OK");
+    if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(tm().IsReady()) << "no frame of waiting after the answer";
+  EXPECT_NEAR(tm().serverTimeDelta(), 60, 1);
+  EXPECT_TRUE(log.Contains("TM: GetNtpTime from server: " + good.HostPort()));
+}
+
+TEST_F(TimeManagerTest, AFailedQueryIsLoggedAndAListOfMoreThanSixteenIsCut) {
+  eng::LogCapture log;
+  test::LoopbackUdpServer shortReply([](const Bytes&) { return Bytes(20, 1); });
+  std::string list;
+  for (int i = 0; i < 40; ++i) list += shortReply.HostPort() + " ";
+  SetRemote(R"({"NtpServersA": ")" + list + R"("})");
+  Launch();
+  ASSERT_TRUE(FramesUntilReady());
+  EXPECT_EQ(shortReply.Requests().size(), 16u);
+  EXPECT_TRUE(log.Contains("TM: 40 NTP servers listed; asking the first 16"));
+  EXPECT_EQ(log.Count("TM: GetNtpTime exception: reply too short (20 bytes)"), 16);
 }
 
 TEST(TimeStamps, RoundToTheNearestSecondWithHalvesToEven) {
