@@ -106,7 +106,15 @@ TEST(BoardFaults, RedisRestartedWithItsAppendOnlyFileKeepsBoardsAndQueue) {
   auto [status, reply] = stack.Post(late.Body("score", "Late", board::EncodeTally(board::HonestTally(kBuild, 30))).dump());
   ASSERT_EQ(status, 202);
   EXPECT_EQ(stack.Verdict("score", reply["submission"]).second["state"], "verified");
-  EXPECT_NE(ReadFile(logs.path() / "second.log").find("redis is back"), std::string::npos);
+  // The worker says it is back right after the step that wrote that verdict, and only when
+  // it saw Redis go (a blocked read may instead reconnect on its own): wait for the line.
+  std::string log;
+  for (int i = 0; i < 200; ++i) {
+    log = ReadFile(logs.path() / "second.log");
+    if (log.find("retrying") == std::string::npos || log.find("redis is back") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (log.find("retrying") != std::string::npos) EXPECT_NE(log.find("redis is back"), std::string::npos) << log;
 }
 
 }  // namespace
