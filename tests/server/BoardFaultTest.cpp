@@ -114,7 +114,9 @@ TEST(BoardFaults, RedisRestartedWithItsAppendOnlyFileKeepsBoardsAndQueue) {
     if (log.find("retrying") == std::string::npos || log.find("redis is back") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (log.find("retrying") != std::string::npos) EXPECT_NE(log.find("redis is back"), std::string::npos) << log;
+  if (log.find("retrying") != std::string::npos) {
+    EXPECT_NE(log.find("redis is back"), std::string::npos) << log;
+  }
 }
 
 }  // namespace
