@@ -1,47 +1,24 @@
 #include "WindowPlacement.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace brinewick {
 namespace {
+
+// A window place is a line of JSON; anything much bigger is no window place.
+constexpr std::size_t kMaxWindowStateBytes = 4096;
 
 bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
   // Enough of it to grab the title bar and drag it back.
   return x1 - x0 >= 64 && y1 - y0 >= 32;
-}
-
-bool WriteDurably(const std::string& path, const std::string& bytes) {
-  namespace fs = std::filesystem;
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temp, path, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  std::string dir = fs::path(path).parent_path().string();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
 }
 
 }  // namespace
@@ -79,12 +56,16 @@ ScreenRect PlaceOnDisplays(const ScreenRect& saved, const std::vector<ScreenRect
 }
 
 std::optional<WindowState> LoadWindowState(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text, why;
+  switch (eng::SafeFile::ReadCapped(path, kMaxWindowStateBytes, text, why)) {
+    case eng::SafeFile::Read::Missing: return std::nullopt;
+    case eng::SafeFile::Read::Refused:
+      eng::Log::Warning("Window: '" + path + "': " + why + "; opening at the default");
+      return std::nullopt;
+    case eng::SafeFile::Read::Ok: break;
+  }
   try {
-    nlohmann::json j = nlohmann::json::parse(text.str());
+    nlohmann::json j = nlohmann::json::parse(text);
     WindowState s;
     s.rect = {j.at("x").get<int>(), j.at("y").get<int>(), j.at("width").get<int>(), j.at("height").get<int>()};
     s.fullscreen = j.value("fullscreen", false);
@@ -99,8 +80,9 @@ std::optional<WindowState> LoadWindowState(const std::string& path) {
 bool SaveWindowState(const std::string& path, const WindowState& s) {
   nlohmann::json j{{"x", s.rect.x}, {"y", s.rect.y}, {"width", s.rect.w}, {"height", s.rect.h},
                    {"fullscreen", s.fullscreen}};
-  bool ok = WriteDurably(path, j.dump() + "\n");
-  if (!ok) eng::Log::Warning("Window: cannot write '" + path + "'; the next launch opens at the default");
+  std::string why;
+  bool ok = eng::SafeFile::Replace(path, j.dump() + "\n", why);
+  if (!ok) eng::Log::Warning("Window: cannot write '" + path + "': " + why + "; the next launch opens at the default");
   return ok;
 }
 

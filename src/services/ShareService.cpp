@@ -1,31 +1,16 @@
 #include "services/ShareService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "services/Clipboard.h"
 
 namespace svc {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
 
 bool Refuse(const std::string& path, const std::string& why) {
   eng::Log::Warning("share: cannot write the picture " + path + ": " + why);
@@ -55,23 +40,9 @@ bool ShareService::WritePicture(const std::vector<uint8_t>& jpeg) {
   if (jpeg.empty()) return Refuse(path, "no picture bytes");
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
-  const std::string temp = path + ".tmp";
-  fs::remove(temp, ec);  // a leftover of a crash; never written through
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return Refuse(path, std::strerror(errno));
-  bool written = WriteAll(fd, jpeg) && ::fsync(fd) == 0;
-  const int error = written ? 0 : errno;
-  if (::close(fd) != 0 && written) written = false;
-  if (!written) {
-    fs::remove(temp, ec);
-    return Refuse(path, error ? std::strerror(error) : "close failed");
-  }
-  fs::rename(temp, path, ec);  // replaces a link itself, never its target
-  if (ec) {
-    const std::string why = ec.message();
-    fs::remove(temp, ec);
-    return Refuse(path, why);
-  }
+  std::string why;
+  const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+  if (!eng::SafeFile::Replace(path, bytes, why)) return Refuse(path, why);
   return true;
 }
 

@@ -69,6 +69,8 @@ TEST(BoardFaults, AKilledWorkersSubmissionsAreTakenOverAndCountedOnce) {
     EXPECT_EQ(verdict["state"], "verified") << i;
     EXPECT_EQ(verdict["score"], scores[i]) << i;
   }
+  // A worker acknowledges an entry just after it writes the verdict.
+  for (int i = 0; i < 300 && PendingCount(redis) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(PendingCount(redis), 0);
   EXPECT_EQ(stack.Get("/v1/boards/score/top").second["entries"].size(), 3u);
   auto stats = board::Stats(redis, "score");
@@ -137,6 +139,7 @@ TEST(BoardFaults, ARunThatKeepsKillingWorkersIsGivenUp) {
   auto [status, verdict] = stack.Verdict("score", id);
   EXPECT_EQ(status, 422);
   EXPECT_EQ(verdict["reason"], "unverifiable");
+  for (int i = 0; i < 300 && PendingCount(redis) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(PendingCount(redis), 0);
   EXPECT_EQ(stack.Get("/v1/boards/score/top").second["entries"].size(), 0u);
 }

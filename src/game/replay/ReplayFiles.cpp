@@ -1,31 +1,15 @@
 #include "game/replay/ReplayFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "game/replay/ReplayFormat.h"
 
 namespace fs = std::filesystem;
 
 namespace replay {
 namespace {
-
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
 
 // A name that sorts in the order the runs ended, whatever the clock does.
 fs::path NextRunPath(const fs::path& folder) {
@@ -44,51 +28,21 @@ fs::path NextRunPath(const fs::path& folder) {
 bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  fs::path temp = path;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    eng::Log::Warning("Replay: cannot write '" + temp.string() + "': " + std::strerror(errno));
-    return false;
-  }
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = written ? 0 : errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written) fs::rename(temp, path, ec);
-  if (!written || ec) {
-    eng::Log::Warning("Replay: cannot write '" + path.string() + "': " + (ec ? ec.message() : std::strerror(error)));
-    fs::remove(temp, ec);
-    return false;
-  }
-  // The rename itself lasts only once the folder is flushed.
-  if (const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  std::string why;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (eng::SafeFile::Replace(path, text, why)) return true;
+  eng::Log::Warning("Replay: cannot write '" + path.string() + "': " + why);
+  return false;
 }
 
 std::optional<std::vector<uint8_t>> ReadReplayBytes(const fs::path& path, std::string& error) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(path, ec);
-  if (ec) {
-    error = "cannot read '" + path.string() + "': " + ec.message();
-    return std::nullopt;
+  std::string text, why;
+  switch (eng::SafeFile::ReadCapped(path, kMaxReplayBytes, text, why)) {
+    case eng::SafeFile::Read::Ok: return std::vector<uint8_t>(text.begin(), text.end());
+    case eng::SafeFile::Read::Missing: error = "cannot read '" + path.string() + "': no such file"; break;
+    case eng::SafeFile::Read::Refused: error = "'" + path.string() + "': " + why; break;
   }
-  if (size > kMaxReplayBytes) {
-    error = "'" + path.string() + "' is too large for a replay (" + std::to_string(size) + " bytes)";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-    error = "cannot read '" + path.string() + "'";
-    return std::nullopt;
-  }
-  return bytes;
+  return std::nullopt;
 }
 
 std::optional<Replay> LoadReplay(const fs::path& path, std::string& error) {
