@@ -44,23 +44,28 @@ int RunApp(int argc, char** argv) {
   eng::Log::SetStderrLevel(eng::Log::DevLogging() ? eng::LogLevel::Info : eng::LogLevel::Warning);
 
   std::string dataDir = o.dataDir.empty() ? eng::Paths::DefaultDataDir() : o.dataDir;
-  if (!eng::Paths::EnsureDir(dataDir)) {
-    std::fprintf(stderr, "brinewick: --data-dir: cannot create '%s'\n", dataDir.c_str());
-    return 2;
-  }
-  // Before the log, the saves and any window: a second copy touches none of them.
+  // A replay watched or verified headless plays on a throwaway folder of its own: it
+  // leaves the player's folder alone, lock and log included, so it runs beside the game.
+  const bool replayOnly = !o.verify.empty() || (!o.replay.empty() && (o.headless || !o.screenshot.empty()));
   static DataFolderLock lock;
-  std::string lockWhy;
-  switch (lock.Take(dataDir, lockWhy)) {
-    case DataFolderLock::Result::Busy:
-      std::fprintf(stderr, "brinewick: %s\n", lockWhy.c_str());
+  if (!replayOnly) {
+    if (!eng::Paths::EnsureDir(dataDir)) {
+      std::fprintf(stderr, "brinewick: --data-dir: cannot create '%s'\n", dataDir.c_str());
       return 2;
-    case DataFolderLock::Result::Unavailable:
-      eng::Log::Warning("brinewick: " + lockWhy + "; running without the lock");
-      break;
-    case DataFolderLock::Result::Taken: break;
+    }
+    // Before the log, the saves and any window: a second copy touches none of them.
+    std::string lockWhy;
+    switch (lock.Take(dataDir, lockWhy)) {
+      case DataFolderLock::Result::Busy:
+        std::fprintf(stderr, "brinewick: %s\n", lockWhy.c_str());
+        return 2;
+      case DataFolderLock::Result::Unavailable:
+        eng::Log::Warning("brinewick: " + lockWhy + "; running without the lock");
+        break;
+      case DataFolderLock::Result::Taken: break;
+    }
+    eng::Log::OpenFile(dataDir + "/brinewick.log");
   }
-  eng::Log::OpenFile(dataDir + "/brinewick.log");
 
   if (!o.trace.empty() && !eng::Trace::Open(o.trace)) {
     std::fprintf(stderr, "brinewick: --trace: cannot write '%s'\n", o.trace.c_str());

@@ -102,6 +102,15 @@ TEST(OddFiles, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
   EXPECT_EQ(out, "brinewick: another copy of the game is running on the data folder " + dir + "\n");
   auto [windowRc, windowOut] = RunBrinewick("--data-dir " + dir);
   EXPECT_EQ(windowRc, 2) << "the window never opens: " << windowOut;
+  // Verifying a replay plays on a folder of its own, so it runs beside the game.
+  testing_support::TempFolder recorded("lock-replay");
+  auto [botRc, botOut] = RunBrinewick("--headless --bot --runs 1 --data-dir " + recorded.path().string());
+  ASSERT_EQ(botRc, 0) << botOut;
+  fs::path replay;
+  for (const auto& e : fs::directory_iterator(recorded.path() / "replays"))
+    if (e.path().filename() != "best.bwr") replay = e.path();
+  auto [verifyRc, verifyOut] = RunBrinewick("--verify " + replay.string() + " --data-dir " + dir);
+  EXPECT_EQ(verifyRc, 0) << verifyOut;
   ::kill(first, SIGKILL);
   int status = 0;
   ::waitpid(first, &status, 0);
