@@ -4,6 +4,7 @@
 
 #include "ReplaySession.h"
 #include "SettingsCatalog.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/replay/ReplayFormat.h"
 
@@ -41,6 +42,13 @@ VerifyResult GameVerifier::Verify(std::span<const std::uint8_t> bytes) {
   if (head.outcome != VerifyOutcome::Reproduced) return head;
   replay::Replay claim = *replay::DecodeReplay(bytes).replay;
   std::lock_guard<std::mutex> guard(SimulationLock());
+  // A session's own lines (menus, ads, sign-in) are noise in a worker's log; its warnings stay.
+  const eng::LogLevel level = eng::Log::StderrLevel();
+  if (level < eng::LogLevel::Warning) eng::Log::SetStderrLevel(eng::LogLevel::Warning);
+  struct Restore {
+    eng::LogLevel level;
+    ~Restore() { eng::Log::SetStderrLevel(level); }
+  } restore{level};
   brinewick::ReplaySession play(claim);
   if (!play.Boot()) return {VerifyOutcome::NotReproduced, 0, "the game did not boot to replay it"};
   play.SetStopAtDeath(true);

@@ -21,6 +21,9 @@
 
 namespace svc {
 
+// The global board the game's runs go to (the best score of one run).
+inline constexpr const char* kGlobalBoard = "score";
+
 struct BoardClientOptions {
   static constexpr std::string_view kFolderName = "board-queue";
   std::string url;                    // the service's base address, e.g. http://host:8080

@@ -143,7 +143,7 @@ void RunRecorder::RunEnded(int score) {
       // Only a new best: the board keeps a player's best, anything less would be work for nothing.
       if (platform->board && lastRun_->score > lastRun_->game.bestScore) {
         const std::vector<uint8_t> bytes = EncodeReplay(*lastRun_);
-        if (platform->board->Submit(kGlobalBoard, platform->board->DisplayName(), bytes))
+        if (platform->board->Submit(svc::kGlobalBoard, platform->board->DisplayName(), bytes))
           eng::Log::Info("board: queued a new best of " + std::to_string(lastRun_->score));
       }
     }

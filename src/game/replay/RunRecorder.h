@@ -28,7 +28,6 @@ namespace replay {
 
 class RunRecorder : public eng::EngineSystem {
  public:
-  static constexpr const char* kGlobalBoard = "score";
 
   explicit RunRecorder(eng::Engine& engine) : engine_(engine) {}
 
