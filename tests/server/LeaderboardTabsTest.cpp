@@ -61,7 +61,7 @@ TEST_F(LeaderboardTabsTest, GlobalShowsTheBoardsTopAndThePlayersOwnRankThenLocal
     board::Verdict v;
     v.board = "score";
     v.id = std::to_string(1000 + i) + "-0";
-    v.player = i == 10 ? me : std::string(62, 'b') + "0" + char('a' + i);
+    v.player = i == 10 ? me : std::string(63, 'b') + "0123456789abcdef"[i];
     v.name = i == 10 ? "Ada" : i == 1 ? "<color=red>Red</color>" : "Diver " + std::to_string(i);
     v.verified = true;
     v.score = 500 - i * 10;
