@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "PlatformSetup.h"
 #include "Script.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 #include "engine/core/Settings.h"
+#include "services/BoardClient.h"
 #include "services/Browser.h"
 #include "services/PlayerIdentity.h"
 #include "services/PrefsStore.h"
@@ -26,6 +29,26 @@ namespace {
 // Without --frames or --seconds a --runs session still ends, at the latest after this
 // much session time per run, should the runs never finish.
 constexpr double kRunsSecondsCapPerRun = 600;
+
+// A headless session has no next frame to carry its queued board runs: it gives them
+// up to one submission time-out of real time to go out. What does not stays queued (on
+// disk) for the next launch.
+void DrainBoardQueue(svc::BoardClient& board, double sessionSeconds) {
+  if (board.QueuedCount() == 0) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const double limit = eng::Settings::Global().GetDouble("board.timeout-ms") / 1000.0;
+  for (;;) {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double now = sessionSeconds + elapsed;
+    board.Poll(now);
+    if (board.QueuedCount() == 0 || elapsed > limit) break;
+    if (!board.Sending() && board.NextAttemptAt() > now) break;  // failed: backing off
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (board.QueuedCount() > 0)
+    eng::Log::Info("board: " + std::to_string(board.QueuedCount()) + " runs stay queued for the next launch");
+}
 
 bool CanWrite(const std::string& target) {
   if (target == "-") return true;
@@ -123,6 +146,7 @@ int HeadlessRunner::Run() {
       return ok ? 0 : 1;
     }
     SessionDriver::Stop stop = driver.Run(frames);
+    if (svc::BoardClient* board = session.platform().board.get()) DrainBoardQueue(*board, driver.sessionSeconds());
     eng::Log::Info("brinewick: headless session ended after " + std::to_string(driver.framesRun()) + " frames: " +
                    StopName(stop));
     if (options_.runs > 0 && stop != SessionDriver::Stop::Runs)

@@ -2,6 +2,8 @@
 
 #include "engine/core/Settings.h"
 #include "services/BoardClient.h"
+#include "services/BoardReader.h"
+#include "services/LocalPlayerName.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/DesktopNotificationService.h"
 #include "services/DeviceClock.h"
@@ -57,7 +59,9 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir) {
     board.url = url;
     board.queueFolder = std::filesystem::path(dataDir) / svc::BoardClientOptions::kFolderName;
     board.timeoutMs = s.GetInt("board.timeout-ms");
+    board.displayName = svc::LocalPlayerName(s.Get("player.name"));
     p->board = std::make_unique<svc::BoardClient>(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
+    p->boardReader = std::make_unique<svc::BoardReader>(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
   }
   return p;
 }

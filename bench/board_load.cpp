@@ -2,11 +2,14 @@
 // verification workers (real brinewick-board processes), 50 clients submitting 10,000
 // signed runs and reading top-10s between them. Prints throughput and latencies, then
 // checks that every board holds exactly the best of what the replays score.
-// Options: --verifier NAME and --build V (what the workers run; "tally" until the game's
-// verifier is plugged in), --replays DIR (replay files to send, taken in turn; without it
-// stand-in tally replays are made, --work-ms making each cost that long to verify),
-// --runs N (up to 10,000), --clients N (up to 50). The expected boards come from running
-// the same verifier here over every replay sent.
+// By default the workers run the game verifier over real replays made by the bot: made
+// once into build/<preset>/bench-cache/board-replays (bot sessions in parallel) and reused.
+// One run in 50 is sent with its score forged (sealed again, so only re-simulation catches
+// it). The expected board is what the game scored each replay when the bot played it.
+// Options: --runs N (BOARD_BENCH_RUNS, 10,000 by default), --clients N (up to 50),
+// --replays DIR (replay files to send instead), --verifier tally --build V (the stand-in
+// format, its expected boards from running the same verifier here; --work-ms makes each
+// cost that long to verify).
 #include <httplib.h>
 #include <sodium.h>
 
@@ -23,6 +26,8 @@
 #include <thread>
 
 #include "BoardStore.h"
+#include "game/replay/ReplayFiles.h"
+#include "game/replay/ReplayFormat.h"
 #include "Redis.h"
 #include "TallyReplay.h"
 #include "VerifierFactory.h"
@@ -40,7 +45,47 @@ struct Config {
   int readEvery = 5;  // one top-10 read per this many submissions
   int workMs = 0;
   int timeLimitSeconds = 180;
+  int forgeEvery = 50;  // game replays: one in this many claims a score it did not reach
 };
+
+// Bot sessions, in parallel, until `dir` holds `count` replays. Each session keeps its
+// last replay::kKeptRuns runs, so it plays that many with a seed of its own.
+bool MakeBotReplays(const std::filesystem::path& dir, int count) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  int have = 0;
+  for (const auto& e : fs::directory_iterator(dir, ec)) have += e.path().extension() == ".bwr";
+  if (have >= count) return true;
+  const int perSession = int(replay::kKeptRuns);
+  const int sessions = (count - have + perSession - 1) / perSession;
+  std::printf("board load: the bot makes %d replays into %s (once)\n", count - have, dir.c_str());
+  std::fflush(stdout);
+  std::atomic<int> next{0}, failed{0};
+  const auto started = Clock::now();
+  std::vector<std::thread> pool;
+  const int threads = int(std::max(2u, std::thread::hardware_concurrency() - 1));
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (int s; (s = next++) < sessions;) {
+        const int seed = 1000 + have + s;  // new seeds on top of what is cached
+        const fs::path data = dir / ("tmp-session-" + std::to_string(seed));
+        fs::remove_all(data, ec);
+        const std::string cmd = std::string("'") + BRINEWICK_EXE + "' --set time.ntp-servers= --headless --bot --runs " +
+                                std::to_string(perSession) + " --seed " + std::to_string(seed) + " --data-dir '" +
+                                data.string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) ++failed;
+        int k = 0;
+        for (const fs::path& run : replay::KeptRuns(data))
+          fs::rename(run, dir / ("bot-" + std::to_string(seed) + "-" + std::to_string(k++) + ".bwr"), ec);
+        fs::remove_all(data, ec);
+      }
+    });
+  for (auto& t : pool) t.join();
+  std::printf("board load: made in %.1f s (%d sessions failed)\n",
+              std::chrono::duration<double>(Clock::now() - started).count(), failed.load());
+  return failed == 0;
+}
 
 struct Player {
   std::array<unsigned char, 32> pub{};
@@ -82,11 +127,12 @@ int WaitForPort(const std::filesystem::path& log) {
 
 int main(int argc, char** argv) {
   Config cfg;
-  std::string verifierName = "tally", build = "bench-1", replayDir;
+  if (const char* env = std::getenv("BOARD_BENCH_RUNS")) cfg.runs = std::clamp(std::atoi(env), 1, 100000);
+  std::string verifierName = "game", build = BRINEWICK_VERSION, replayDir;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const int v = std::atoi(argv[i + 1]);
-    if (a == "--runs") cfg.runs = std::clamp(v, 1, 10000);
+    if (a == "--runs") cfg.runs = std::clamp(v, 1, 100000);
     if (a == "--clients") cfg.clients = std::clamp(v, 1, 50);
     if (a == "--work-ms") cfg.workMs = std::clamp(v, 0, 100);
     if (a == "--verifier") verifierName = argv[i + 1];
@@ -99,6 +145,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "board_load: unknown verifier '%s'\n", verifierName.c_str());
     return 2;
   }
+  const bool game = verifierName == "game";
+  if (game && replayDir.empty()) {
+    replayDir = BENCH_REPLAY_CACHE;
+    if (!MakeBotReplays(replayDir, cfg.runs)) {
+      std::fprintf(stderr, "board_load: the bot could not make the replays\n");
+      return 1;
+    }
+  }
+  // Verification takes time: allow for it, at least what the stand-in needs.
+  if (game) cfg.timeLimitSeconds = std::max(cfg.timeLimitSeconds, cfg.runs / 10);
+  const std::vector<std::string> boards = game ? std::vector<std::string>{"score"} : std::vector<std::string>{"score", "coins"};
   std::vector<std::vector<std::uint8_t>> replayFiles;
   if (!replayDir.empty()) {
     std::error_code ec;
@@ -106,6 +163,7 @@ int main(int argc, char** argv) {
     for (const auto& e : std::filesystem::directory_iterator(replayDir, ec))
       if (e.is_regular_file()) paths.push_back(e.path());
     std::sort(paths.begin(), paths.end());
+    if (paths.size() > size_t(cfg.runs)) paths.resize(size_t(cfg.runs));
     for (const auto& p : paths) {
       const std::string bytes = ReadAll(p);
       replayFiles.emplace_back(bytes.begin(), bytes.end());
@@ -137,7 +195,7 @@ int main(int argc, char** argv) {
     const auto log = dir / ("server-" + std::to_string(s) + ".log");
     procs.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{BOARD_EXE, "--redis", redisArg, "--listen", "127.0.0.1:0", "--build", build, "--verifier", verifierName,
-                                 "--boards", "score,coins", "--rate-player", "0", "--rate-address", "0", "--threads",
+                                 "--boards", game ? "score" : "score,coins", "--rate-player", "0", "--rate-address", "0", "--threads",
                                  "64"},
         log.string()));
     ports.push_back(WaitForPort(log));
@@ -168,7 +226,7 @@ int main(int argc, char** argv) {
   std::map<std::pair<std::string, std::string>, std::int64_t> expected;
   for (int i = 0; i < cfg.runs; ++i) {
     const Player& p = players[size_t(i) % players.size()];
-    const std::string boardName = i % 4 == 0 ? "coins" : "score";
+    const std::string boardName = boards[size_t(i) % 4 == 0 ? boards.size() - 1 : 0];
     std::vector<std::uint8_t> bytes;
     if (replayFiles.empty()) {
       board::TallyRun run = board::HonestTally(build, std::int64_t(rng() % 400), std::uint32_t(i));
@@ -177,6 +235,16 @@ int main(int argc, char** argv) {
     } else {
       bytes = replayFiles[size_t(i) % replayFiles.size()];
     }
+    std::optional<replay::Replay> recorded;
+    if (game) {
+      replay::DecodeResult decoded = replay::DecodeReplay(bytes);
+      recorded = decoded.replay;
+      if (recorded && i % cfg.forgeEvery == cfg.forgeEvery - 1) {
+        recorded->score += 1;  // what the bot did not reach
+        bytes = replay::EncodeReplay(*recorded);
+        recorded.reset();
+      }
+    }
     const std::string name = "Diver " + std::to_string(size_t(i) % players.size());
     const std::string message = svc::RunSigningMessage(p.id, boardName, name, bytes);
     std::array<unsigned char, 64> sig{};
@@ -184,8 +252,15 @@ int main(int argc, char** argv) {
                          p.secret.data());
     bodies.push_back("{\"player\":\"" + p.id + "\",\"name\":\"" + name + "\",\"board\":\"" + boardName +
                      "\",\"replay\":\"" + Base64(bytes) + "\",\"signature\":\"" + svc::ToHex(sig) + "\"}");
-    // What a replay scores is what the verifier says, here as on the workers.
-    const board::VerifyResult truth = verifier->Verify(bytes);
+    // What a replay scores: for the game's, what it scored when the bot played it (the
+    // workers must come to exactly that); for the stand-in, what the verifier says here.
+    board::VerifyResult truth;
+    if (game) {
+      truth.outcome = recorded ? board::VerifyOutcome::Reproduced : board::VerifyOutcome::NotReproduced;
+      truth.score = recorded ? recorded->score : 0;
+    } else {
+      truth = verifier->Verify(bytes);
+    }
     refusedAtSubmit.push_back(verifier->Inspect(bytes).outcome != board::VerifyOutcome::Reproduced);
     if (refusedAtSubmit.back()) {
       ++expectedRefusals;
@@ -232,7 +307,7 @@ int main(int argc, char** argv) {
   long long verified = 0, rejected = 0;
   while (std::chrono::duration<double>(Clock::now() - start).count() < cfg.timeLimitSeconds) {
     verified = rejected = 0;
-    for (const char* b : {"score", "coins"})
+    for (const std::string& b : boards)
       for (const auto& [field, n] : board::Stats(admin, b)) (field == "verified" ? verified : rejected) += n;
     if (verified + rejected >= cfg.runs - expectedRefusals) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -261,7 +336,7 @@ int main(int argc, char** argv) {
   }
   // The boards must be exactly the best of each player's runs.
   size_t mismatches = 0, entries = 0;
-  for (const char* b : {"score", "coins"}) {
+  for (const std::string& b : boards) {
     board::Reply all = admin.Command({"ZRANGE", board::RankKey(b), "0", "-1", "WITHSCORES"});
     for (size_t i = 0; i + 1 < all.elements.size(); i += 2) {
       ++entries;

@@ -26,7 +26,8 @@ constexpr const char* kUsage =
     "  --consumer NAME        this worker's name in the consumer group (host-pid)\n"
     "  --claim-idle-ms MS     take over a submission idle this long (30000)\n"
     "  --boards A,B           the boards (score)\n"
-    "  --verifier NAME        the replay verifier, required (tally: the stand-in test format)\n"
+    "  --verifier NAME        the replay verifier, required (game: the game's own re-simulation;\n"
+    "                         tally: the stand-in test format)\n"
     "  --build VERSION        the build whose replays count (this build's version)\n"
     "  --max-body BYTES       request body cap (262144)\n"
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
@@ -131,7 +132,12 @@ int BoardMain(int argc, char** argv) {
   }
   // No default: a board must not end up trusting the stand-in format by omission.
   if (verifierName.empty()) {
-    std::fprintf(stderr, "brinewick-board: choose a verifier with --verifier (tally: the stand-in test format)\n");
+    std::fprintf(stderr, "brinewick-board: choose a verifier with --verifier (game, or tally: the stand-in test format)\n");
+    return 2;
+  }
+  if (verifierName == "game" && build != BRINEWICK_VERSION) {
+    std::fprintf(stderr, "brinewick-board: the game verifier replays only runs of build %s, not %s\n",
+                 BRINEWICK_VERSION, build.c_str());
     return 2;
   }
   std::unique_ptr<RunVerifier> verifier = MakeVerifier(verifierName, build);

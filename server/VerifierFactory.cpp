@@ -1,12 +1,13 @@
 #include "VerifierFactory.h"
 
+#include "GameVerifier.h"
 #include "TallyReplay.h"
 
 namespace board {
 
 std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build) {
-  // The game's own re-simulation joins here as "game" once its replay reader is in the
-  // tree: a RunVerifier that decodes the game's replay and steps the headless engine.
+  // The game's re-simulation can only replay this build's runs, whatever --build says.
+  if (name == "game") return build == BRINEWICK_VERSION ? std::make_unique<GameVerifier>() : nullptr;
   if (name == "tally") return std::make_unique<TallyVerifier>(build);
   return nullptr;
 }

@@ -21,10 +21,14 @@
 
 namespace svc {
 
+// The global board the game's runs go to (the best score of one run).
+inline constexpr const char* kGlobalBoard = "score";
+
 struct BoardClientOptions {
   static constexpr std::string_view kFolderName = "board-queue";
   std::string url;                    // the service's base address, e.g. http://host:8080
   std::filesystem::path queueFolder;  // usually <data folder>/board-queue
+  std::string displayName;            // the name the game's runs go out under
   long timeoutMs = 10000;
   double firstRetrySeconds = 2;
   double maxRetrySeconds = 300;
@@ -49,6 +53,7 @@ class BoardClient {
   // When the next attempt may start (session seconds), for a queue that is waiting.
   double NextAttemptAt() const { return nextAttempt_; }
   const std::string& PlayerId() const { return identity_.PlayerId(); }
+  const std::string& DisplayName() const { return options_.displayName; }
 
  private:
   void LoadQueue();

@@ -5,6 +5,7 @@
 #include "services/AdProvider.h"
 #include "services/AnalyticsService.h"
 #include "services/BoardClient.h"
+#include "services/BoardReader.h"
 #include "services/LeaderboardService.h"
 #include "services/NotificationService.h"
 #include "services/PrefsStore.h"
@@ -41,6 +42,7 @@ void Platform::Poll(double sessionSeconds, int64_t unixSeconds) {
   if (leaderboards) leaderboards->Poll();
   if (notifications) notifications->Poll(unixSeconds);
   if (board) board->Poll(sessionSeconds);
+  if (boardReader) boardReader->Poll();
 }
 
 }  // namespace svc

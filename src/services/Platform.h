@@ -15,6 +15,7 @@ class LeaderboardService;
 class NotificationService;
 class AnalyticsService;
 class BoardClient;
+class BoardReader;
 
 class Platform {
  public:
@@ -37,6 +38,8 @@ class Platform {
   std::unique_ptr<AnalyticsService> analytics;
   // The global board's sender; null while no board is set ("board.url").
   std::unique_ptr<BoardClient> board;
+  // The global board's top and the player's rank, for the leaderboard screen; null with it.
+  std::unique_ptr<BoardReader> boardReader;
 
   // Once a frame, before the frame runs: network progress and callbacks.
   void Poll(double sessionSeconds, int64_t unixSeconds);

@@ -22,8 +22,10 @@ TEST(BoardMain, RefusesABadCommandLineWithOneLine) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"--worker", "brinewick-board: choose a verifier with --verifier (tally: the stand-in test format)"},
-      {"--verifier game", "brinewick-board: unknown verifier 'game'"},
+      {"--worker", "brinewick-board: choose a verifier with --verifier (game, or tally: the stand-in test format)"},
+      {"--verifier chess", "brinewick-board: unknown verifier 'chess'"},
+      {"--verifier game --build 0.0.1", std::string("brinewick-board: the game verifier replays only runs of build ") +
+                                            BRINEWICK_VERSION + ", not 0.0.1"},
       {"--verifier tally --redis nowhere", "brinewick-board: bad or missing value for --redis"},
       {"--verifier tally --max-body 12", "brinewick-board: bad or missing value for --max-body"},
       {"--verifier tally --worker --consumer 'a\"b'", "brinewick-board: bad or missing value for --consumer"},

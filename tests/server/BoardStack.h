@@ -21,12 +21,15 @@ inline const std::string kBuild = "1.0-test";
 
 class BoardStack {
  public:
-  explicit BoardStack(int workers = 1, board::ServiceOptions options = {}, bool appendOnly = false)
-      : redis_(appendOnly), verifier_(kBuild) {
+  // Without a verifier, the stand-in tally one of build kBuild.
+  explicit BoardStack(int workers = 1, board::ServiceOptions options = {}, bool appendOnly = false,
+                      std::unique_ptr<board::RunVerifier> verifier = nullptr)
+      : redis_(appendOnly),
+        verifier_(verifier ? std::move(verifier) : std::make_unique<board::TallyVerifier>(kBuild)) {
     options.redis.port = redis_.port();
     if (options.boards == std::vector<std::string>{"score"}) options.boards = {"score", "coins"};
     options_ = options;
-    service_ = std::make_unique<board::BoardService>(options, verifier_);
+    service_ = std::make_unique<board::BoardService>(options, *verifier_);
     port_ = service_->Bind("127.0.0.1", 0);
     serving_ = std::thread([this] { service_->Serve(); });
     for (int i = 0; i < workers; ++i) AddWorker("w" + std::to_string(i));
@@ -48,7 +51,7 @@ class BoardStack {
     w.blockMs = 100;
     w.claimIdleMs = claimIdleMs;
     workers_.emplace_back([this, w] {
-      board::VerifyWorker worker(w, verifier_);
+      board::VerifyWorker worker(w, *verifier_);
       worker.Run(stop_);
     });
   }
@@ -69,10 +72,10 @@ class BoardStack {
     if (!r) return {0, nullptr};
     return {r->status, nlohmann::json::parse(r->body, nullptr, false)};
   }
-  // Polls a submission until it is no longer pending (or 10 s pass).
-  std::pair<int, nlohmann::json> Verdict(const std::string& board, const std::string& id) {
+  // Polls a submission until it is no longer pending (or `seconds` pass).
+  std::pair<int, nlohmann::json> Verdict(const std::string& board, const std::string& id, int seconds = 10) {
     std::pair<int, nlohmann::json> r;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < seconds * 100; ++i) {
       r = Get("/v1/boards/" + board + "/submissions/" + id);
       if (r.first != 200 || r.second.value("state", "") != "pending") return r;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -82,7 +85,7 @@ class BoardStack {
 
  private:
   testing_support::RedisServer redis_;
-  board::TallyVerifier verifier_;
+  std::unique_ptr<board::RunVerifier> verifier_;
   board::ServiceOptions options_;
   std::unique_ptr<board::BoardService> service_;
   int port_ = -1;

@@ -64,6 +64,7 @@ void Log::CloseFile() {
 
 void Log::SetStderr(bool on) { g_stderr = on; }
 void Log::SetStderrLevel(LogLevel lowest) { g_stderrLevel = lowest; }
+LogLevel Log::StderrLevel() { return g_stderrLevel; }
 bool Log::DevLogging() { return g_dev; }
 void Log::SetDevLogging(bool on) { g_dev = on; }
 

@@ -31,6 +31,7 @@ class Log {
   static void CloseFile();
   static void SetStderr(bool on);
   static void SetStderrLevel(LogLevel lowest);
+  static LogLevel StderrLevel();
 
   // Whether MyDebug-style development lines are written (dev builds default to on).
   static bool DevLogging();

@@ -4,28 +4,90 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "services/LeaderboardService.h"
+#include "services/BoardReader.h"
 #include "services/Platform.h"
 
-static svc::LeaderboardService* Service() {
+namespace {
+
+svc::LeaderboardService* Service() {
   svc::Platform* p = svc::Platform::CurrentOrNull();
   return p ? p->leaderboards.get() : nullptr;
 }
 
+svc::BoardReader* Reader() {
+  svc::Platform* p = svc::Platform::CurrentOrNull();
+  return p ? p->boardReader.get() : nullptr;
+}
+
+}  // namespace
+
 void LeaderboardScreen::Awake() {
   RegisterOperation("Close", [this] { Close(); });
+  RegisterOperation("ShowGlobal", [this] { ShowGlobal(); });
+  RegisterOperation("ShowLocal", [this] { ShowLocal(); });
   if (panel) panel->SetActive(false);
 }
 
 void LeaderboardScreen::Update() {
   svc::LeaderboardService* s = Service();
   if (s && s->TakeShowRequest()) Open();
+  if (!open_ || tab_ != Tab::Global || !waitingForGlobal_) return;
+  svc::BoardReader* reader = Reader();
+  if (!reader || reader->state() == svc::BoardReader::State::Failed) {
+    waitingForGlobal_ = false;
+    ShowLocal();
+    SetStatus(kUnreachableText);
+    return;
+  }
+  if (reader->state() != svc::BoardReader::State::Ready) return;
+  waitingForGlobal_ = false;
+  const auto& mine = reader->Mine();
+  Fill(reader->Top(), mine ? mine->rank : 0, {});
+  SetStatus(mine ? "Your rank: " + std::to_string(mine->rank) + "   best " + std::to_string(mine->score)
+                 : "No verified run of yours yet");
+  eng::Trace::Emit("leaderboard-global").Add("entries", int(reader->Top().size())).Add("rank", mine ? mine->rank : 0);
 }
 
 void LeaderboardScreen::Open() {
+  if (Reader()) {
+    ShowGlobal();
+  } else {
+    ShowLocal();
+    SetStatus(kUnreachableText);
+  }
+  if (panel) panel->SetActive(true);
+  if (!open_) eng::Trace::Emit("panel-open").Add("name", "leaderboard");
+  open_ = true;
+}
+
+void LeaderboardScreen::ShowGlobal() {
+  svc::BoardReader* reader = Reader();
+  if (!reader) {
+    ShowLocal();
+    SetStatus(kUnreachableText);
+    return;
+  }
+  tab_ = Tab::Global;
+  MarkTabs();
+  // The rows wait for the answer; a press of the tab asks again.
+  reader->Refresh(int(rows.size()));
+  waitingForGlobal_ = true;
+  Fill({}, 0, {});
+  if (emptyText) emptyText->gameObject().SetActive(false);
+  SetStatus(kLoadingText);
+}
+
+void LeaderboardScreen::ShowLocal() {
+  tab_ = Tab::Local;
+  waitingForGlobal_ = false;
+  MarkTabs();
   svc::LeaderboardService* s = Service();
   std::vector<svc::LeaderboardEntry> top = s ? s->TopEntries(boardId, int(rows.size())) : std::vector<svc::LeaderboardEntry>{};
-  const std::string me = s && s->IsAuthenticated() ? s->UserName() : std::string();
+  Fill(top, 0, s && s->IsAuthenticated() ? s->UserName() : std::string());
+  SetStatus({});
+}
+
+void LeaderboardScreen::Fill(const std::vector<svc::LeaderboardEntry>& top, int myRank, const std::string& myName) {
   for (size_t i = 0; i < rows.size(); ++i) {
     Row& row = rows[i];
     bool has = i < top.size();
@@ -37,17 +99,30 @@ void LeaderboardScreen::Open() {
       row.name->SetText(top[i].playerName);
     }
     if (row.score) row.score->SetText(std::to_string(top[i].score));
-    if (row.highlight) row.highlight->gameObject().SetActive(!me.empty() && top[i].playerName == me);
+    // Globally names repeat; the rank is the player's own.
+    const bool mine = myRank > 0 ? top[i].rank == myRank : !myName.empty() && top[i].playerName == myName;
+    if (row.highlight) row.highlight->gameObject().SetActive(mine);
   }
   if (emptyText) emptyText->gameObject().SetActive(top.empty());
-  if (panel) panel->SetActive(true);
-  if (!open_) eng::Trace::Emit("panel-open").Add("name", "leaderboard");
-  open_ = true;
+}
+
+void LeaderboardScreen::SetStatus(const std::string& text) {
+  if (!statusText) return;
+  statusText->SetRichText(false);
+  statusText->SetText(text);
+  if (statusLine) statusLine->SetActive(!text.empty());
+}
+
+void LeaderboardScreen::MarkTabs() {
+  const eng::Color chosen = eng::Color::White(), other{0.55f, 0.62f, 0.72f, 1};
+  if (globalTab) globalTab->SetColor(tab_ == Tab::Global ? chosen : other);
+  if (localTab) localTab->SetColor(tab_ == Tab::Local ? chosen : other);
 }
 
 void LeaderboardScreen::Close() {
   if (!open_) return;
   open_ = false;
+  waitingForGlobal_ = false;
   if (panel) panel->SetActive(false);
   eng::Trace::Emit("panel-close").Add("name", "leaderboard");
 }

@@ -1,13 +1,19 @@
 #pragma once
 // The leaderboard service's own screen: opens when the game asks the service to show its
-// leaderboard, and lists the best entries of the score board: a row each, rank, name and
-// score in columns. Names come from players: they are drawn as plain text, on one line,
-// cut with an ellipsis when too long; the signed-in player's own row is highlighted.
+// leaderboard, and lists the best entries: a row each, rank, name and score in columns.
+// Names come from players: they are drawn as plain text, on one line, cut with an
+// ellipsis when too long; the player's own row is highlighted.
+//
+// Two tabs: Global, the board service's top and the player's own rank (fetched in the
+// background by the platform's BoardReader; the rows fill in when it answers), and
+// Local, the local board. Without a global board, or when it cannot be reached, the
+// screen shows Local with a line saying so.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "services/LeaderboardService.h"
 
 namespace eng {
 class GameObject;
@@ -17,6 +23,10 @@ class UiText;
 
 class LeaderboardScreen : public eng::Component {
  public:
+  enum class Tab { Global, Local };
+  static constexpr const char* kUnreachableText = "The global board cannot be reached";
+  static constexpr const char* kLoadingText = "Loading the global board...";
+
   std::string boardId = "bw_best_score";
   eng::Ref<eng::GameObject> panel;
   struct Row {
@@ -26,13 +36,26 @@ class LeaderboardScreen : public eng::Component {
   };
   std::vector<Row> rows;  // best first
   eng::Ref<eng::UiText> emptyText;
+  // The tabs' backgrounds (the chosen one drawn like the panel) and the line under the board.
+  eng::Ref<eng::UiImage> globalTab, localTab;
+  eng::Ref<eng::GameObject> statusLine;  // the line's backing, shown with it
+  eng::Ref<eng::UiText> statusText;
 
   void Awake() override;
   void Update() override;
   void Open();
   void Close();
+  void ShowGlobal();
+  void ShowLocal();
   bool isOpen() const { return open_; }
+  Tab tab() const { return tab_; }
 
  private:
+  void Fill(const std::vector<svc::LeaderboardEntry>& entries, int myRank, const std::string& myName);
+  void SetStatus(const std::string& text);
+  void MarkTabs();
+
   bool open_ = false;
+  Tab tab_ = Tab::Local;
+  bool waitingForGlobal_ = false;
 };

@@ -11,7 +11,9 @@
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/SoundManager.h"
 #include "game/replay/ReplayFiles.h"
+#include "game/replay/ReplayFormat.h"
 #include "game/state/StatePersister.h"
+#include "services/BoardClient.h"
 #include "services/Platform.h"
 #include "services/PrefsStore.h"
 #include "services/RemoteValues.h"
@@ -136,8 +138,15 @@ void RunRecorder::RunEnded(int score) {
   lastRun_ = std::move(current_);
   current_.reset();
   if (writing_ && !playing_)
-    if (svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && !platform->dataDir.empty())
+    if (svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && !platform->dataDir.empty()) {
       KeepRun(platform->dataDir, *lastRun_);
+      // Only a new best: the board keeps a player's best, anything less would be work for nothing.
+      if (platform->board && lastRun_->score > lastRun_->game.bestScore) {
+        const std::vector<uint8_t> bytes = EncodeReplay(*lastRun_);
+        if (platform->board->Submit(svc::kGlobalBoard, platform->board->DisplayName(), bytes))
+          eng::Log::Info("board: queued a new best of " + std::to_string(lastRun_->score));
+      }
+    }
   if (onRunFinished) onRunFinished(*lastRun_);
 }
 

@@ -9,6 +9,8 @@
 //   whose frame consumed it, a pause to the last step before it.
 // - A finished run is kept in memory (lastRun) and, when recording, written to the data
 //   folder's replays/ (ReplayFiles). A played-back run writes nothing.
+// - A recorded run that beats the best it started from goes to the global board when one
+//   is set (the platform's BoardClient queues it durably and sends it in the background).
 // - Playing, the run that starts next is the replay's: Apply overwrites the clocks, the
 //   generator, the counters and the carry-over with the recorded ones.
 #include <functional>
@@ -26,6 +28,7 @@ namespace replay {
 
 class RunRecorder : public eng::EngineSystem {
  public:
+
   explicit RunRecorder(eng::Engine& engine) : engine_(engine) {}
 
   // ---- from the game manager

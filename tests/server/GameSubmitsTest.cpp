@@ -1,0 +1,91 @@
+// The real game, headless with the bot, against the real board on loopback: a new best
+// is signed, queued, sent, verified by a worker replaying it, and ranked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BoardStore.h"
+#include "GameVerifier.h"
+#include "Redis.h"
+#include "game/replay/ReplayFiles.h"
+#include "server/BoardStack.h"
+#include "support/LoopbackPorts.h"
+#include "support/RunBrinewick.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using board_test::BoardStack;
+namespace fs = std::filesystem;
+
+size_t QueuedRuns(const fs::path& data) {
+  size_t n = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(data / "board-queue", ec)) n += entry.path().extension() == ".json";
+  return n;
+}
+
+int BestReplayScore(const fs::path& data) {
+  std::string error;
+  auto best = replay::LoadReplay(replay::BestReplayPath(data), error);
+  EXPECT_TRUE(best) << error;
+  return best ? best->score : -1;
+}
+
+std::string Launch(const fs::path& data, const std::string& url, const std::string& what) {
+  auto [rc, out] = testing_support::RunBrinewick(what + " --data-dir " + data.string() + " --set board.url=" + url +
+                                                 " --set player.name=Mira --set board.timeout-ms=3000");
+  EXPECT_EQ(rc, 0) << out;
+  return out;
+}
+
+// The board's top once it holds `score` (or after a minute).
+nlohmann::json TopOnceItHolds(BoardStack& stack, int score) {
+  nlohmann::json top;
+  for (int i = 0; i < 6000; ++i) {
+    top = stack.Get("/v1/boards/score/top?n=10").second;
+    if (!top["entries"].empty() && top["entries"][0]["score"] == score) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return top;
+}
+
+TEST(GameSubmits, ABotsNewBestIsVerifiedAndRanked) {
+  BoardStack stack(2, {}, false, std::make_unique<board::GameVerifier>());
+  testing_support::TempFolder data("game-submits");
+  const std::string out =
+      Launch(data.path(), "http://127.0.0.1:" + std::to_string(stack.port()), "--headless --bot --runs 3 --seed 4");
+  EXPECT_NE(out.find("board: queued a new best of"), std::string::npos) << out;
+  EXPECT_EQ(QueuedRuns(data.path()), 0u) << out;
+  const int best = BestReplayScore(data.path());
+  ASSERT_GT(best, 0);
+  const nlohmann::json top = TopOnceItHolds(stack, best);
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
+  EXPECT_EQ(top["entries"][0]["score"], best);
+  EXPECT_EQ(top["entries"][0]["name"], "Mira");
+  // Every run sent was a new best, and every one reproduced.
+  board::Redis redis(stack.endpoint());
+  const board::Reply stats = redis.Command({"HGETALL", board::StatsKey("score")});
+  ASSERT_FALSE(stats.elements.empty());
+  for (size_t i = 0; i + 1 < stats.elements.size(); i += 2)
+    EXPECT_EQ(stats.elements[i].str, "verified") << stats.elements[i].str << " " << stats.elements[i + 1].str;
+}
+
+TEST(GameSubmits, ANewBestQueuedWhileTheBoardIsDownGoesOutAtTheNextLaunch) {
+  testing_support::TempFolder data("game-submits");
+  const int deadPort = testing_support::UnusedLoopbackPort(SOCK_STREAM);
+  const std::string offline =
+      Launch(data.path(), "http://127.0.0.1:" + std::to_string(deadPort), "--headless --bot --runs 1 --seed 9");
+  EXPECT_NE(offline.find("runs stay queued for the next launch"), std::string::npos) << offline;
+  ASSERT_EQ(QueuedRuns(data.path()), 1u) << offline;
+  const int best = BestReplayScore(data.path());
+
+  BoardStack stack(1, {}, false, std::make_unique<board::GameVerifier>());
+  Launch(data.path(), "http://127.0.0.1:" + std::to_string(stack.port()), "--headless --frames 30");
+  EXPECT_EQ(QueuedRuns(data.path()), 0u);
+  const nlohmann::json top = TopOnceItHolds(stack, best);
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
+  EXPECT_EQ(top["entries"][0]["score"], best);
+}
+
+}  // namespace

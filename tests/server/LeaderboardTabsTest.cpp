@@ -1,0 +1,122 @@
+// The leaderboard screen's Global and Local tabs: the real scenes headless against the
+// real board service and Redis on loopback.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "BoardStore.h"
+#include "UiPress.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/presentation/LeaderboardScreen.h"
+#include "game/state/GameCenterManager.h"
+#include "server/BoardStack.h"
+#include "services/BoardClient.h"
+#include "services/Platform.h"
+#include "support/LoopbackPorts.h"
+#include "support/SessionFixture.h"
+
+namespace {
+
+using board_test::BoardStack;
+
+struct LeaderboardTabsTest : testing_support::SessionFixture {
+  LeaderboardScreen& Screen() { return *engine().FindObjectOfType<LeaderboardScreen>(); }
+  void Open() {
+    Toolbox::Instance()->gameCenterManager->ShowLeaderboard();
+    Frames(1);
+  }
+  // Frames with real time between them, as a player's would pass, until `done`.
+  template <class Done>
+  bool FramesUntil(Done done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  std::string Status() {
+    LeaderboardScreen& s = Screen();
+    return s.statusLine->activeSelf() ? s.statusText->plainText() : std::string();
+  }
+  int RowsShown() {
+    int n = 0;
+    for (auto& row : Screen().rows) n += row.root->activeSelf();
+    return n;
+  }
+};
+
+TEST_F(LeaderboardTabsTest, GlobalShowsTheBoardsTopAndThePlayersOwnRankThenLocalTheLocalBoard) {
+  BoardStack stack;
+  eng::Settings::Global().SetCommandLine("board.url", "http://127.0.0.1:" + std::to_string(stack.port()));
+  eng::Settings::Global().SetCommandLine("player.name", "Ada");
+  LaunchIntoGame();
+  Seconds(1);
+  sp().SetBestScore(12);  // the local board
+  Frames(4);
+  const std::string me = svc::Platform::Current().board->PlayerId();
+  // Twelve others, a name of markup among them, and the player 11th.
+  board::Redis redis(stack.endpoint());
+  for (int i = 0; i < 13; ++i) {
+    board::Verdict v;
+    v.board = "score";
+    v.id = std::to_string(1000 + i) + "-0";
+    v.player = i == 10 ? me : std::string(63, 'b') + "0123456789abcdef"[i];
+    v.name = i == 10 ? "Ada" : i == 1 ? "<color=red>Red</color>" : "Diver " + std::to_string(i);
+    v.verified = true;
+    v.score = 500 - i * 10;
+    v.unixMs = 1798000000000 + i;
+    ASSERT_TRUE(board::ApplyVerdict(redis, v));
+  }
+
+  Open();
+  EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Global);
+  EXPECT_EQ(Status(), LeaderboardScreen::kLoadingText) << "the frame that opens it does not wait for the board";
+  ASSERT_TRUE(FramesUntil([&] { return Status().starts_with("Your rank"); })) << Status();
+  EXPECT_EQ(Status(), "Your rank: 11   best 400");
+  EXPECT_EQ(RowsShown(), 10);
+  EXPECT_EQ(Screen().rows[0].name->plainText(), "Diver 0");
+  EXPECT_EQ(Screen().rows[0].score->plainText(), "500");
+  EXPECT_EQ(Screen().rows[1].name->plainText(), "<color=red>Red</color>") << "a name is drawn as it is";
+  EXPECT_EQ(Screen().rows[9].rank->plainText(), "10");
+  for (auto& row : Screen().rows) EXPECT_FALSE(row.highlight->gameObject().activeSelf()) << "the player is 11th";
+
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardLocalTab"));
+  Frames(1);
+  EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Local);
+  EXPECT_EQ(RowsShown(), 1);
+  EXPECT_EQ(Screen().rows[0].name->plainText(), "Ada");
+  EXPECT_EQ(Screen().rows[0].score->plainText(), "12");
+  EXPECT_TRUE(Screen().rows[0].highlight->gameObject().activeSelf());
+  EXPECT_EQ(Status(), "");
+
+  // Back to Global asks the board again.
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardGlobalTab"));
+  ASSERT_TRUE(FramesUntil([&] { return Status().starts_with("Your rank"); })) << Status();
+  EXPECT_EQ(RowsShown(), 10);
+}
+
+TEST_F(LeaderboardTabsTest, WithoutAReachableBoardItShowsLocalAndSaysSo) {
+  const std::string deadUrl = "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort(SOCK_STREAM));
+  for (const std::string& url : {std::string(), deadUrl}) {
+    SCOPED_TRACE(url.empty() ? "no board.url" : "nothing listening");
+    eng::Settings::Global().SetCommandLine("board.url", url);
+    eng::Settings::Global().SetCommandLine("player.name", "Ada");
+    LaunchIntoGame();
+    Seconds(1);
+    sp().SetBestScore(12);
+    Frames(4);
+    Open();
+    ASSERT_TRUE(FramesUntil([&] { return Status() == LeaderboardScreen::kUnreachableText; })) << Status();
+    EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Local);
+    EXPECT_EQ(RowsShown(), 1);
+    EXPECT_EQ(Screen().rows[0].name->plainText(), "Ada");
+    // Global asked again while the board is away: back to Local with the same line.
+    ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardGlobalTab"));
+    ASSERT_TRUE(FramesUntil([&] { return Status() == LeaderboardScreen::kUnreachableText; })) << Status();
+    EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Local);
+    session.reset();
+  }
+}
+
+}  // namespace
