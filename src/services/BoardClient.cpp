@@ -1,51 +1,22 @@
 #include "services/BoardClient.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "services/RunSignature.h"
 
 namespace svc {
 namespace {
 
-void SyncFolder(const std::filesystem::path& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
-}
-
-bool WriteDurably(const std::filesystem::path& path, const std::string& text) {
-  const std::filesystem::path temp = path.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  const bool ok = done == text.size() && ::fsync(fd) == 0;
-  ::close(fd);
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  SyncFolder(path.parent_path());
-  return true;
-}
+// A queued run is one JSON body: a replay of at most 1 MiB, in base64, with a few fields.
+constexpr std::size_t kMaxQueuedBytes = 2 * 1024 * 1024;
 
 std::string Base64(std::span<const std::uint8_t> bytes) {
   std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -112,8 +83,9 @@ bool BoardClient::Submit(const std::string& board, const std::string& displayNam
   std::snprintf(name, sizeof name, "%015lld-%06llu.json", static_cast<long long>(UnixMs()),
                 static_cast<unsigned long long>(sequence_++ % 1000000));
   const std::filesystem::path path = options_.queueFolder / name;
-  if (!WriteDurably(path, body.dump())) {
-    eng::Log::Error("board: cannot queue a run in '" + options_.queueFolder.string() + "'");
+  std::string why;
+  if (!eng::SafeFile::Replace(path, body.dump(), why)) {
+    eng::Log::Error("board: cannot queue a run in '" + options_.queueFolder.string() + "': " + why);
     return false;
   }
   queue_.push_back(path);
@@ -139,11 +111,9 @@ void BoardClient::Poll(double nowSeconds) {
 }
 
 void BoardClient::Start() {
-  std::ifstream in(queue_.front(), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  body_ = text.str();
-  if (!in || !nlohmann::json::accept(body_)) {
+  std::string why;
+  const bool read = eng::SafeFile::ReadCapped(queue_.front(), kMaxQueuedBytes, body_, why) == eng::SafeFile::Read::Ok;
+  if (!read || !nlohmann::json::accept(body_)) {
     // A damaged queue file cannot be sent: keep it aside rather than lose it silently.
     eng::Log::Warning("board: queued run '" + queue_.front().filename().string() + "' is unreadable, kept aside");
     std::error_code ec;
@@ -185,7 +155,8 @@ void BoardClient::Finish(int curlCode) {
   std::error_code ec;
   if (curlCode == CURLE_OK && status >= 200 && status < 300) {
     std::filesystem::remove(sent, ec);
-    SyncFolder(options_.queueFolder);
+    std::string why;
+    eng::SafeFile::SyncFolder(options_.queueFolder, why);
     queue_.erase(queue_.begin());
     ++sent_;
     if (failing_) eng::Log::Info("board: reachable again");
