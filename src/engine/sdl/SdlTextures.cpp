@@ -108,6 +108,23 @@ void SdlTextures::MarkBroken(const std::string& name, Entry& entry, const std::s
   Log::Warning("Sprite '" + name + "': " + why + "; drawing a placeholder");
 }
 
+SDL_Surface* SdlTextures::DecodeSvg(const Entry& entry, int step) {
+  if (entry.flat) {
+    // The view box's own shape keeps the art's aspect for images that preserve it.
+    const FlatFill fill = *entry.flat;
+    const int longest = std::max(fill.width, fill.height), cap = 16;
+    const int w = std::max(1, fill.width * std::min(longest, cap) / longest);
+    const int h = std::max(1, fill.height * std::min(longest, cap) / longest);
+    SDL_Surface* s = MakeRgbaSurface(w, h);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
+    return s;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, step, step) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return surface;
+}
+
 SdlTextures::Raster* SdlTextures::Load(const std::string& name, Entry& entry, const SpriteFile& file, int step) {
   SDL_Surface* surface = nullptr;
   if (file.kind == SpriteFileKind::Svg) {
@@ -118,10 +135,11 @@ SdlTextures::Raster* SdlTextures::Load(const std::string& name, Entry& entry, co
         MarkBroken(name, entry, "cannot read " + file.path);
         return nullptr;
       }
+      entry.flat = ReadFlatSvg(entry.bytes);
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
-    surface = rw ? IMG_LoadSizedSVG_RW(rw, step, step) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    // A flat raster is good for every size: it is never asked for again.
+    if (entry.flat) step = kSteps[std::size(kSteps) - 1];
+    surface = DecodeSvg(entry, step);
   } else {
     surface = IMG_Load(file.path.c_str());
   }
@@ -189,9 +207,7 @@ SDL_Surface* SdlTextures::Pixels(const std::string& name, float pixelWidth, floa
   Entry& entry = entries_[name];
   SDL_Surface* surface = nullptr;
   if (file.kind == SpriteFileKind::Svg) {
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
-    surface = rw ? IMG_LoadSizedSVG_RW(rw, r->step, r->step) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    surface = DecodeSvg(entry, r->step);
   } else if (file.kind == SpriteFileKind::Png) {
     surface = IMG_Load(file.path.c_str());
   }

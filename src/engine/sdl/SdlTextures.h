@@ -3,11 +3,13 @@
 // to a few steps so one sprite keeps only a handful of rasters; a raster at least as big
 // as asked is reused. PNG art has its one size. A sprite without a readable file gets
 // the placeholder (a magenta and white checker) and one log line.
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/SpriteAssets.h"
+#include "engine/sdl/FlatSvg.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -53,10 +55,13 @@ class SdlTextures {
   struct Entry {
     std::vector<Raster> rasters;  // by step, ascending
     std::string bytes;            // the SVG file, read once
+    std::optional<FlatFill> flat; // one opaque rectangle: no rasteriser needed
     bool broken = false;
   };
 
   Raster* Load(const std::string& name, Entry& entry, const SpriteFile& file, int step);
+  // The SVG's pixels at this step (a flat one at its own tiny size); nullptr on failure.
+  SDL_Surface* DecodeSvg(const Entry& entry, int step);
   Raster* Find(const std::string& name, float pixelWidth, float pixelHeight);
   SpriteTexture MakeTexture(SDL_Surface* surface, bool nearest);
   void MarkBroken(const std::string& name, Entry& entry, const std::string& why);
