@@ -46,7 +46,7 @@ SDL_Rect ToSdl(Rect r, int screenHeight) {
 SdlWater::SdlWater(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlWater::~SdlWater() {
-  for (SDL_Texture* t : {plain_, waves_, linear_, radial_, cache_})
+  for (SDL_Texture* t : {plain_, waves_, linear_, radial_, cache_, half_})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -102,8 +102,54 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
     CopyCache(layers);
     return;
   }
+  // Changing every frame (a colour tween, a scroll): the layers at half size, stretched,
+  // cost about a quarter of drawing them full size; the full-size copy returns once the
+  // water holds still.
+  const bool changing = lastKey_ != Layers{} && !(lastKey_ == layers);
   lastKey_ = layers;
+  // An odd tile would fall on half pixels there and show seams.
+  if (changing && layers.tile % 2 == 0 && ComposeIntoHalf(layers)) {
+    CopyHalf(layers);
+    return;
+  }
   Compose(layers);
+}
+
+bool SdlWater::ComposeIntoHalf(const Layers& layers) {
+  if (noTargets_) return false;
+  const int w = (layers.screenW + 1) / 2, h = (layers.screenH + 1) / 2;
+  if (half_ && (halfW_ != w || halfH_ != h)) {
+    SDL_DestroyTexture(half_);
+    half_ = nullptr;
+  }
+  if (!half_) {
+    half_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!half_) {
+      noTargets_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(half_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(half_, SDL_ScaleModeLinear);
+    halfW_ = w, halfH_ = h;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, half_) != 0) {
+    noTargets_ = true;
+    return false;
+  }
+  // Setting a target resets the scale; setting the screen back restores the screen's.
+  SDL_RenderSetScale(renderer_, 0.5f, 0.5f);
+  Compose(layers);
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_SetRenderTarget(renderer_, previous);
+  return true;
+}
+
+void SdlWater::CopyHalf(const Layers& layers) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Rect part{layers.clipX, layers.clipY, layers.clipW, layers.clipH};
+  const SDL_Rect source{part.x / 2, part.y / 2, std::max(1, (part.w + 1) / 2), std::max(1, (part.h + 1) / 2)};
+  SDL_RenderCopy(renderer_, half_, &source, &part);
 }
 
 void SdlWater::Compose(const Layers& layers) {

@@ -11,7 +11,8 @@
 // Opaque water that looks the same two frames running is composed once into a texture
 // the size of the screen and copied from there: four full-screen layers were most of
 // what a frame cost the GPU (or llvmpipe). Any change of colour, scroll or size draws
-// the layers again.
+// the layers again: at half size while the water keeps changing (a colour tween after
+// every run, the intro's scroll), full size once it holds still.
 #include <array>
 
 #include "engine/render/RenderList.h"
@@ -49,6 +50,8 @@ class SdlWater {
   void Compose(const Layers& layers);
   bool ComposeIntoCache(const Layers& layers);
   void CopyCache(const Layers& layers);
+  bool ComposeIntoHalf(const Layers& layers);
+  void CopyHalf(const Layers& layers);
 
   SDL_Renderer* renderer_;
   SDL_Texture* plain_ = nullptr;
@@ -57,6 +60,8 @@ class SdlWater {
   SDL_Texture* radial_ = nullptr;
   SDL_Texture* cache_ = nullptr;
   int cacheW_ = 0, cacheH_ = 0;
+  SDL_Texture* half_ = nullptr;  // the layers at half size, while they change
+  int halfW_ = 0, halfH_ = 0;
   bool cached_ = false;
   bool noTargets_ = false;
   Layers cacheKey_, lastKey_;
