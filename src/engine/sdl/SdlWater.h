@@ -24,7 +24,10 @@ namespace eng::sdl {
 
 class SdlWater {
  public:
-  explicit SdlWater(SDL_Renderer* renderer);
+  // scalesSlowly: the renderer stretches textures on the CPU (SDL's software renderer);
+  // the layers are then stretched once per size and copied unscaled, the same pixels for
+  // a fraction of the time.
+  explicit SdlWater(SDL_Renderer* renderer, bool scalesSlowly = false);
   ~SdlWater();
   SdlWater(const SdlWater&) = delete;
   SdlWater& operator=(const SdlWater&) = delete;
@@ -46,14 +49,25 @@ class SdlWater {
     bool operator==(const Layers&) const = default;
   };
 
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+
   void MakeTextures();
-  void Compose(const Layers& layers);
+  // full: drawn at the screen's own scale, where stretched copies hold.
+  void Compose(const Layers& layers, bool full = true);
+  // The source stretched to w x h, made again only when the size changes; the source
+  // itself when that fails.
+  SDL_Texture* StretchedTo(SDL_Texture* source, int w, int h, Stretched& slot);
   bool ComposeIntoCache(const Layers& layers);
   void CopyCache(const Layers& layers);
   bool ComposeIntoHalf(const Layers& layers);
   void CopyHalf(const Layers& layers);
 
   SDL_Renderer* renderer_;
+  bool scalesSlowly_;
+  Stretched wavesAt_, linearAt_, radialAt_;
   SDL_Texture* plain_ = nullptr;
   SDL_Texture* waves_ = nullptr;
   SDL_Texture* linear_ = nullptr;
