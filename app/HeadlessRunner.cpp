@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "PlatformSetup.h"
+#include "RendererSetting.h"
 #include "Script.h"
 #include "Session.h"
 #include "SessionDriver.h"
@@ -131,6 +132,7 @@ int HeadlessRunner::Run() {
       // The frame at --at, drawn offscreen; the session ends there.
       ScreenshotOptions shot;
       shot.dt = dt;
+      shot.renderer = RendererSetting(settings.Get("window.renderer"));
       if (settings.IsGiven("window.size")) {
         if (std::optional<PixelSize> size = ParseWindowSize(settings.Get("window.size"))) {
           shot.width = size->width;

@@ -36,6 +36,9 @@ void DefineSettings() {
   s.Define("window.size", "540x960",
            "size of the game window in points, WIDTHxHEIGHT; when given, also of a --screenshot in pixels "
            "(else the window fits the display, and a screenshot is 1080x1920)");
+  s.Define("window.renderer", "auto",
+           "auto: OpenGL, or SDL's software renderer where OpenGL itself draws on the CPU (llvmpipe, "
+           "softpipe, swrast); opengl or software: always that one");
   s.Define("bench.frames", "0", "the window closes by itself after this many frames; 0: when the player closes it");
   s.Define("bench.full-lanes", "0",
            "1: play starts by itself, every lane keeps a shark and bites end nothing (for measuring)");

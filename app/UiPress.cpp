@@ -19,11 +19,7 @@ eng::GameObject* FindByName(eng::Engine& engine, std::string_view name, bool& ac
     return obj;
   }
   active = false;
-  eng::GameObject* inactive = nullptr;
-  engine.ForEachObject([&](eng::GameObject& o) {
-    if (!inactive && !o.IsDestroyPending() && o.name() == name) inactive = &o;
-  });
-  return inactive;
+  return engine.FindAny(name);  // none of that name is active: the first is an inactive one
 }
 
 eng::UiButton* ButtonOf(eng::GameObject& obj) {

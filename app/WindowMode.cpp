@@ -9,6 +9,7 @@
 #include "BackButton.h"
 #include "FixedStepClock.h"
 #include "FullLanes.h"
+#include "RendererSetting.h"
 #include "RunReport.h"
 #include "Script.h"
 #include "SessionDriver.h"
@@ -81,6 +82,7 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
   window.onBack = HandleBack;
   ApplyWindowSize(settings.Get("window.size"), window);
   window.sizeGiven = settings.IsGiven("window.size");
+  window.renderer = RendererSetting(settings.Get("window.renderer"));
   window.placeFile = dataDir + "/window.json";
   window.maxFrames = std::max(0, settings.GetInt("bench.frames"));
   std::optional<FullLanes> lanes;

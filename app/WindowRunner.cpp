@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -75,6 +76,10 @@ int RunWindow(Session& session, const WindowOptions& options) {
   window.UpdateScreen(engine.screen());
   DesktopControls controls(session, options.onBack);
   ShowLaunchSplash(engine);
+  // Full-screen backdrops take 40-70 ms to rasterise: a worker does it behind the splash,
+  // not the first end screen or shop.
+  const float longest = float(std::max(engine.screen().width, engine.screen().height));
+  for (const char* backdrop : {"ui_end_bg", "ui_shop_bg"}) drawer.textures().Prepare(backdrop, longest, longest);
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();

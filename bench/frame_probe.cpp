@@ -6,8 +6,14 @@
 //
 // Lines written to the descriptor in BW_PROBE_FD:
 //   first-frame mono=S cpu=S          after the first present returns
+//   first-content mono=S              after the first present with something copied to it
 //   steady frames=N mono=S cpu=S allocs-main=A allocs-all=A news-main=A
 //                                     at exit: from present BW_PROBE_STEADY_FROM to the last
+//   frametimes p50=MS p99=MS max=MS over16=N late33=N
+//                                     at exit, over every frame after the first: the time
+//                                     between presents less the time slept in SDL_Delay
+//                                     (the pacing); late33 counts frames over 33 ms that
+//                                     came more than a second after the first present
 // mono is CLOCK_MONOTONIC, cpu the process's user+sys time, both in seconds.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -18,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
 #include <new>
 
 extern "C" {
@@ -43,6 +50,15 @@ int g_fd = -1;
 long g_steadyFrom = 1;
 long g_frames = 0;
 Snapshot g_from, g_last;
+
+// Frame times in static storage: the probe must not allocate while it measures.
+constexpr long kMaxFrameTimes = 1L << 17;
+double g_frameMs[kMaxFrameTimes];
+double g_frameAt[kMaxFrameTimes];
+long g_frameTimes = 0;
+double g_firstMono = 0, g_lastPresent = 0, g_slept = 0;
+long g_copies = 0;
+bool g_contentSaid = false;
 
 inline void Count() {
   g_allocsAll.fetch_add(1, std::memory_order_relaxed);
@@ -92,6 +108,18 @@ __attribute__((destructor)) void Finish() {
                         b.frame - a.frame, b.mono - a.mono, b.cpu - a.cpu, b.allocsMain - a.allocsMain,
                         b.allocsAll - a.allocsAll, b.newsMain - a.newsMain);
   Say(line, n);
+  if (g_frameTimes > 0) {
+    long over16 = 0, late33 = 0;
+    for (long i = 0; i < g_frameTimes; ++i) {
+      over16 += g_frameMs[i] > 1000.0 / 60.0;
+      late33 += g_frameMs[i] > 33.0 && g_frameAt[i] - g_firstMono > 1.0;
+    }
+    std::sort(g_frameMs, g_frameMs + g_frameTimes);
+    auto at = [](double q) { return g_frameMs[std::min(g_frameTimes - 1, long(q * double(g_frameTimes)))]; };
+    n = std::snprintf(line, sizeof line, "frametimes p50=%.3f p99=%.3f max=%.3f over16=%ld late33=%ld\n", at(0.5),
+                      at(0.99), g_frameMs[g_frameTimes - 1], over16, late33);
+    Say(line, n);
+  }
 }
 
 }  // namespace
@@ -113,15 +141,65 @@ void* realloc(void* p, size_t size) {
   return __libc_realloc(p, size);
 }
 
+void SDL_Delay(unsigned int ms) {
+  using Delay = void (*)(unsigned int);
+  static Delay real = reinterpret_cast<Delay>(dlsym(RTLD_NEXT, "SDL_Delay"));
+  const double before = Mono();
+  if (real) real(ms);
+  g_slept += Mono() - before;
+}
+
+// What draws: a present after none of these showed nothing but the clear colour.
+int SDL_RenderCopy(void* r, void* t, const void* src, const void* dst) {
+  using Copy = int (*)(void*, void*, const void*, const void*);
+  static Copy real = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "SDL_RenderCopy"));
+  ++g_copies;
+  return real ? real(r, t, src, dst) : -1;
+}
+
+int SDL_RenderCopyEx(void* r, void* t, const void* src, const void* dst, double angle, const void* centre, int flip) {
+  using Copy = int (*)(void*, void*, const void*, const void*, double, const void*, int);
+  static Copy real = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "SDL_RenderCopyEx"));
+  ++g_copies;
+  return real ? real(r, t, src, dst, angle, centre, flip) : -1;
+}
+
+int SDL_RenderCopyF(void* r, void* t, const void* src, const void* dst) {
+  using Copy = int (*)(void*, void*, const void*, const void*);
+  static Copy real = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "SDL_RenderCopyF"));
+  ++g_copies;
+  return real ? real(r, t, src, dst) : -1;
+}
+
+int SDL_RenderCopyExF(void* r, void* t, const void* src, const void* dst, double angle, const void* centre, int flip) {
+  using Copy = int (*)(void*, void*, const void*, const void*, double, const void*, int);
+  static Copy real = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "SDL_RenderCopyExF"));
+  ++g_copies;
+  return real ? real(r, t, src, dst, angle, centre, flip) : -1;
+}
+
 void SDL_RenderPresent(void* renderer) {
   using Present = void (*)(void*);
   static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
   if (real) real(renderer);
   ++g_frames;
+  const double now = Mono();
   if (g_frames == 1) {
     char line[128];
-    Say(line, std::snprintf(line, sizeof line, "first-frame mono=%.6f cpu=%.6f\n", Mono(), Cpu()));
+    Say(line, std::snprintf(line, sizeof line, "first-frame mono=%.6f cpu=%.6f\n", now, Cpu()));
+    g_firstMono = now;
+  } else if (g_frameTimes < kMaxFrameTimes) {
+    g_frameMs[g_frameTimes] = (now - g_lastPresent - g_slept) * 1e3;
+    g_frameAt[g_frameTimes++] = now;
   }
+  if (g_copies > 0 && !g_contentSaid) {
+    g_contentSaid = true;
+    char line[128];
+    Say(line, std::snprintf(line, sizeof line, "first-content mono=%.6f\n", now));
+  }
+  g_copies = 0;
+  g_slept = 0;
+  g_lastPresent = now;
   if (g_frames == g_steadyFrom) g_from = Take();
   if (g_frames >= g_steadyFrom) g_last = Take();
 }

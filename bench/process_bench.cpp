@@ -1,12 +1,18 @@
 // The whole game process beside a bare SDL2 program that opens the same window and draws
-// as many textured quads as a game frame with ten sharks (bare_sdl): time to the first
-// presented frame, CPU per frame, peak memory and heap allocations per frame, each run
-// as a child under the same frame probe, offscreen, without sound. The goal for every
-// ratio is at most 1.5x the bare program. Measures only; nothing here passes or fails.
+// as many textured quads as a game frame with ten sharks, its pool opaque (bare_sdl): time
+// to the first present and to the first drawn content, CPU per frame, frame times (pacing
+// sleeps taken out), peak memory and heap allocations per frame, each run as a child under
+// the same frame probe, without sound. Three scenes of the game: the start screen, the bot
+// playing (runs with deaths, the water's colour change, end screens), and ten sharks with
+// bites off. Two displays: offscreen (presents never flush) and a real X server (Xvfb,
+// started here on a free display, at the game's default window size). Runs interleave
+// game and bare program; every figure is the median of the repeats and its goal is printed
+// beside it. Measures only; nothing here passes or fails.
 //
 //   process_bench [--frames N] [--repeats R]
-// The steady figures start at frame N/2; below about 400 frames they still hold the lanes
-// filling up.
+// The steady figures start at frame N/2.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,8 +36,8 @@
 
 namespace {
 
-constexpr double kGoal = 1.5;
-constexpr int kWidth = 1080, kHeight = 1920;
+constexpr int kWidth = 1080, kHeight = 1920;        // offscreen: the phone's screen
+constexpr int kWindowW = 540, kWindowH = 960;       // under Xvfb: the default window
 
 struct ItemCount {
   long mean = 0, min = 0, max = 0, frames = 0;
@@ -70,22 +76,26 @@ ItemCount CountItemsWithTenSharks(const std::string& dataDir) {
 }
 
 std::string RendererIn(const std::string& logFile) {
+  // The last one: "auto" may open GL first and give way to the software renderer.
   std::ifstream in(logFile);
+  std::string found = "?";
   for (std::string line; std::getline(in, line);) {
-    size_t at = line.find("renderer ");
+    size_t at = line.find("px, renderer ");
     if (at == std::string::npos) continue;
-    std::string name = line.substr(at + 9);
-    return name.substr(0, name.find_first_of(", "));
+    std::string name = line.substr(at + 13);
+    found = name.substr(0, name.find_first_of(", "));
   }
-  return "?";
+  return found;
 }
 
 using Reading = std::function<double(const bench::ChildFigures&)>;
 
-// One row of the table: how to read it off a run, and whether the goal applies.
+// One row of the table: how to read it off a run, and its goal (a ratio to the bare
+// program, or a bound on the game's own figure).
 struct Figure {
   const char* name;
-  bool goal;
+  enum Goal { None, Ratio, Below, AtMost } goal;
+  double bound;
   Reading of;
 };
 
@@ -97,10 +107,17 @@ double MedianOf(const std::vector<bench::ChildFigures>& runs, const Reading& of)
 }
 
 void Row(const Figure& figure, double game, double bare) {
-  std::printf("%-36s %10.2f %10.2f", figure.name, game, bare);
-  if (bare > 0) std::printf(" %9.2fx", game / bare);
-  else std::printf(" %10s", "-");
-  if (figure.goal && bare > 0) std::printf("   %s", game / bare <= kGoal ? "within" : "MISSED");
+  std::printf("  %-34s %10.2f %10.2f", figure.name, game, bare);
+  if (bare > 0) std::printf(" %8.2fx", game / bare);
+  else std::printf(" %9s", "-");
+  switch (figure.goal) {
+    case Figure::None: break;
+    case Figure::Ratio:
+      if (bare > 0) std::printf("   goal <= %.1fx: %s", figure.bound, game / bare <= figure.bound ? "met" : "MISSED");
+      break;
+    case Figure::Below: std::printf("   goal < %.1f: %s", figure.bound, game < figure.bound ? "met" : "MISSED"); break;
+    case Figure::AtMost: std::printf("   goal <= %.0f: %s", figure.bound, game <= figure.bound ? "met" : "MISSED"); break;
+  }
   std::printf("\n");
 }
 
@@ -114,10 +131,41 @@ bool ParseArgs(int argc, char** argv, int& frames, int& repeats) {
   return argc % 2 == 1 && frames >= 4 && repeats >= 1;
 }
 
+// An X server of our own on a display nobody uses; its pid, or -1.
+pid_t StartXvfb(std::string& display) {
+  for (int tries = 0; tries < 20; ++tries) {
+    const int n = 50 + int((getpid() + tries * 7) % 50);
+    if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+        std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      continue;
+    display = ":" + std::to_string(n);
+    pid_t pid = fork();
+    if (pid == 0) {
+      freopen("/dev/null", "w", stderr);
+      execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x2048x24", "-nolisten", "tcp", (char*)nullptr);
+      _exit(127);
+    }
+    for (int i = 0; i < 100; ++i) {
+      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) return pid;
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      usleep(50000);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  return -1;
+}
+
+struct Scene {
+  const char* name;
+  std::vector<std::string> args;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 600, repeats = 3;
+  int frames = 600, repeats = 5;
   if (!ParseArgs(argc, argv, frames, repeats)) {
     std::fprintf(stderr, "usage: process_bench [--frames N (at least 4)] [--repeats R]\n");
     return 2;
@@ -135,68 +183,100 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "process_bench: the headless game never had ten sharks\n");
     return 1;
   }
-  const int steadyFrom = frames / 2;  // the lanes fill within the first three seconds
-  const std::vector<std::pair<std::string, std::string>> env = {
-      {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", tmp + "/config"}};
-  auto game = [&](int n, const std::string& log) {
-    return bench::ChildRun{BRINEWICK_EXE,
-                           {"--data-dir", tmp + "/data", "--log", "release", "--set",
-                            "window.size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight), "--set",
-                            "bench.frames=" + std::to_string(n), "--set", "bench.full-lanes=1"},
-                           env, log, steadyFrom};
-  };
-  auto bare = [&](int n, const std::string& log) {
-    return bench::ChildRun{BARE_SDL_EXE,
-                           {"--frames", std::to_string(n), "--quads", std::to_string(items.mean), "--width",
-                            std::to_string(kWidth), "--height", std::to_string(kHeight)},
-                           env, log, steadyFrom};
+  const int steadyFrom = frames / 2;
+  const Scene scenes[] = {
+      {"start screen", {}},
+      {"bot playing: runs with deaths", {"--bot"}},
+      {"ten sharks, bites off", {"--set", "bench.full-lanes=1"}},
   };
 
-  // One short untimed start each: files in the page cache, the game's data folder made.
-  bench::Run(game(2, tmp + "/warm-game.log"), FRAME_PROBE_LIB);
-  bench::Run(bare(2, tmp + "/warm-bare.log"), FRAME_PROBE_LIB);
-  std::vector<bench::ChildFigures> games, bares;
-  for (int r = 0; r < repeats; ++r) {
-    const std::string n = std::to_string(r + 1);
-    games.push_back(bench::Run(game(frames, tmp + "/game-" + n + ".log"), FRAME_PROBE_LIB));
-    bares.push_back(bench::Run(bare(frames, tmp + "/bare-" + n + ".log"), FRAME_PROBE_LIB));
-    for (const auto* f : {&games.back(), &bares.back()})
-      if (!f->ok) {
-        std::fprintf(stderr, "process_bench: %s\n", f->error.c_str());
-        return 1;
-      }
-  }
-
-  std::printf("Whole process, offscreen %dx%d, no sound device: %d frames a run, median of %d runs\n", kWidth,
-              kHeight, frames, repeats);
-  std::printf("  game: brinewick --set bench.full-lanes=1, ten sharks swimming; renderer %s\n",
-              RendererIn(tmp + "/game-1.log").c_str());
-  std::printf("  bare: bare_sdl --quads %ld (the game's render list with ten sharks: %ld items, %ld..%ld over %ld "
-              "frames); renderer %s\n",
-              items.mean, items.mean, items.min, items.max, items.frames, RendererIn(tmp + "/bare-1.log").c_str());
-  std::printf("  steady: presents %d..%d; the wall figure is paced to the display's 60 Hz\n\n", steadyFrom, frames);
+  struct Display {
+    std::string name, video, x11;
+    int w, h;
+  };
+  std::vector<Display> displays = {{"offscreen", "offscreen", "", kWidth, kHeight}};
+  std::string xDisplay;
+  const pid_t xvfb = StartXvfb(xDisplay);
+  if (xvfb > 0) displays.push_back({"Xvfb " + xDisplay, "x11", xDisplay, kWindowW, kWindowH});
+  else std::printf("(no Xvfb: the real-present column is left out)\n");
 
   using bench::ChildFigures;
+  const double n = double(frames);
   auto perSteady = [](double value, const ChildFigures& f) {
     return f.steadyFrames ? value / double(f.steadyFrames) : 0;
   };
-  const double n = double(frames);
   const Figure figures[] = {
-      {"time to first frame (ms)", true, [](const ChildFigures& f) { return f.firstFrame * 1e3; }},
-      {"CPU per frame, whole run (ms)", true, [n](const ChildFigures& f) { return f.cpuTotal * 1e3 / n; }},
-      {"CPU per frame, steady (ms)", true, [&](const ChildFigures& f) { return perSteady(f.steadyCpu * 1e3, f); }},
-      {"peak memory, maxrss (MiB)", true, [](const ChildFigures& f) { return double(f.maxRssKb) / 1024.0; }},
-      {"wall per frame, steady (ms)", false, [&](const ChildFigures& f) { return perSteady(f.steadyWall * 1e3, f); }},
-      {"mallocs per frame, main thread", false,
+      {"time to first present (ms)", Figure::None, 0, [](const ChildFigures& f) { return f.firstFrame * 1e3; }},
+      {"time to first content (ms)", Figure::Ratio, 1.2, [](const ChildFigures& f) { return f.firstContent * 1e3; }},
+      {"CPU per frame, whole run (ms)", Figure::Ratio, 1.1, [n](const ChildFigures& f) { return f.cpuTotal * 1e3 / n; }},
+      {"CPU per frame, steady (ms)", Figure::Ratio, 1.1,
+       [&](const ChildFigures& f) { return perSteady(f.steadyCpu * 1e3, f); }},
+      {"peak memory, maxrss (MiB)", Figure::Ratio, 1.2, [](const ChildFigures& f) { return double(f.maxRssKb) / 1024.0; }},
+      {"frame time p50 (ms)", Figure::None, 0, [](const ChildFigures& f) { return f.p50Ms; }},
+      {"frame time p99 (ms)", Figure::Below, 16.7, [](const ChildFigures& f) { return f.p99Ms; }},
+      {"frame time max (ms)", Figure::None, 0, [](const ChildFigures& f) { return f.maxMs; }},
+      {"frames over 16.7 ms", Figure::None, 0, [](const ChildFigures& f) { return double(f.over16); }},
+      {"frames over 33 ms after 1 s", Figure::AtMost, 0, [](const ChildFigures& f) { return double(f.late33); }},
+      {"mallocs per frame, main thread", Figure::None, 0,
        [&](const ChildFigures& f) { return perSteady(double(f.steadyAllocsMain), f); }},
-      {"mallocs per frame, all threads", false,
+      {"mallocs per frame, all threads", Figure::None, 0,
        [&](const ChildFigures& f) { return perSteady(double(f.steadyAllocsAll), f); }},
-      {"operator new per frame, main thread", false,
-       [&](const ChildFigures& f) { return perSteady(double(f.steadyNewsMain), f); }},
   };
-  std::printf("%-36s %10s %10s %10s   goal %.1fx\n", "figure", "game", "bare", "game/bare", kGoal);
-  for (const Figure& figure : figures) Row(figure, MedianOf(games, figure.of), MedianOf(bares, figure.of));
 
+  std::printf("Whole process, no sound device: %d frames a run, median of %d interleaved runs\n", frames, repeats);
+  std::printf("  bare: bare_sdl --quads %ld (the game's render list with ten sharks: %ld items, %ld..%ld over %ld "
+              "frames)\n",
+              items.mean, items.mean, items.min, items.max, items.frames);
+  std::printf("  steady: presents %d..%d; frame times over every frame, pacing sleeps taken out\n", steadyFrom,
+              frames);
+  int failed = 0;
+  for (const Display& d : displays) {
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"SDL_VIDEODRIVER", d.video}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CONFIG_HOME", tmp + "/config"}};
+    if (!d.x11.empty()) env.push_back({"DISPLAY", d.x11});
+    const std::string size = std::to_string(d.w) + "x" + std::to_string(d.h);
+    auto game = [&](const Scene& scene, int count, const std::string& log) {
+      // The short warm start logs everything, so the renderer can be read off it.
+      std::vector<std::string> args = {"--data-dir", tmp + "/data-" + std::to_string(&scene - scenes), "--log",
+                                       count > 2 ? "release" : "dev", "--set", "window.size=" + size, "--set",
+                                       "bench.frames=" + std::to_string(count)};
+      args.insert(args.end(), scene.args.begin(), scene.args.end());
+      return bench::ChildRun{BRINEWICK_EXE, args, env, log, steadyFrom};
+    };
+    auto bare = [&](int count, const std::string& log) {
+      return bench::ChildRun{BARE_SDL_EXE,
+                             {"--frames", std::to_string(count), "--quads", std::to_string(items.mean), "--width",
+                              std::to_string(d.w), "--height", std::to_string(d.h)},
+                             env, log, steadyFrom};
+    };
+    // One short untimed start each: files in the page cache, the data folders made.
+    for (const Scene& scene : scenes) bench::Run(game(scene, 2, tmp + "/warm-game-" + d.video + ".log"), FRAME_PROBE_LIB);
+    bench::Run(bare(2, tmp + "/warm-bare.log"), FRAME_PROBE_LIB);
+    std::vector<std::vector<ChildFigures>> games(std::size(scenes));
+    std::vector<ChildFigures> bares;
+    for (int r = 0; r < repeats && !failed; ++r) {
+      const std::string tag = d.video + "-" + std::to_string(r + 1);
+      bares.push_back(bench::Run(bare(frames, tmp + "/bare-" + tag + ".log"), FRAME_PROBE_LIB));
+      for (size_t s = 0; s < std::size(scenes); ++s)
+        games[s].push_back(
+            bench::Run(game(scenes[s], frames, tmp + "/game-" + std::to_string(s) + "-" + tag + ".log"), FRAME_PROBE_LIB));
+      for (const auto& run : games)
+        if (!run.back().ok) std::fprintf(stderr, "process_bench: %s\n", run.back().error.c_str()), ++failed;
+      if (!bares.back().ok) std::fprintf(stderr, "process_bench: %s\n", bares.back().error.c_str()), ++failed;
+    }
+    if (failed) break;
+    std::printf("\n%s, %s px; game renderer %s, bare renderer %s\n", d.name.c_str(), size.c_str(),
+                RendererIn(tmp + "/warm-game-" + d.video + ".log").c_str(),
+                RendererIn(tmp + "/bare-" + d.video + "-1.log").c_str());
+    for (size_t s = 0; s < std::size(scenes); ++s) {
+      std::printf(" %s\n  %-34s %10s %10s %9s\n", scenes[s].name, "figure", "game", "bare", "game/bare");
+      for (const Figure& figure : figures) Row(figure, MedianOf(games[s], figure.of), MedianOf(bares, figure.of));
+    }
+  }
+  if (xvfb > 0) {
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+  }
   std::filesystem::remove_all(tmp);
-  return 0;
+  return failed ? 1 : 0;
 }

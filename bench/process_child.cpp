@@ -98,7 +98,23 @@ ChildFigures Run(const ChildRun& run, const std::string& probeLibrary) {
     f.error = "the probe said nothing (see " + run.logFile + ")";
     return f;
   }
-  const std::string tail = said.substr(steady);
+  if (size_t content = said.find("first-content"); content != std::string::npos) {
+    double at = 0;
+    Field(said.substr(content, said.find('\n', content) - content), "mono", at);
+    f.firstContent = at - start;
+  }
+  if (size_t times = said.find("frametimes"); times != std::string::npos) {
+    const std::string line = said.substr(times);
+    double over16 = 0, late33 = 0;
+    Field(line, "p50", f.p50Ms);
+    Field(line, "p99", f.p99Ms);
+    Field(line, "max", f.maxMs);
+    Field(line, "over16", over16);
+    Field(line, "late33", late33);
+    f.over16 = long(over16);
+    f.late33 = long(late33);
+  }
+  const std::string tail = said.substr(steady, said.find('\n', steady) - steady);
   Field(tail, "frames", frames);
   Field(tail, "cpu", f.steadyCpu);
   Field(tail, "mono", f.steadyWall);

@@ -19,6 +19,9 @@ struct ChildFigures {
   bool ok = false;
   std::string error;        // when not ok
   double firstFrame = 0;    // seconds from just before fork to the first present
+  double firstContent = 0;  // ... to the first present with something drawn on it
+  double p50Ms = 0, p99Ms = 0, maxMs = 0;  // frame times, pacing sleeps taken out
+  long over16 = 0, late33 = 0;             // frames over 16.7 ms; over 33 ms after the first second
   double cpuTotal = 0;      // user+sys of the whole process, all threads
   long maxRssKb = 0;
   long steadyFrames = 0;

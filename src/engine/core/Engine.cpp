@@ -304,26 +304,53 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
   for (auto& o : scenes_->dontDestroyOnLoadScene().objects_) fn(*o);
 }
 
+// The bot and the press harness search every frame: no std::function per object, the
+// cheap comparison before the walk up the hierarchy, and a stop at the first match.
+template <class Fn>
+bool Engine::VisitObjects(Fn&& fn) const {
+  for (auto& scene : scenes_->loadedScenes())
+    for (auto& o : scene->objects_)
+      if (fn(*o)) return true;
+  for (auto& o : scenes_->dontDestroyOnLoadScene().objects_)
+    if (fn(*o)) return true;
+  return false;
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject& o) {
-    if (!found && o.activeInHierarchy() && !o.IsDestroyPending() && o.CompareTag(tag)) found = &o;
+  VisitObjects([&](GameObject& o) {
+    if (!o.CompareTag(tag) || o.IsDestroyPending() || !o.activeInHierarchy()) return false;
+    found = &o;
+    return true;
   });
   return found;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  ForEachObject([&](GameObject& o) {
-    if (o.activeInHierarchy() && !o.IsDestroyPending() && o.CompareTag(tag)) out.push_back(&o);
+  VisitObjects([&](GameObject& o) {
+    if (o.CompareTag(tag) && !o.IsDestroyPending() && o.activeInHierarchy()) out.push_back(&o);
+    return false;
   });
   return out;
 }
 
 GameObject* Engine::Find(std::string_view name) const {
   GameObject* found = nullptr;
-  ForEachObject([&](GameObject& o) {
-    if (!found && o.activeInHierarchy() && !o.IsDestroyPending() && o.name() == name) found = &o;
+  VisitObjects([&](GameObject& o) {
+    if (o.name() != name || o.IsDestroyPending() || !o.activeInHierarchy()) return false;
+    found = &o;
+    return true;
+  });
+  return found;
+}
+
+GameObject* Engine::FindAny(std::string_view name) const {
+  GameObject* found = nullptr;
+  VisitObjects([&](GameObject& o) {
+    if (o.name() != name || o.IsDestroyPending()) return false;
+    found = &o;
+    return true;
   });
   return found;
 }

@@ -129,10 +129,16 @@ class Engine {
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;
+  // The first object of that name, active or not (not one being destroyed).
+  GameObject* FindAny(std::string_view name) const;
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
   size_t componentCount() const;
 
  private:
+  // Calls fn on every object in scene order until it returns true; whether one did.
+  template <class Fn>
+  bool VisitObjects(Fn&& fn) const;
+
   friend class GameObject;
   friend class Component;
   friend class SceneManager;

@@ -17,8 +17,8 @@ class SdlAudio : public AudioBackend {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Makes every built-in clip now and renders the music in the background, so that no
-  // sound in play has to be made on the spot.
+  // Makes every built-in clip and renders the music on worker threads, so that no sound
+  // in play has to be made on the spot and the frame that asks does not wait.
   void Preload();
 
   void PlaySound(const SoundNode& node, const std::string& clip, float pitch, float volume) override;

@@ -37,7 +37,12 @@ int SdlClipBank::PitchKey(float pitch) {
   return int(std::lround(std::clamp(pitch, 0.25f, 4.0f) * 100));
 }
 
-size_t SdlClipBank::chunkCount() const {
+size_t SdlClipBank::chunkCount() {
+  while (!pending_.empty()) {
+    const std::string name = pending_.begin()->first;
+    Load(name);
+    pending_.erase(name);  // a sound file that turned up meanwhile leaves its synthesis unused
+  }
   size_t n = 0;
   for (const auto& [name, clip] : clips_) {
     n += clip.base ? 1 : 0;
@@ -84,11 +89,34 @@ Mix_Chunk* SdlClipBank::LoadFile(const std::string& name, bool& fileFailed) {
   return nullptr;
 }
 
+bool SdlClipBank::HasFile(const std::string& name) const {
+  if (dir_.empty() || name.empty()) return false;
+  std::error_code ec;
+  for (const char* ext : {".wav", ".ogg"})
+    if (std::filesystem::is_regular_file(dir_ + "/" + name + ext, ec)) return true;
+  return false;
+}
+
+void SdlClipBank::Prepare(const std::string& name) {
+  if (clips_.count(name) || pending_.count(name) || HasFile(name)) return;
+  const auto& names = SynthClipNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) return;
+  pending_[name] = std::async(std::launch::async, [name] {
+    std::optional<Pcm> pcm = SynthesizeClip(name);
+    return pcm ? EncodeWav(*pcm) : std::vector<uint8_t>();
+  });
+}
+
 Mix_Chunk* SdlClipBank::LoadBuiltIn(const std::string& name) {
-  std::optional<Pcm> pcm = SynthesizeClip(name);
-  if (!pcm) return nullptr;
+  std::vector<uint8_t> wav;
+  if (auto it = pending_.find(name); it != pending_.end()) {
+    wav = it->second.get();  // made by now, unless played at once
+    pending_.erase(it);
+  } else if (std::optional<Pcm> pcm = SynthesizeClip(name)) {
+    wav = EncodeWav(*pcm);
+  }
+  if (wav.empty()) return nullptr;
   // Through a WAV in memory, so the mixer converts it to the device's format itself.
-  const std::vector<uint8_t> wav = EncodeWav(*pcm);
   Mix_Chunk* chunk = LoadChunk(SDL_RWFromConstMem(wav.data(), int(wav.size())));
   if (!chunk) Log::Warning("audio: built-in clip '" + name + "' did not load (" + Mix_GetError() + ")");
   return chunk;

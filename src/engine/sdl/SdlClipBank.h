@@ -4,6 +4,8 @@
 // (to 0.01) is resampled once, the first time it plays, and kept.
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +28,11 @@ class SdlClipBank {
 
   // nullptr when the clip has neither a file nor a built-in sound; logged once per clip.
   Mix_Chunk* Get(const std::string& clip, float pitch);
-  // Chunks held, pitched copies included.
-  size_t chunkCount() const;
+  // Synthesises a built-in clip on a worker thread, so its first play finds it made;
+  // a clip with a sound file is left to Get.
+  void Prepare(const std::string& clip);
+  // Chunks held, pitched copies included, once the clips being made are done (it waits).
+  size_t chunkCount();
 
   // Pitches are kept in hundredths, within what still sounds like the clip.
   static int PitchKey(float pitch);
@@ -45,12 +50,14 @@ class SdlClipBank {
 
   Clip& Load(const std::string& name);
   Mix_Chunk* LoadFile(const std::string& name, bool& fileFailed);
+  bool HasFile(const std::string& name) const;
   Mix_Chunk* LoadBuiltIn(const std::string& name);
   Mix_Chunk* Pitch(const std::string& name, Clip& clip, int key);
 
   std::string dir_;
   DeviceFormat device_;
   std::map<std::string, Clip> clips_;
+  std::map<std::string, std::future<std::vector<uint8_t>>> pending_;  // WAV bytes being made
 };
 
 }  // namespace eng::sdl

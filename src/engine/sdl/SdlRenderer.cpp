@@ -25,7 +25,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assets
       assets_(assetsDir),
       textures_(renderer, assets_),
       text_(renderer, std::move(assetsDir)),
-      water_(renderer),
+      water_(renderer, !openGL),
       radial_(renderer, openGL) {
   // Taps on links measure text with the fonts it is drawn with.
   SetTextMeasurerSource([&fonts = text_.fonts()](const std::string& name) -> TextMeasurer* {

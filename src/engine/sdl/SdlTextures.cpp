@@ -74,11 +74,14 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, SpriteAssets& assets) : rendere
 }
 
 SdlTextures::~SdlTextures() {
-  for (auto& [name, entry] : entries_)
+  for (auto& [name, entry] : entries_) {
+    if (entry.prepared.valid())
+      if (SDL_Surface* s = entry.prepared.get()) SDL_FreeSurface(s);
     for (Raster& r : entry.rasters) {
       if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
       if (r.surface) SDL_FreeSurface(r.surface);
     }
+  }
   for (auto& [key, tex] : gray_)
     if (tex.texture) SDL_DestroyTexture(tex.texture);
   if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
@@ -108,24 +111,50 @@ void SdlTextures::MarkBroken(const std::string& name, Entry& entry, const std::s
   Log::Warning("Sprite '" + name + "': " + why + "; drawing a placeholder");
 }
 
+SDL_Surface* SdlTextures::DecodeSvg(const std::string& bytes, const std::optional<FlatFill>& flat, int step) {
+  if (flat) {
+    // The view box's own shape keeps the art's aspect for images that preserve it.
+    const FlatFill fill = *flat;
+    const int longest = std::max(fill.width, fill.height), cap = 16;
+    const int w = std::max(1, fill.width * std::min(longest, cap) / longest);
+    const int h = std::max(1, fill.height * std::min(longest, cap) / longest);
+    SDL_Surface* s = MakeRgbaSurface(w, h);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
+    return s;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, step, step) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return ToRgba(surface);
+}
+
+bool SdlTextures::ReadSvg(const std::string& name, Entry& entry, const SpriteFile& file) {
+  if (!entry.bytes.empty()) return true;
+  std::ifstream in(file.path, std::ios::binary);
+  entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (entry.bytes.empty()) {
+    MarkBroken(name, entry, "cannot read " + file.path);
+    return false;
+  }
+  entry.flat = ReadFlatSvg(entry.bytes);
+  return true;
+}
+
 SdlTextures::Raster* SdlTextures::Load(const std::string& name, Entry& entry, const SpriteFile& file, int step) {
   SDL_Surface* surface = nullptr;
   if (file.kind == SpriteFileKind::Svg) {
-    if (entry.bytes.empty()) {
-      std::ifstream in(file.path, std::ios::binary);
-      entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (entry.bytes.empty()) {
-        MarkBroken(name, entry, "cannot read " + file.path);
-        return nullptr;
-      }
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
-    surface = rw ? IMG_LoadSizedSVG_RW(rw, step, step) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (!ReadSvg(name, entry, file)) return nullptr;
+    // A flat raster is good for every size: it is never asked for again.
+    if (entry.flat) step = kSteps[std::size(kSteps) - 1];
+    surface = DecodeSvg(entry.bytes, entry.flat, step);
   } else {
-    surface = IMG_Load(file.path.c_str());
+    surface = ToRgba(IMG_Load(file.path.c_str()));
   }
-  surface = ToRgba(surface);
+  return AddRaster(name, entry, file, surface, step);
+}
+
+SdlTextures::Raster* SdlTextures::AddRaster(const std::string& name, Entry& entry, const SpriteFile& file,
+                                            SDL_Surface* surface, int step) {
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     if (surface) SDL_FreeSurface(surface);
     MarkBroken(name, entry, "cannot load " + file.path + " (" + IMG_GetError() + ")");
@@ -150,6 +179,30 @@ SdlTextures::Raster* SdlTextures::Load(const std::string& name, Entry& entry, co
   return &*entry.rasters.insert(at, raster);
 }
 
+void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixelHeight) {
+  const SpriteFile& file = assets_.Find(name);
+  if (file.kind != SpriteFileKind::Svg) return;
+  Entry& entry = entries_[name];
+  if (entry.broken || entry.prepared.valid() || !ReadSvg(name, entry, file) || entry.flat) return;
+  const int step = StepFor(std::max(pixelWidth, pixelHeight));
+  for (const Raster& r : entry.rasters)
+    if (r.step >= step) return;
+  entry.preparedStep = step;
+  entry.prepared = std::async(std::launch::async, [bytes = entry.bytes, step] {
+    return DecodeSvg(bytes, std::nullopt, step);
+  });
+}
+
+void SdlTextures::TakePrepared(const std::string& name, Entry& entry) {
+  if (!entry.prepared.valid()) return;
+  SDL_Surface* surface = entry.prepared.get();  // ready by now, unless asked for at once
+  Raster* r = AddRaster(name, entry, assets_.Find(name), surface, entry.preparedStep);
+  if (r && r->surface) {
+    SDL_FreeSurface(r->surface);
+    r->surface = nullptr;
+  }
+}
+
 SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth, float pixelHeight) {
   const SpriteFile& file = assets_.Find(name);
   if (file.kind != SpriteFileKind::Svg && file.kind != SpriteFileKind::Png) return nullptr;
@@ -164,6 +217,8 @@ SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth
     }
     return r;
   }
+  TakePrepared(name, entry);
+  if (entry.broken) return nullptr;
   int step = StepFor(std::max(pixelWidth, pixelHeight));
   for (Raster& r : entry.rasters)
     if (r.step >= step) return &r;
@@ -189,13 +244,11 @@ SDL_Surface* SdlTextures::Pixels(const std::string& name, float pixelWidth, floa
   Entry& entry = entries_[name];
   SDL_Surface* surface = nullptr;
   if (file.kind == SpriteFileKind::Svg) {
-    SDL_RWops* rw = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
-    surface = rw ? IMG_LoadSizedSVG_RW(rw, r->step, r->step) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    surface = DecodeSvg(entry.bytes, entry.flat, r->step);
   } else if (file.kind == SpriteFileKind::Png) {
-    surface = IMG_Load(file.path.c_str());
+    surface = ToRgba(IMG_Load(file.path.c_str()));
   }
-  r->surface = ToRgba(surface);
+  r->surface = surface;
   return r->surface;
 }
 

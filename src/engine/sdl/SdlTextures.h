@@ -3,11 +3,14 @@
 // to a few steps so one sprite keeps only a handful of rasters; a raster at least as big
 // as asked is reused. PNG art has its one size. A sprite without a readable file gets
 // the placeholder (a magenta and white checker) and one log line.
+#include <future>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/SpriteAssets.h"
+#include "engine/sdl/FlatSvg.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -36,6 +39,10 @@ class SdlTextures {
   // Get's texture in shades of grey (a locked character), made once per raster.
   const SpriteTexture& Gray(const std::string& name, float pixelWidth, float pixelHeight);
 
+  // Rasterises the sprite for this size on a worker thread, so its first show finds it
+  // ready (a full-screen SVG costs 40-50 ms to rasterise). Get takes it over when asked.
+  void Prepare(const std::string& name, float pixelWidth, float pixelHeight);
+
   const SpriteTexture& placeholder() const { return placeholder_; }
   const SpriteTexture& white() const { return white_; }
   SpriteAssets& assets() { return assets_; }
@@ -53,10 +60,20 @@ class SdlTextures {
   struct Entry {
     std::vector<Raster> rasters;  // by step, ascending
     std::string bytes;            // the SVG file, read once
+    std::optional<FlatFill> flat; // one opaque rectangle: no rasteriser needed
     bool broken = false;
+    std::future<SDL_Surface*> prepared;  // a worker's raster at preparedStep, not yet taken
+    int preparedStep = 0;
   };
 
   Raster* Load(const std::string& name, Entry& entry, const SpriteFile& file, int step);
+  // The SVG's pixels at this step (a flat one at its own tiny size); nullptr on failure.
+  // Touches nothing but its arguments: workers call it too.
+  static SDL_Surface* DecodeSvg(const std::string& bytes, const std::optional<FlatFill>& flat, int step);
+  // Adds a decoded surface as the entry's raster at step; it takes the surface.
+  Raster* AddRaster(const std::string& name, Entry& entry, const SpriteFile& file, SDL_Surface* surface, int step);
+  bool ReadSvg(const std::string& name, Entry& entry, const SpriteFile& file);
+  void TakePrepared(const std::string& name, Entry& entry);
   Raster* Find(const std::string& name, float pixelWidth, float pixelHeight);
   SpriteTexture MakeTexture(SDL_Surface* surface, bool nearest);
   void MarkBroken(const std::string& name, Entry& entry, const std::string& why);

@@ -43,11 +43,36 @@ SDL_Rect ToSdl(Rect r, int screenHeight) {
 
 }  // namespace
 
-SdlWater::SdlWater(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlWater::SdlWater(SDL_Renderer* renderer, bool scalesSlowly) : renderer_(renderer), scalesSlowly_(scalesSlowly) {}
 
 SdlWater::~SdlWater() {
-  for (SDL_Texture* t : {plain_, waves_, linear_, radial_, cache_})
+  for (SDL_Texture* t : {plain_, waves_, linear_, radial_, cache_, half_, wavesAt_.texture, linearAt_.texture,
+                         radialAt_.texture})
     if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* SdlWater::StretchedTo(SDL_Texture* source, int w, int h, Stretched& slot) {
+  if (!scalesSlowly_ || noTargets_ || w <= 0 || h <= 0) return source;
+  if (slot.texture && slot.w == w && slot.h == h) return slot.texture;
+  if (slot.texture) SDL_DestroyTexture(slot.texture);
+  slot = {};
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return source;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    SDL_DestroyTexture(t);
+    return source;
+  }
+  // White with the pattern's alpha, copied as it is: the tint comes at the copy.
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  slot = {t, w, h};
+  return t;
 }
 
 void SdlWater::MakeTextures() {
@@ -102,12 +127,62 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
     CopyCache(layers);
     return;
   }
+  // Changing every frame (a colour tween, a scroll): the layers at half size, stretched,
+  // cost about a quarter of drawing them full size; the full-size copy returns once the
+  // water holds still.
+  const bool changing = lastKey_ != Layers{} && !(lastKey_ == layers);
   lastKey_ = layers;
+  // An odd tile would fall on half pixels there and show seams.
+  if (changing && layers.tile % 2 == 0 && ComposeIntoHalf(layers)) {
+    CopyHalf(layers);
+    return;
+  }
   Compose(layers);
 }
 
-void SdlWater::Compose(const Layers& layers) {
+bool SdlWater::ComposeIntoHalf(const Layers& layers) {
+  if (noTargets_) return false;
+  const int w = (layers.screenW + 1) / 2, h = (layers.screenH + 1) / 2;
+  if (half_ && (halfW_ != w || halfH_ != h)) {
+    SDL_DestroyTexture(half_);
+    half_ = nullptr;
+  }
+  if (!half_) {
+    half_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!half_) {
+      noTargets_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(half_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(half_, SDL_ScaleModeLinear);
+    halfW_ = w, halfH_ = h;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, half_) != 0) {
+    noTargets_ = true;
+    return false;
+  }
+  // Setting a target resets the scale; setting the screen back restores the screen's.
+  SDL_RenderSetScale(renderer_, 0.5f, 0.5f);
+  Compose(layers, false);
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_SetRenderTarget(renderer_, previous);
+  return true;
+}
+
+void SdlWater::CopyHalf(const Layers& layers) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Rect part{layers.clipX, layers.clipY, layers.clipW, layers.clipH};
+  const SDL_Rect source{part.x / 2, part.y / 2, std::max(1, (part.w + 1) / 2), std::max(1, (part.h + 1) / 2)};
+  SDL_RenderCopy(renderer_, half_, &source, &part);
+}
+
+void SdlWater::Compose(const Layers& layers, bool full) {
   const SDL_Rect dst{layers.x, layers.y, layers.w, layers.h};
+  const SDL_Rect spot{dst.x + (dst.w - layers.spotW) / 2, dst.y, layers.spotW, dst.h};
+  SDL_Texture* waves = full ? StretchedTo(waves_, layers.tile, layers.tile, wavesAt_) : waves_;
+  SDL_Texture* linear = full ? StretchedTo(linear_, dst.w, dst.h, linearAt_) : linear_;
+  SDL_Texture* radial = full ? StretchedTo(radial_, spot.w, spot.h, radialAt_) : radial_;
   SetTint(plain_, layers.tints[0]);
   SDL_RenderCopy(renderer_, plain_, nullptr, &dst);
 
@@ -115,7 +190,7 @@ void SdlWater::Compose(const Layers& layers) {
   if (layers.clipW <= 0 || layers.clipH <= 0) return;
   const SDL_Rect clip{layers.clipX, layers.clipY, layers.clipW, layers.clipH};
   const int tile = layers.tile;
-  SetTint(waves_, layers.tints[1]);
+  SetTint(waves, layers.tints[1]);
   SDL_RenderSetClipRect(renderer_, &clip);
   // A growing offset moves the pattern down the screen.
   int start = dst.y + layers.offset;
@@ -125,16 +200,15 @@ void SdlWater::Compose(const Layers& layers) {
     for (int x = dst.x; x < dst.x + dst.w; x += tile) {
       if (x + tile < clip.x || x > clip.x + clip.w) continue;
       SDL_Rect t{x, y, tile, tile};
-      SDL_RenderCopy(renderer_, waves_, nullptr, &t);
+      SDL_RenderCopy(renderer_, waves, nullptr, &t);
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 
-  SetTint(linear_, layers.tints[2]);
-  SDL_RenderCopy(renderer_, linear_, nullptr, &dst);
-  SetTint(radial_, layers.tints[3]);
-  const SDL_Rect spot{dst.x + (dst.w - layers.spotW) / 2, dst.y, layers.spotW, dst.h};
-  SDL_RenderCopy(renderer_, radial_, nullptr, &spot);
+  SetTint(linear, layers.tints[2]);
+  SDL_RenderCopy(renderer_, linear, nullptr, &dst);
+  SetTint(radial, layers.tints[3]);
+  SDL_RenderCopy(renderer_, radial, nullptr, &spot);
 }
 
 bool SdlWater::ComposeIntoCache(const Layers& layers) {

@@ -11,7 +11,8 @@
 // Opaque water that looks the same two frames running is composed once into a texture
 // the size of the screen and copied from there: four full-screen layers were most of
 // what a frame cost the GPU (or llvmpipe). Any change of colour, scroll or size draws
-// the layers again.
+// the layers again: at half size while the water keeps changing (a colour tween after
+// every run, the intro's scroll), full size once it holds still.
 #include <array>
 
 #include "engine/render/RenderList.h"
@@ -23,7 +24,10 @@ namespace eng::sdl {
 
 class SdlWater {
  public:
-  explicit SdlWater(SDL_Renderer* renderer);
+  // scalesSlowly: the renderer stretches textures on the CPU (SDL's software renderer);
+  // the layers are then stretched once per size and copied unscaled, the same pixels for
+  // a fraction of the time.
+  explicit SdlWater(SDL_Renderer* renderer, bool scalesSlowly = false);
   ~SdlWater();
   SdlWater(const SdlWater&) = delete;
   SdlWater& operator=(const SdlWater&) = delete;
@@ -45,18 +49,33 @@ class SdlWater {
     bool operator==(const Layers&) const = default;
   };
 
+  struct Stretched {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+
   void MakeTextures();
-  void Compose(const Layers& layers);
+  // full: drawn at the screen's own scale, where stretched copies hold.
+  void Compose(const Layers& layers, bool full = true);
+  // The source stretched to w x h, made again only when the size changes; the source
+  // itself when that fails.
+  SDL_Texture* StretchedTo(SDL_Texture* source, int w, int h, Stretched& slot);
   bool ComposeIntoCache(const Layers& layers);
   void CopyCache(const Layers& layers);
+  bool ComposeIntoHalf(const Layers& layers);
+  void CopyHalf(const Layers& layers);
 
   SDL_Renderer* renderer_;
+  bool scalesSlowly_;
+  Stretched wavesAt_, linearAt_, radialAt_;
   SDL_Texture* plain_ = nullptr;
   SDL_Texture* waves_ = nullptr;
   SDL_Texture* linear_ = nullptr;
   SDL_Texture* radial_ = nullptr;
   SDL_Texture* cache_ = nullptr;
   int cacheW_ = 0, cacheH_ = 0;
+  SDL_Texture* half_ = nullptr;  // the layers at half size, while they change
+  int halfW_ = 0, halfH_ = 0;
   bool cached_ = false;
   bool noTargets_ = false;
   Layers cacheKey_, lastKey_;

@@ -23,7 +23,23 @@ int RenderDriverIndex(const char* name) {
   return -1;
 }
 
+// The GL driver's own name ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty without a GL context.
+std::string GlRendererString() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  if (!SDL_GL_GetCurrentContext()) return {};
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
 }  // namespace
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (glRenderer.find(name) != std::string::npos) return true;
+  return false;
+}
 
 SdlWindow::~SdlWindow() { Close(); }
 
@@ -36,7 +52,26 @@ void SdlWindow::Close() {
 
 bool SdlWindow::Open(const WindowConfig& config) {
   Close();
-  if (config.renderer != "software" && TryOpen(config, true)) return true;
+  // Choosing a driver by index turns SDL's batching off; it saves ~60 driver allocations a frame.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // Auto opens GL hidden first, so a window that gives way to the software one never flashes.
+  WindowConfig probe = config;
+  if (config.renderer == "auto") probe.visible = false;
+  if (config.renderer != "software" && TryOpen(probe, true)) {
+    if (config.renderer != "auto" || !IsSoftwareRasteriser(glRenderer_)) {
+      if (config.visible && !probe.visible) SDL_ShowWindow(window_);
+      return true;
+    }
+    // GL on the CPU spends nearly all of a frame filling pixels: SDL's software renderer
+    // draws the same frame in about a quarter of the time.
+    const std::string gl = glRenderer_;
+    Close();
+    if (TryOpen(config, false)) {
+      Log::Info("OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
+      return true;
+    }
+    if (TryOpen(config, true)) return true;
+  }
   if (config.renderer != "opengl" && TryOpen(config, false)) return true;
   Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
   return false;
@@ -76,9 +111,10 @@ bool SdlWindow::TryOpen(const WindowConfig& config, bool openGL) {
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name;
   openGL_ = openGL;
+  glRenderer_ = openGL ? GlRendererString() : std::string();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   Log::Info("Window " + std::to_string(pixelWidth()) + "x" + std::to_string(pixelHeight()) + " px, renderer " +
-            rendererName_);
+            rendererName_ + (glRenderer_.empty() ? "" : " (" + glRenderer_ + ")"));
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The game's window and its SDL_Renderer: portrait, resizable, HiDPI-aware. The OpenGL
-// renderer when it starts (hardware, or llvmpipe offscreen and under Xvfb), else the
-// software renderer with the framebuffer kept in memory (a GL-less display or driver).
+// The game's window and its SDL_Renderer: portrait, resizable, HiDPI-aware. "auto": the
+// OpenGL renderer when it starts on real hardware; where GL is itself a software
+// rasteriser (llvmpipe offscreen and under Xvfb) or does not start, SDL's software
+// renderer with the framebuffer kept in memory. "opengl" or "software" force one.
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -23,6 +24,9 @@ struct WindowConfig {
   std::string renderer = "auto";  // "auto", "opengl" or "software"
 };
 
+// Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe, softpipe, swrast).
+bool IsSoftwareRasteriser(const std::string& glRenderer);
+
 class SdlWindow {
  public:
   SdlWindow() = default;
@@ -39,6 +43,8 @@ class SdlWindow {
   SDL_Renderer* renderer() const { return renderer_; }
   bool isOpenGL() const { return openGL_; }
   const std::string& rendererName() const { return rendererName_; }
+  // GL_RENDERER of the OpenGL renderer; empty on the software one.
+  const std::string& glRenderer() const { return glRenderer_; }
 
   // Drawable pixels (never below 1) and pixels per window point.
   int pixelWidth() const;
@@ -59,6 +65,7 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   bool openGL_ = false;
   std::string rendererName_;
+  std::string glRenderer_;
 };
 
 }  // namespace eng::sdl

@@ -142,6 +142,39 @@ TEST_P(SdlRender, WaterIsDrawnFromItsFiveProperties) {
   EXPECT_GT(differ, 5);
 }
 
+TEST_P(SdlRender, WaterThatKeepsChangingLooksLikeTheSameWaterHeldStill) {
+  // 384 px high: a whole even number of pixels per wave tile, as on the game's screens.
+  eng::SpriteRenderer* pool = scene->Sprite("Pool", "pool", {0, 0, 0}, {5, 9.6f});
+  auto water = std::make_shared<eng::Material>("water");
+  water->SetColor("_WhiteColor", {0.2f, 0.4f, 0.8f, 1});
+  water->SetColor("_BlackColor", {0.6f, 0.9f, 1, 1});
+  water->SetColor("_MaskLiniarColor", {0.6f, 0.9f, 1, 0.3f});
+  water->SetColor("_MaskRadColor", {1, 1, 1, 0.2f});
+  water->SetFloat("_YOffset", 0);
+  pool->SetMaterial(water);
+  Picture before(scene->Capture("water-before"));
+  // One step of a colour tween: drawn while changing, then again once it holds still.
+  water->SetColor("_WhiteColor", {0.8f, 0.3f, 0.2f, 1});
+  water->SetColor("_BlackColor", {1, 0.8f, 0.5f, 1});
+  Picture changing(scene->Capture("water-changing"));
+  Picture still(scene->Capture("water-still"));
+  ASSERT_TRUE(before.ok() && changing.ok() && still.ok());
+  int far = 0, newColour = 0, total = 0;
+  long sumChanging = 0, sumStill = 0;
+  for (int y = 8; y < 392; y += 3)
+    for (int x = 0; x < 200; x += 3) {
+      ++total;
+      const Rgb a = changing.At(x, y), b = still.At(x, y);
+      far += !Near(a, b, 24);
+      newColour += !Near(a, before.At(x, y), 24);
+      sumChanging += a.r + a.g + a.b;
+      sumStill += b.r + b.g + b.b;
+    }
+  EXPECT_GT(newColour, total * 9 / 10) << "the change shows at once";
+  EXPECT_LT(far, total / 50) << "only edges of the wave bands may differ";
+  EXPECT_NEAR(double(sumChanging) / total, double(sumStill) / total, 3.0);
+}
+
 TEST_P(SdlRender, TextInkSitsOnItsAlignedSide) {
   eng::GameObject* canvas = scene->Canvas();
   auto label = [&](std::string name, float y, eng::UiAlignment align) {

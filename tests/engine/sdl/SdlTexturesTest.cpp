@@ -1,0 +1,65 @@
+// Art rasters: flat rectangles never reach the rasteriser, prepared art is the same raster
+// a first show would have made.
+#include "SdlTestKit.h"
+
+namespace {
+
+const char* kFlatBlue = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">
+<rect x="0" y="0" width="16" height="16" fill="#2040FF"/></svg>)";
+const char* kDisc = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<circle cx="32" cy="32" r="30" fill="#FF2010"/></svg>)";
+
+class SdlTexturesTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SdlTexturesTest, FlatArtIsOneTinyTextureAtEverySize) {
+  sdl_test::OffscreenScene scene(GetParam());
+  if (!scene.shot->ok()) GTEST_SKIP() << GetParam() << " renderer does not start here";
+  scene.WriteSprite("blue.svg", kFlatBlue);
+  eng::sdl::SdlTextures& textures = scene.shot->drawer()->textures();
+  const eng::sdl::SpriteTexture& big = textures.Get("blue", 3000, 3000);
+  EXPECT_EQ(big.width, 16);
+  EXPECT_EQ(big.height, 16);
+  EXPECT_FALSE(big.placeholder);
+  textures.Get("blue", 20, 20);
+  EXPECT_EQ(textures.rasterCount(), 1u);
+  SDL_Surface* pixels = textures.Pixels("blue", 3000, 3000);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->w, 16);
+  const Uint8* p = static_cast<const Uint8*>(pixels->pixels);
+  EXPECT_EQ(p[0], 0x20);
+  EXPECT_EQ(p[1], 0x40);
+  EXPECT_EQ(p[2], 0xFF);
+  EXPECT_EQ(p[3], 0xFF);
+
+  // Drawn big, it is its colour edge to edge.
+  scene.Sprite("Blue", "blue", {0, 0, 0}, {4, 8});
+  sdl_test::Picture pic(scene.Capture("flat"));
+  ASSERT_TRUE(pic.ok());
+  EXPECT_TRUE(sdl_test::Near(pic.At(100, 200), {0x20, 0x40, 0xFF})) << pic.At(100, 200);
+  EXPECT_TRUE(sdl_test::Near(pic.At(22, 42), {0x20, 0x40, 0xFF})) << pic.At(22, 42);
+}
+
+TEST_P(SdlTexturesTest, PreparedArtIsTheRasterAFirstShowWouldMake) {
+  sdl_test::OffscreenScene scene(GetParam());
+  if (!scene.shot->ok()) GTEST_SKIP() << GetParam() << " renderer does not start here";
+  scene.WriteSprite("disc.svg", kDisc);
+  scene.WriteSprite("flat.svg", kFlatBlue);
+  eng::sdl::SdlTextures& textures = scene.shot->drawer()->textures();
+  textures.Prepare("disc", 700, 700);
+  textures.Prepare("disc", 700, 700);  // asked twice: one raster
+  textures.Prepare("flat", 700, 700);  // nothing to prepare
+  textures.Prepare("nowhere", 700, 700);
+  const eng::sdl::SpriteTexture& tex = textures.Get("disc", 700, 700);
+  EXPECT_EQ(tex.width, 768);
+  EXPECT_FALSE(tex.placeholder);
+  EXPECT_EQ(textures.rasterCount(), 1u);
+  SDL_Surface* pixels = textures.Pixels("disc", 700, 700);
+  ASSERT_NE(pixels, nullptr);
+  const Uint8* centre = static_cast<const Uint8*>(pixels->pixels) + 384 * pixels->pitch + 384 * 4;
+  EXPECT_EQ(centre[0], 0xFF);
+  EXPECT_EQ(centre[3], 0xFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlTexturesTest, ::testing::ValuesIn(sdl_test::kRenderers));
+
+}  // namespace
