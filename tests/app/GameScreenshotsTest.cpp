@@ -60,6 +60,14 @@ struct GameScreenshotsTest : testing_support::SessionFixture {
   void DieNow() {
     engine().Instantiate(gm().truckPrefabs.front(), gm()._charController->transform().position());
   }
+  // Play, a bite a second in, then the end-of-run screen settled.
+  bool PlayAndDie() {
+    if (!brinewick::Press(engine(), "PlayButton")) return false;
+    Seconds(1);
+    DieNow();
+    Seconds(3);
+    return true;
+  }
 };
 
 TEST_F(GameScreenshotsTest, StartScreenShowsThePlayButton) {
@@ -85,20 +93,14 @@ TEST_F(GameScreenshotsTest, EndOfRunAndChestScreens) {
   SetRemote(R"({"SessionToShowEndGameChest": 2})");
   LaunchIntoGame();
   Seconds(3);  // a video has loaded by now, so the chest can be offered
-  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
-  Seconds(1);
-  DieNow();
-  Seconds(3);
+  ASSERT_TRUE(PlayAndDie());
   sdl_test::Picture end(Shot("end"));
   ASSERT_TRUE(end.ok());
   EXPECT_GT(Variety(end), 6u);
   EXPECT_EQ(gm().currentScore, 0);
 
   Seconds(1);
-  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
-  Seconds(1);
-  DieNow();
-  Seconds(3);
+  ASSERT_TRUE(PlayAndDie());
   auto* chest = engine().FindObjectOfType<ChestNodeController>();
   ASSERT_NE(chest, nullptr);
   ASSERT_TRUE(chest->isOpen()) << "the second run offers the chest";
@@ -192,10 +194,7 @@ TEST_F(GameScreenshotsTest, TheStartScreenMovesAndItsRowHasNoHole) {
 TEST_F(GameScreenshotsTest, ThePrizeSitsOverItsRaysAndTheGiftTimerReads) {
   LaunchIntoGame();
   Seconds(2);
-  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
-  Seconds(1);
-  DieNow();
-  Seconds(3);
+  ASSERT_TRUE(PlayAndDie());
   ASSERT_TRUE(brinewick::Press(engine(), "GiftButton"));
   Seconds(1);
   ASSERT_TRUE(brinewick::Press(engine(), "ChestContinueButton"));
@@ -223,10 +222,7 @@ TEST_F(GameScreenshotsTest, ThePrizeSitsOverItsRaysAndTheGiftTimerReads) {
 TEST_F(GameScreenshotsTest, AShareShowsTheClipboardToast) {
   LaunchIntoGame();
   Seconds(2);
-  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
-  Seconds(1);
-  DieNow();
-  Seconds(3);
+  ASSERT_TRUE(PlayAndDie());
   ASSERT_TRUE(brinewick::Press(engine(), "ShareButton"));
   sdl_test::Picture p(Shot("toast", 0.4));
   ASSERT_TRUE(p.ok());

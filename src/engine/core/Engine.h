@@ -11,10 +11,15 @@
 //   7 LateUpdate
 //   8 the destroy queue and pending scene activation
 //   9 render (the backend's frame hook)
+//
+// Steps 1, 2 and 6 also run the engine's systems (EngineSystem.h), which the modules above
+// core provide: the UI routes the pointer, physics finds triggers, tweens and animators
+// advance.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
