@@ -64,11 +64,11 @@ PcmLevels MeasureLevels(const Pcm& pcm) {
   return l;
 }
 
-std::vector<uint8_t> EncodeWav(const Pcm& pcm) {
+namespace {
+
+void WriteHeader(const Pcm& pcm, Writer& w) {
   const uint32_t dataBytes = uint32_t(pcm.samples.size() * 2);
   const uint32_t blockAlign = uint32_t(pcm.channels) * 2;
-  std::vector<uint8_t> out(44 + size_t(dataBytes));
-  Writer w(out);
   w.Tag("RIFF");
   w.U32(36 + dataBytes);
   w.Tag("WAVE");
@@ -82,6 +82,21 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm) {
   w.U16(16);
   w.Tag("data");
   w.U32(dataBytes);
+}
+
+}  // namespace
+
+std::vector<uint8_t> WavHeader(const Pcm& pcm) {
+  std::vector<uint8_t> out(kWavHeaderBytes);
+  Writer w(out);
+  WriteHeader(pcm, w);
+  return out;
+}
+
+std::vector<uint8_t> EncodeWav(const Pcm& pcm) {
+  std::vector<uint8_t> out(kWavHeaderBytes + pcm.samples.size() * 2);
+  Writer w(out);
+  WriteHeader(pcm, w);
   for (int16_t s : pcm.samples) w.U16(uint16_t(s));
   return out;
 }

@@ -31,5 +31,9 @@ double ToDb(double fraction);
 
 // A complete RIFF/WAVE file in memory.
 std::vector<uint8_t> EncodeWav(const Pcm& pcm);
+// Its first kWavHeaderBytes: what comes before the samples, which follow as 16-bit
+// little-endian values.
+inline constexpr size_t kWavHeaderBytes = 44;
+std::vector<uint8_t> WavHeader(const Pcm& pcm);
 
 }  // namespace eng

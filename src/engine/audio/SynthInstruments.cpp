@@ -203,27 +203,29 @@ void AddEcho(Buffer& buf, double delaySeconds, double feedback, double mix) {
   if (frames == 0) return;
   std::vector<float> dry(d * ch, 0.0f), wet(d * ch, 0.0f);
   const float fb = float(feedback), m = float(mix);
-  const std::vector<float> source = buf.data;
   for (int pass = buf.loop ? 0 : 1; pass < 2; ++pass) {
     for (size_t i = 0; i < frames; ++i) {
       // Counting on across passes keeps the delay line continuous over the loop point.
+      // Each sample is read before it is overwritten, so no copy of the dry signal is kept.
       const size_t r = ((size_t(pass) * frames + i) % d) * ch;
       if (ch == 1) {
         const float w = dry[r] + fb * wet[r];
-        dry[r] = source[i];
+        const float in = buf.data[i];
+        dry[r] = in;
         wet[r] = w;
-        if (pass == 1) buf.data[i] = source[i] + m * w;
+        if (pass == 1) buf.data[i] = in + m * w;
       } else {
         // Ping-pong: the sum enters on the left and bounces right, left, right.
         const float wl = 0.5f * (dry[r] + dry[r + 1]) + fb * wet[r + 1];
         const float wr = fb * wet[r];
-        dry[r] = source[i * 2];
-        dry[r + 1] = source[i * 2 + 1];
+        const float inL = buf.data[i * 2], inR = buf.data[i * 2 + 1];
+        dry[r] = inL;
+        dry[r + 1] = inR;
         wet[r] = wl;
         wet[r + 1] = wr;
         if (pass == 1) {
-          buf.data[i * 2] = source[i * 2] + m * wl;
-          buf.data[i * 2 + 1] = source[i * 2 + 1] + m * wr;
+          buf.data[i * 2] = inL + m * wl;
+          buf.data[i * 2 + 1] = inR + m * wr;
         }
       }
     }

@@ -1,8 +1,11 @@
 #include "engine/audio/SynthKit.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 namespace eng::synth {
 namespace {
@@ -16,6 +19,28 @@ const float* MakeSineTable() {
 }  // namespace
 
 const float* const kSineTable = MakeSineTable();
+
+namespace {
+
+// Below this the heap is the better place: clips and scratch lines are small and many.
+constexpr size_t kPagesFrom = size_t(1) << 20;
+
+}  // namespace
+
+void* AllocatePages(size_t bytes) {
+  if (bytes < kPagesFrom) return ::operator new(bytes);
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+void FreePages(void* p, size_t bytes) {
+  if (bytes < kPagesFrom) {
+    ::operator delete(p);
+  } else {
+    munmap(p, bytes);
+  }
+}
 
 Buffer MakeBuffer(double seconds, int channels, bool loop) {
   Buffer b;
@@ -88,22 +113,41 @@ void RemoveDc(Buffer& buf) {
   }
 }
 
-void NormalisePeak(Buffer& buf, double peakDb) {
+float PeakOf(const Buffer& buf) {
   float peak = 0;
   for (float v : buf.data) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+void NormalisePeak(Buffer& buf, double peakDb) {
+  const float peak = PeakOf(buf);
   if (peak <= 0) return;
   const float g = float(DbToGain(peakDb) / peak);
   for (float& v : buf.data) v *= g;
 }
+
+namespace {
+
+int16_t ToSample(float v) { return int16_t(std::clamp(std::lround(v * 32767.0f), -32767L, 32767L)); }
+
+}  // namespace
 
 Pcm ToPcm(const Buffer& buf) {
   Pcm pcm;
   pcm.sampleRate = kRate;
   pcm.channels = buf.channels;
   pcm.samples.resize(buf.data.size());
-  for (size_t i = 0; i < buf.data.size(); ++i)
-    pcm.samples[i] = int16_t(std::clamp(std::lround(buf.data[i] * 32767.0f), -32767L, 32767L));
+  for (size_t i = 0; i < buf.data.size(); ++i) pcm.samples[i] = ToSample(buf.data[i]);
   return pcm;
+}
+
+void AppendPcm(const Buffer& buf, float gain, std::vector<int16_t>& out) {
+  const size_t at = out.size();
+  out.resize(at + buf.data.size());
+  for (size_t i = 0; i < buf.data.size(); ++i) {
+    const float v = buf.data[i] * gain;  // stored first, as NormalisePeak then ToPcm would
+    out[at + i] = ToSample(v);
+  }
 }
 
 double LoudnessDb(const Buffer& buf) {

@@ -12,10 +12,27 @@ namespace eng::synth {
 inline constexpr int kRate = 44100;
 inline constexpr double kPi = 3.14159265358979323846;
 
+// Big buffers come straight from the system and go back to it when freed; the heap would
+// keep them, in the arena of the worker thread that made them, long after the music is made.
+void* AllocatePages(size_t bytes);  // throws std::bad_alloc
+void FreePages(void* p, size_t bytes);
+
+template <class T>
+struct SystemPages {
+  using value_type = T;
+  SystemPages() = default;
+  template <class U>
+  SystemPages(const SystemPages<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocatePages(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { FreePages(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const SystemPages<U>&) const { return true; }
+};
+
 struct Buffer {
   int channels = 1;
   bool loop = false;  // writes past the end wrap to the start: a seamless music loop
-  std::vector<float> data;
+  std::vector<float, SystemPages<float>> data;
 
   size_t frames() const { return data.size() / size_t(channels); }
 };
@@ -94,8 +111,12 @@ double DbToGain(double db);
 // Raised-cosine fades so a clip starts and ends on silence whatever rings inside it.
 void FadeEdges(Buffer& buf, double inSeconds, double outSeconds);
 void RemoveDc(Buffer& buf);
+float PeakOf(const Buffer& buf);
 void NormalisePeak(Buffer& buf, double peakDb);
 Pcm ToPcm(const Buffer& buf);
+// The samples times gain, rounded as ToPcm rounds them, added to the end of out: for
+// sound made a piece at a time.
+void AppendPcm(const Buffer& buf, float gain, std::vector<int16_t>& out);
 
 // Every clip peaks at or below this.
 inline constexpr double kPeakCeilingDb = -6;

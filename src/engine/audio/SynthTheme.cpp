@@ -2,6 +2,8 @@
 // player hears no repeat for over two minutes: the theme, a livelier variation, a bridge
 // in D minor, the theme over a low echo of itself, a quiet breakdown, the bridge up high.
 // Notes that ring past the end wrap to the start, so the loop point is seamless.
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <vector>
 
@@ -156,30 +158,21 @@ void AddTune(Buffer& b, const Section& s, double at) {
   }
 }
 
-void AddBubbles(Buffer& b) {
-  Noise pick(81);
-  for (int i = 0; i < 14 * kSectionCount; ++i)
-    AddBubble(b, pick.Range(0, float(kLoopSeconds)), pick.Range(500, 1300), pick.Range(0.04f, 0.08f), 0.1,
-              pick.Range(-0.7f, 0.7f));
-}
-
 // One section with everything that rings on past its end (the echo dies away within the
-// tail): sections are made side by side and laid into the loop afterwards.
+// tail): sections are made apart and laid into the loop afterwards.
 constexpr double kTailSeconds = 5;
 
 Buffer RenderSection(int index) {
   const Section& s = kSections[index];
   const double start = index * kSectionSeconds;
+  // The pad goes first into the empty mix, so it can swell where it lies.
   Buffer mix = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
-  {
-    Buffer pad = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
-    AddPad(pad, s, 0);
-    for (size_t i = 0; i < pad.frames(); ++i) {
-      const double t = start + double(i) / kRate;
-      const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * t)));
-      mix.data[i * 2] += pad.data[i * 2] * swell;
-      mix.data[i * 2 + 1] += pad.data[i * 2 + 1] * swell;
-    }
+  AddPad(mix, s, 0);
+  for (size_t i = 0; i < mix.frames(); ++i) {
+    const double t = start + double(i) / kRate;
+    const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * t)));
+    mix.data[i * 2] *= swell;
+    mix.data[i * 2 + 1] *= swell;
   }
   AddBass(mix, s, 0);
   AddPulse(mix, s, 0, index);
@@ -192,26 +185,93 @@ Buffer RenderSection(int index) {
   return mix;
 }
 
+// The loop is held in the sections' own buffers: each section's stretch of it is the head
+// of its buffer, and the tail that rings past is added onto the next section's head (a
+// sum of two, so the order does not matter). Each stretch goes once it is converted.
+class Loop {
+ public:
+  Loop() : stretch_(ToFrames(kSectionSeconds)), sections_(size_t(kSectionCount)) {}
+
+  size_t frames() const { return stretch_ * sections_.size(); }
+
+  // In order; the last one's tail wraps to the top.
+  void Lay(size_t index, Buffer part) {
+    sections_[index] = std::move(part);
+    if (index > 0) AddTail(sections_[index - 1], sections_[index]);
+    if (index + 1 == sections_.size()) AddTail(sections_[index], sections_[0]);
+  }
+
+  // Adds a stereo buffer from a frame on, wrapping past the end.
+  void Add(const Buffer& part, size_t at) {
+    for (size_t f = 0; f < part.frames(); ++f) {
+      float* to = &sections_[(at + f) % frames() / stretch_].data[(at + f) % stretch_ * 2];
+      to[0] += part.data[f * 2];
+      to[1] += part.data[f * 2 + 1];
+    }
+  }
+
+  float Peak() const {
+    float peak = 0;
+    for (const Buffer& b : sections_)
+      for (size_t i = 0; i < stretch_ * 2; ++i) peak = std::max(peak, std::abs(b.data[i]));
+    return peak;
+  }
+
+  Pcm TakePcm(float gain) {
+    Pcm pcm;
+    pcm.sampleRate = kRate;
+    pcm.channels = 2;
+    pcm.samples.reserve(frames() * 2);
+    for (Buffer& b : sections_) {
+      b.data.resize(stretch_ * 2);
+      AppendPcm(b, gain, pcm.samples);
+      b = Buffer();
+    }
+    return pcm;
+  }
+
+ private:
+  void AddTail(const Buffer& from, Buffer& to) const {
+    for (size_t i = stretch_ * 2; i < from.data.size(); ++i) to.data[i - stretch_ * 2] += from.data[i];
+  }
+
+  size_t stretch_;
+  std::vector<Buffer> sections_;
+};
+
+void AddBubbles(Loop& loop) {
+  // Each bubble is made on its own and added where it starts: the same sums as adding
+  // it into the loop directly.
+  auto add = [&loop](double start, double hz, double length, double gain, double pan) {
+    Buffer bubble = MakeBuffer(length + 0.01, 2);
+    AddBubble(bubble, 0, hz, length, gain, pan);
+    loop.Add(bubble, ToFrames(start));
+  };
+  Noise pick(81);
+  for (int i = 0; i < 14 * kSectionCount; ++i)
+    add(pick.Range(0, float(kLoopSeconds)), pick.Range(500, 1300), pick.Range(0.04f, 0.08f), 0.1,
+        pick.Range(-0.7f, 0.7f));
+}
+
 }  // namespace
 
 Pcm Theme() {
-  std::vector<std::future<Buffer>> parts;
-  for (int i = 0; i < kSectionCount; ++i) parts.push_back(std::async(std::launch::async, RenderSection, i));
-  Buffer mix = MakeBuffer(kLoopSeconds, 2, true);
-  const size_t loop = mix.frames(), sectionFrames = ToFrames(kSectionSeconds);
+  // Two sections are made at a time, and laid into the loop in order as they are done.
+  constexpr int kAtOnce = 2;
+  std::vector<std::future<Buffer>> parts(static_cast<size_t>(kSectionCount));
+  auto begin = [&parts](int i) {
+    if (i < kSectionCount) parts[size_t(i)] = std::async(std::launch::async, RenderSection, i);
+  };
+  for (int i = 0; i < kAtOnce; ++i) begin(i);
+  Loop loop;
   for (int i = 0; i < kSectionCount; ++i) {
-    const Buffer part = parts[size_t(i)].get();
-    const size_t at = size_t(i) * sectionFrames;
-    for (size_t f = 0; f < part.frames(); ++f) {
-      const size_t to = (at + f) % loop;  // the last tail wraps to the top
-      mix.data[to * 2] += part.data[f * 2];
-      mix.data[to * 2 + 1] += part.data[f * 2 + 1];
-    }
+    loop.Lay(size_t(i), parts[size_t(i)].get());
+    begin(i + kAtOnce);
   }
-  AddBubbles(mix);
+  AddBubbles(loop);
   // No fades and no offset filter here: either would put a seam at the loop point.
-  NormalisePeak(mix, kPeakCeilingDb);
-  return ToPcm(mix);
+  const float peak = loop.Peak();
+  return loop.TakePcm(peak > 0 ? float(DbToGain(kPeakCeilingDb) / peak) : 1.0f);
 }
 
 }  // namespace eng::synth

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Pcm.h"
 
 namespace eng::sdl {
 
@@ -34,8 +35,9 @@ class SdlMusic {
 
  private:
   struct Track {
-    std::shared_future<std::vector<uint8_t>> rendering;  // built-in tracks only
-    std::vector<uint8_t> wav;  // the music streams from these bytes while it plays
+    std::future<Pcm> rendering;  // built-in tracks only
+    Pcm pcm;                     // the music streams from these samples while it plays,
+    std::vector<uint8_t> wav;    // or from a WAV copy of them where they are big-endian
     Mix_Music* music = nullptr;
     bool tried = false;
   };
