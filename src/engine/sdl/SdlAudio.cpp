@@ -120,7 +120,7 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::Preload() {
   if (!impl_->mixer) return;
   for (const std::string& track : SynthTrackNames()) impl_->music->Prepare(track);
-  for (const std::string& clip : SynthClipNames()) impl_->clips->Prepare(clip);
+  impl_->clips->Prepare(SynthClipNames());
 }
 
 void SdlAudio::PlaySound(const SoundNode& node, const std::string& clip, float pitch, float volume) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "engine/audio/Pcm.h"
 #include "engine/audio/SoundSynth.h"
@@ -97,14 +98,29 @@ bool SdlClipBank::HasFile(const std::string& name) const {
   return false;
 }
 
-void SdlClipBank::Prepare(const std::string& name) {
-  if (clips_.count(name) || pending_.count(name) || HasFile(name)) return;
+void SdlClipBank::Prepare(const std::vector<std::string>& clips) {
+  // Two workers, each making its share in turn: all the clips take about 50 ms, and a
+  // thread for each would give each its own heap arena, kept after the thread is done.
+  constexpr size_t kWorkers = 2;
+  std::vector<Job> shares[kWorkers];
+  size_t next = 0;
   const auto& names = SynthClipNames();
-  if (std::find(names.begin(), names.end(), name) == names.end()) return;
-  pending_[name] = std::async(std::launch::async, [name] {
-    std::optional<Pcm> pcm = SynthesizeClip(name);
-    return pcm ? EncodeWav(*pcm) : std::vector<uint8_t>();
-  });
+  for (const std::string& name : clips) {
+    if (clips_.count(name) || pending_.count(name) || HasFile(name)) continue;
+    if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+    Job job{name, {}};
+    pending_[name] = job.made.get_future();
+    shares[next++ % kWorkers].push_back(std::move(job));
+  }
+  for (std::vector<Job>& share : shares) {
+    if (share.empty()) continue;
+    workers_.push_back(std::async(std::launch::async, [jobs = std::move(share)]() mutable {
+      for (Job& job : jobs) {
+        std::optional<Pcm> pcm = SynthesizeClip(job.name);
+        job.made.set_value(pcm ? EncodeWav(*pcm) : std::vector<uint8_t>());
+      }
+    }));
+  }
 }
 
 Mix_Chunk* SdlClipBank::LoadBuiltIn(const std::string& name) {

@@ -28,9 +28,9 @@ class SdlClipBank {
 
   // nullptr when the clip has neither a file nor a built-in sound; logged once per clip.
   Mix_Chunk* Get(const std::string& clip, float pitch);
-  // Synthesises a built-in clip on a worker thread, so its first play finds it made;
-  // a clip with a sound file is left to Get.
-  void Prepare(const std::string& clip);
+  // Synthesises built-in clips on worker threads, in the order given, so that their first
+  // plays find them made; a clip with a sound file is left to Get.
+  void Prepare(const std::vector<std::string>& clips);
   // Chunks held, pitched copies included, once the clips being made are done (it waits).
   size_t chunkCount();
 
@@ -57,7 +57,12 @@ class SdlClipBank {
   std::string dir_;
   DeviceFormat device_;
   std::map<std::string, Clip> clips_;
-  std::map<std::string, std::future<std::vector<uint8_t>>> pending_;  // WAV bytes being made
+  struct Job {
+    std::string name;
+    std::promise<std::vector<uint8_t>> made;  // its WAV bytes
+  };
+  std::map<std::string, std::future<std::vector<uint8_t>>> pending_;
+  std::vector<std::future<void>> workers_;  // last: the destructor waits for them first
 };
 
 }  // namespace eng::sdl
