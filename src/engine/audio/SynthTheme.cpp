@@ -197,8 +197,8 @@ class Loop {
   // In order; the last one's tail wraps to the top.
   void Lay(size_t index, Buffer part) {
     sections_[index] = std::move(part);
-    if (index > 0) AddTail(sections_[index - 1], sections_[index]);
-    if (index + 1 == sections_.size()) AddTail(sections_[index], sections_[0]);
+    if (index > 0) MoveTail(sections_[index - 1], sections_[index]);
+    if (index + 1 == sections_.size()) MoveTail(sections_[index], sections_[0]);
   }
 
   // Adds a stereo buffer from a frame on, wrapping past the end.
@@ -223,7 +223,6 @@ class Loop {
     pcm.channels = 2;
     pcm.samples.reserve(frames() * 2);
     for (Buffer& b : sections_) {
-      b.data.resize(stretch_ * 2);
       AppendPcm(b, gain, pcm.samples);
       b = Buffer();
     }
@@ -231,8 +230,10 @@ class Loop {
   }
 
  private:
-  void AddTail(const Buffer& from, Buffer& to) const {
+  void MoveTail(Buffer& from, Buffer& to) const {
     for (size_t i = stretch_ * 2; i < from.data.size(); ++i) to.data[i - stretch_ * 2] += from.data[i];
+    from.data.resize(stretch_ * 2);
+    from.data.shrink_to_fit();
   }
 
   size_t stretch_;
