@@ -81,6 +81,7 @@ float Lfo(double hz, double seconds) { return hz > 0 ? Sine(float(hz * seconds))
 void AddTone(Buffer& buf, const Tone& t) {
   const size_t start = ToFrames(t.start);
   const Envelope env = MakeEnvelope(t.attack, t.hold, t.release);
+  if (buf.Misses(start, env.length())) return;
   const size_t glideFrames = ToFrames(t.glideTime > 0 ? t.glideTime : t.hold);
   const double step = GlideStep(t.hz, t.glideTo, glideFrames);
   const double vibDepth = t.vibratoCents / 1200 * std::log(2.0);
@@ -123,6 +124,7 @@ void AddNoise(Buffer& buf, const NoiseBurst& b) {
   const size_t start = ToFrames(b.start);
   const Envelope env = MakeEnvelope(b.attack, b.hold, b.release);
   const size_t total = env.length();
+  if (buf.Misses(start, total)) return;
   const double step = GlideStep(b.fromHz, b.toHz, total);
   const float fall = b.decay > 0 ? PerSampleFall(b.decay) : 1.0f;
 

@@ -32,9 +32,14 @@ struct SystemPages {
 struct Buffer {
   int channels = 1;
   bool loop = false;  // writes past the end wrap to the start: a seamless music loop
+  size_t first = 0;   // the frame its first sample stands for: a window onto a longer sound
   std::vector<float, SystemPages<float>> data;
 
   size_t frames() const { return data.size() / size_t(channels); }
+  // Whether a sound from frame `start`, `length` frames long, leaves nothing here.
+  bool Misses(size_t start, size_t length) const {
+    return !loop && (start + length <= first || start >= first + frames());
+  }
 };
 
 Buffer MakeBuffer(double seconds, int channels, bool loop = false);
@@ -47,8 +52,10 @@ struct Pan {
 };
 
 // Adds one mono sample at a frame, panned on stereo buffers. Frames past the end wrap
-// on loops and are dropped otherwise. Inline: it runs for every sample of every note.
+// on loops and are dropped otherwise, as are frames before a window's first. Inline: it runs for every sample of every note.
 inline void AddAt(Buffer& buf, size_t frame, float value, Pan pan) {
+  if (frame < buf.first) return;
+  frame -= buf.first;
   const size_t frames = buf.data.size() / size_t(buf.channels);
   if (frame >= frames) {
     if (!buf.loop || frames == 0) return;

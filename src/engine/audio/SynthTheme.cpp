@@ -165,23 +165,31 @@ constexpr double kTailSeconds = 5;
 Buffer RenderSection(int index) {
   const Section& s = kSections[index];
   const double start = index * kSectionSeconds;
-  // The pad goes first into the empty mix, so it can swell where it lies.
-  Buffer mix = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
-  AddPad(mix, s, 0);
-  for (size_t i = 0; i < mix.frames(); ++i) {
-    const double t = start + double(i) / kRate;
-    const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * t)));
-    mix.data[i * 2] *= swell;
-    mix.data[i * 2 + 1] *= swell;
-  }
-  AddBass(mix, s, 0);
-  AddPulse(mix, s, 0, index);
   // The tunes get an echo of their own, three eighths behind.
-  Buffer tunes = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
-  AddArp(tunes, s, 0);
-  AddTune(tunes, s, 0);
-  AddEcho(tunes, 1.5 * kBeat, 0.3, 0.3);
-  for (size_t i = 0; i < mix.data.size(); ++i) mix.data[i] += tunes.data[i];
+  Buffer mix = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
+  AddArp(mix, s, 0);
+  AddTune(mix, s, 0);
+  AddEcho(mix, 1.5 * kBeat, 0.3, 0.3);
+  // The rest is made two bars at a time and added onto the tunes (a sum of two, the same
+  // either way round), so no second buffer as long as the section is needed.
+  const double windowSeconds = 8 * kBeat;
+  const size_t window = ToFrames(windowSeconds);
+  for (size_t first = 0; first < mix.frames(); first += window) {
+    Buffer part = MakeBuffer(windowSeconds, 2);
+    part.first = first;
+    // The pad first, into the empty window, so it can swell where it lies.
+    AddPad(part, s, 0);
+    for (size_t i = 0; i < part.frames(); ++i) {
+      const double t = start + double(first + i) / kRate;
+      const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * t)));
+      part.data[i * 2] *= swell;
+      part.data[i * 2 + 1] *= swell;
+    }
+    AddBass(part, s, 0);
+    AddPulse(part, s, 0, index);
+    const size_t n = std::min(part.frames(), mix.frames() - first) * 2;
+    for (size_t i = 0; i < n; ++i) mix.data[first * 2 + i] += part.data[i];
+  }
   return mix;
 }
 
