@@ -1,0 +1,53 @@
+// The synth's buffers: windows onto a longer sound, and buffers big enough to come from
+// system pages.
+#include "engine/audio/SynthKit.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/SynthInstruments.h"
+
+namespace {
+
+using namespace eng::synth;
+
+// Notes and noise that start before, inside and across the windows' edges.
+void Play(Buffer& b) {
+  AddTone(b, {.start = 0.01, .hz = 220, .hold = 0.3, .release = 0.1, .vibratoHz = 5, .vibratoCents = 20,
+              .gain = 0.5, .pan = -0.4, .timbre = Timbre::Bell});
+  AddTone(b, {.start = 0.37, .hz = 660, .hold = 0.05, .release = 0.02, .glideTo = 330, .pan = 0.7});
+  AddNoise(b, {.start = 0.2, .hold = 0.25, .release = 0.1, .fromHz = 800, .toHz = 3000, .gain = 0.3, .seed = 5});
+  AddBubble(b, 0.45, 700, 0.05, 0.2, 0.1);
+}
+
+TEST(SynthKit, AWindowHoldsExactlyItsStretchOfTheWholeSound) {
+  Buffer whole = MakeBuffer(0.6, 2);
+  Play(whole);
+  for (double seconds : {0.013, 0.1, 0.25}) {
+    const size_t size = ToFrames(seconds);
+    for (size_t first = 0; first < whole.frames(); first += size) {
+      Buffer window = MakeBuffer(seconds, 2);
+      window.first = first;
+      Play(window);
+      for (size_t f = 0; f < size && first + f < whole.frames(); ++f)
+        for (size_t c = 0; c < 2; ++c)
+          ASSERT_EQ(window.data[f * 2 + c], whole.data[(first + f) * 2 + c])
+              << "frame " << first + f << ", windows of " << seconds << " s";
+    }
+  }
+}
+
+TEST(SynthKit, BigBuffersWorkAndCopyLikeSmallOnes) {
+  // 2 MB, above the size that comes from system pages, next to a small one.
+  for (double seconds : {0.01, 6.0}) {
+    Buffer b = MakeBuffer(seconds, 2);
+    ASSERT_EQ(b.frames(), ToFrames(seconds));
+    for (size_t i = 0; i < b.data.size(); i += 997) b.data[i] = float(i);
+    Buffer copy = b;
+    b.data.resize(b.data.size() / 2);
+    b.data.shrink_to_fit();
+    for (size_t i = 0; i < b.data.size(); i += 997) EXPECT_EQ(b.data[i], copy.data[i]);
+    EXPECT_EQ(copy.frames(), ToFrames(seconds));
+  }
+}
+
+}  // namespace
