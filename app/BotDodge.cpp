@@ -39,6 +39,19 @@ float TimeToHit(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning
   return tuning.horizon;
 }
 
+bool CanReach(const DodgeBody& c, const DodgeBody& s, const DodgeTuning& tuning) {
+  // The character keeps its x; the shark's x moves in a line, so its nearest approach
+  // over [0, horizon] is at one end. Worked in double, with a margin, so the float sums
+  // Touches makes can never come out closer.
+  const double reach = double(c.half.x + s.half.x) * tuning.sizeJudgement;
+  const double margin = 1e-3 * (1 + std::fabs(double(s.centre.x)) + std::fabs(double(c.centre.x)) +
+                                std::fabs(double(s.velocity.x)) * tuning.horizon + reach);
+  const double start = double(s.centre.x) - c.centre.x;
+  const double end = start + double(s.velocity.x) * tuning.horizon;
+  const double far = reach + margin;
+  return !((start > far && end > far) || (start < -far && end < -far));
+}
+
 bool ShouldTurn(const DodgeScene& scene, const DodgeTuning& tuning) {
   if (scene.character.velocity.y == 0) return false;
   // Any way through the horizon that does not need a tap now: no tap yet.
