@@ -167,13 +167,14 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
 bool Animator::EvaluateTransitions() {
   for (const AnimatorTransition& t : controller_->anyStateTransitions()) {
     if (t.target == state_ && !t.options.canTransitionToSelf) continue;
-    if (ExitTimeReached(t) && ConditionsHold(t)) {
+    // Both only look; the conditions fail sooner, most frames.
+    if (ConditionsHold(t) && ExitTimeReached(t)) {
       Take(t);
       return true;
     }
   }
   for (const AnimatorTransition& t : controller_->states()[state_].transitions)
-    if (ExitTimeReached(t) && ConditionsHold(t)) {
+    if (ConditionsHold(t) && ExitTimeReached(t)) {
       Take(t);
       return true;
     }
