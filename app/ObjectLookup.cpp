@@ -1,5 +1,7 @@
 #include "ObjectLookup.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,72 +12,88 @@ bool ObjectLookup::Matches(const eng::GameObject& o, const Key& key) const {
   return key.isTag ? o.CompareTag(key.text) : o.name() == key.text;
 }
 
-// The scenes in the order the engine searches them, each with its size and newest object.
-bool ObjectLookup::ScenesChanged() {
-  eng::SceneManager& scenes = engine_.scenes();
-  size_t i = 0;
-  bool changed = false;
-  auto mark = [&](const eng::Scene& s) {
-    SceneMark m{&s, s.objectCount(), s.objects().empty() ? 0 : s.objects().back()->InstanceId()};
-    if (i == marks_.size()) {
-      marks_.push_back(m);
-      changed = true;
-    } else if (marks_[i].scene != m.scene || marks_[i].count != m.count || marks_[i].lastId != m.lastId) {
-      marks_[i] = m;
-      changed = true;
-    }
-    ++i;
-  };
-  for (const auto& scene : scenes.loadedScenes()) mark(*scene);
-  mark(scenes.dontDestroyOnLoadScene());
-  if (i != marks_.size()) {
-    marks_.resize(i);
-    changed = true;
-  }
-  return changed;
+void ObjectLookup::Rewalk(size_t at, const eng::Scene& scene) {
+  for (Key& key : keys_) key.scenes[at].clear();
+  for (const auto& o : scene.objects())
+    for (Key& key : keys_)
+      if (Matches(*o, key)) key.scenes[at].emplace_back(o.get());
+  marks_[at] = {&scene, scene.objectCount(), scene.objects().empty() ? nullptr : scene.objects().back().get()};
 }
 
-void ObjectLookup::Walk() {
-  for (Key& key : keys_) key.objects.clear();
-  auto visit = [&](const eng::Scene& s) {
-    for (const auto& o : s.objects())
-      for (Key& key : keys_)
-        if (Matches(*o, key)) key.objects.emplace_back(o.get());
-  };
+void ObjectLookup::Catch(size_t at, const eng::Scene& scene) {
+  SceneMark& mark = marks_[at];
+  const auto& objects = scene.objects();
+  eng::GameObject* newest = objects.empty() ? nullptr : objects.back().get();
+  if (objects.size() == mark.count && mark.newest.Get() == newest) return;
+  // Where the object that was newest is now; what follows it came in since.
+  size_t from = 0;
+  if (mark.count > 0) {
+    eng::GameObject* old = mark.newest.Get();
+    size_t j = old && old->scene() == &scene ? std::min(mark.count, objects.size()) : 0;
+    while (j > 0 && objects[j - 1].get() != old) --j;
+    if (j == 0) {
+      Rewalk(at, scene);
+      return;
+    }
+    from = j;
+  }
+  for (Key& key : keys_) {
+    List& list = key.scenes[at];
+    std::erase_if(list, [&](const eng::Ref<eng::GameObject>& r) {
+      const eng::GameObject* o = r.Get();
+      return !o || o->scene() != &scene;
+    });
+    for (size_t i = from; i < objects.size(); ++i) {
+      eng::GameObject* o = objects[i].get();
+      if (!Matches(*o, key)) continue;
+      std::erase(list, eng::Ref<eng::GameObject>(o));  // moved out and back in: it is last now
+      list.emplace_back(o);
+    }
+  }
+  mark = {&scene, objects.size(), newest};
+}
+
+// The scenes in the order the engine searches them.
+void ObjectLookup::Sync() {
   eng::SceneManager& scenes = engine_.scenes();
-  for (const auto& scene : scenes.loadedScenes()) visit(*scene);
-  visit(scenes.dontDestroyOnLoadScene());
-  stale_ = false;
+  size_t at = 0;
+  auto sync = [&](const eng::Scene& scene) {
+    if (at == marks_.size()) {
+      marks_.emplace_back();
+      for (Key& key : keys_) key.scenes.emplace_back();
+    }
+    if (marks_[at].scene != &scene) Rewalk(at, scene);
+    else Catch(at, scene);
+    ++at;
+  };
+  for (const auto& scene : scenes.loadedScenes()) sync(*scene);
+  sync(scenes.dontDestroyOnLoadScene());
+  marks_.resize(at);
+  for (Key& key : keys_) key.scenes.resize(at);
 }
 
 const ObjectLookup::Key& ObjectLookup::Objects(std::string_view text, bool isTag) {
-  if (ScenesChanged()) stale_ = true;
+  Sync();
   for (const Key& key : keys_)
-    if (key.isTag == isTag && key.text == text) {
-      if (stale_) Walk();
-      return key;
-    }
-  keys_.push_back({std::string(text), isTag, {}});
-  Walk();
+    if (key.isTag == isTag && key.text == text) return key;
+  keys_.push_back({std::string(text), isTag, std::vector<List>(marks_.size())});
+  eng::SceneManager& scenes = engine_.scenes();
+  size_t at = 0;
+  for (const auto& scene : scenes.loadedScenes()) Rewalk(at++, *scene);
+  Rewalk(at, scenes.dontDestroyOnLoadScene());
   return keys_.back();
 }
 
-// Calls take on each cached object that still carries the text and is not being destroyed,
-// in scene order, until it returns true. A dead handle (a change the marks missed) walks
-// the scenes again first.
+// Calls take on each object that still carries the text and is not being destroyed, in
+// scene order, until it returns true.
 template <class Take>
 void ObjectLookup::Visit(std::string_view text, bool isTag, Take&& take) {
-  const Key* key = &Objects(text, isTag);
-  for (const eng::Ref<eng::GameObject>& ref : key->objects)
-    if (!ref) {
-      stale_ = true;
-      key = &Objects(text, isTag);
-      break;
+  const Key& key = Objects(text, isTag);
+  for (const List& list : key.scenes)
+    for (const eng::Ref<eng::GameObject>& ref : list) {
+      eng::GameObject* o = ref.Get();
+      if (o && Matches(*o, key) && !o->IsDestroyPending() && take(*o)) return;
     }
-  for (const eng::Ref<eng::GameObject>& ref : key->objects) {
-    eng::GameObject& o = *ref;
-    if (Matches(o, *key) && !o.IsDestroyPending() && take(o)) return;
-  }
 }
 
 eng::GameObject* ObjectLookup::Find(std::string_view name) {

@@ -1,14 +1,16 @@
 #pragma once
 // The objects the bot asks for every frame, by name and by tag, without walking the
 // scenes each time: for every name and tag asked about it keeps the objects that carry it,
-// in scene order, and walks the scenes again (once, for all of them) only when an object
-// was created, destroyed or moved to another scene, or a scene came or went, or one of
-// its handles died. The answers are the engine's: the object Engine::Find, FindAny,
-// FindWithTag and FindGameObjectsWithTag would return.
+// scene by scene in scene order, as handles. A scene is looked at again only when its
+// size or its newest object changed, and then mostly in part: a scene only appends (new
+// objects, and ones moved in, go last) and removes, so while the object that was newest
+// is still there, what comes after it is new and what came before it is the old list
+// less what died or moved away. Otherwise the scene is walked again. The answers are the
+// engine's: the object Engine::Find, FindAny, FindWithTag and FindGameObjectsWithTag give.
 //
-// Names and tags are read on the walk: an object renamed to a name asked about is seen at
-// the next walk only (the game renames only its shop tiles, which the bot never asks for).
-#include <cstdint>
+// Names and tags are read when an object is first seen: an object renamed later to a name
+// asked about is not seen until its scene is walked again (the game renames only its shop
+// tiles, which the bot never asks for).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,28 +39,29 @@ class ObjectLookup {
   void FindAllWithTag(std::string_view tag, std::vector<eng::GameObject*>& out);
 
  private:
+  using List = std::vector<eng::Ref<eng::GameObject>>;
   struct Key {
     std::string text;
     bool isTag = false;
-    std::vector<eng::Ref<eng::GameObject>> objects;  // in scene order
+    std::vector<List> scenes;  // one list per entry of marks_
   };
   struct SceneMark {
-    const eng::Scene* scene;
-    size_t count;
-    uint64_t lastId;  // the newest object is always last: a new one changes this
+    const eng::Scene* scene = nullptr;
+    size_t count = 0;
+    eng::Ref<eng::GameObject> newest;
   };
 
   const Key& Objects(std::string_view text, bool isTag);
-  bool ScenesChanged();
-  void Walk();
+  void Sync();
+  void Catch(size_t at, const eng::Scene& scene);
+  void Rewalk(size_t at, const eng::Scene& scene);
   bool Matches(const eng::GameObject& o, const Key& key) const;
   template <class Take>
   void Visit(std::string_view text, bool isTag, Take&& take);
 
   eng::Engine& engine_;
   std::vector<Key> keys_;
-  std::vector<SceneMark> marks_;
-  bool stale_ = true;
+  std::vector<SceneMark> marks_;  // the scenes in the engine's search order
 };
 
 }  // namespace brinewick
