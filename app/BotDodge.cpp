@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brinewick {
 namespace {
@@ -13,7 +14,8 @@ bool Touches(const DodgeBody& c, float cy, const DodgeBody& s, float t, float ju
          std::fabs(sy - cy) <= (c.half.y + s.half.y) * judgement;
 }
 
-// The straightforward walk: each step, the character moves, then every shark is tried.
+// The straightforward walk (for pools too big for the windows): each step the character
+// moves, then every shark is tried.
 float WalkEveryStep(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning) {
   const DodgeBody& c = scene.character;
   float y = c.centre.y;
@@ -38,67 +40,63 @@ float WalkEveryStep(const DodgeScene& scene, float turnAt, const DodgeTuning& tu
   return tuning.horizon;
 }
 
-constexpr size_t kMaxSteps = 512;  // longer horizons take the straightforward walk
+constexpr size_t kMaxSharks = 64;  // more take the straightforward walk
+
+// When the shark's x can be within reach of the character's: worked in double with a
+// margin far above float rounding, so at any moment outside it the float sums Touches
+// makes are out of reach too. The whole line when it cannot tell (not finite, or still).
+struct Window {
+  double enter, leave;
+};
+Window ReachWindow(const DodgeBody& c, const DodgeBody& s, const DodgeTuning& tuning) {
+  constexpr double kAlways = std::numeric_limits<double>::infinity();
+  const double reach = double(c.half.x + s.half.x) * tuning.sizeJudgement;
+  const double start = double(s.centre.x) - c.centre.x;
+  const double vx = s.velocity.x;
+  const double margin = 1e-3 * (1 + std::fabs(double(s.centre.x)) + std::fabs(double(c.centre.x)) +
+                                std::fabs(vx) * tuning.horizon + reach);
+  const double far = reach + margin;
+  if (vx == 0) return std::fabs(start) > far ? Window{kAlways, -kAlways} : Window{-kAlways, kAlways};
+  double enter = (-far - start) / vx, leave = (far - start) / vx;
+  if (enter > leave) std::swap(enter, leave);
+  if (!std::isfinite(enter) || !std::isfinite(leave)) return {-kAlways, kAlways};
+  return {enter, leave};
+}
 
 }  // namespace
 
-// The same answer as WalkEveryStep, bit for bit: the character's path first, with the
-// same float steps, then each shark only at the steps where its x can be within reach
-// (a window worked out in double with a wide margin), and only before the earliest
-// touch found so far.
+// The same answer as WalkEveryStep, bit for bit: the same float steps, but each shark is
+// tried only inside its reach window, and the walk ends once every window has closed.
 float TimeToHit(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning) {
+  if (scene.sharks.size() > kMaxSharks) return WalkEveryStep(scene, turnAt, tuning);
   const DodgeBody& c = scene.character;
-  float times[kMaxSteps], heights[kMaxSteps];
-  size_t steps = 0;
-  {
-    float y = c.centre.y;
-    float vy = c.velocity.y;
-    bool turned = turnAt < 0;
-    for (float t = tuning.step; t <= tuning.horizon; t += tuning.step) {
-      if (steps == kMaxSteps) return WalkEveryStep(scene, turnAt, tuning);
-      if (!turned && t > turnAt) {
-        vy = -vy;
-        turned = true;
-      }
-      y += vy * tuning.step;
-      if (vy > 0 && scene.upperTurn && y >= *scene.upperTurn) {
-        y = *scene.upperTurn;
-        vy = -vy;
-      } else if (vy < 0 && scene.lowerTurn && y <= *scene.lowerTurn) {
-        y = *scene.lowerTurn;
-        vy = -vy;
-      }
-      times[steps] = t;
-      heights[steps] = y;
-      ++steps;
-    }
+  Window windows[kMaxSharks];
+  double lastLeave = -std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < scene.sharks.size(); ++i) {
+    windows[i] = ReachWindow(c, scene.sharks[i], tuning);
+    if (windows[i].enter <= windows[i].leave) lastLeave = std::max(lastLeave, windows[i].leave);
   }
-  size_t first = steps;  // the earliest step with a touch so far
-  for (const DodgeBody& s : scene.sharks) {
-    size_t lo = 0, hi = first;
-    const double reach = double(c.half.x + s.half.x) * tuning.sizeJudgement;
-    const double start = double(s.centre.x) - c.centre.x;
-    const double vx = s.velocity.x;
-    const double margin = 1e-3 * (1 + std::fabs(double(s.centre.x)) + std::fabs(double(c.centre.x)) +
-                                  std::fabs(vx) * tuning.horizon + reach);
-    const double far = reach + margin;
-    if (vx != 0) {
-      double enter = (-far - start) / vx, leave = (far - start) / vx;
-      if (enter > leave) std::swap(enter, leave);
-      if (std::isfinite(enter) && std::isfinite(leave)) {
-        lo = size_t(std::lower_bound(times, times + hi, enter) - times);
-        hi = size_t(std::upper_bound(times + lo, times + hi, leave) - times);
-      }
-    } else if (std::fabs(start) > far) {
-      continue;
+  float y = c.centre.y;
+  float vy = c.velocity.y;
+  bool turned = turnAt < 0;
+  for (float t = tuning.step; t <= tuning.horizon && t <= lastLeave; t += tuning.step) {
+    if (!turned && t > turnAt) {
+      vy = -vy;
+      turned = true;
     }
-    for (size_t k = lo; k < hi; ++k)
-      if (Touches(c, heights[k], s, times[k], tuning.sizeJudgement)) {
-        first = k;
-        break;
-      }
+    y += vy * tuning.step;
+    if (vy > 0 && scene.upperTurn && y >= *scene.upperTurn) {
+      y = *scene.upperTurn;
+      vy = -vy;
+    } else if (vy < 0 && scene.lowerTurn && y <= *scene.lowerTurn) {
+      y = *scene.lowerTurn;
+      vy = -vy;
+    }
+    for (size_t i = 0; i < scene.sharks.size(); ++i)
+      if (t >= windows[i].enter && t <= windows[i].leave && Touches(c, y, scene.sharks[i], t, tuning.sizeJudgement))
+        return t;
   }
-  return first < steps ? times[first] : tuning.horizon;
+  return tuning.horizon;
 }
 
 bool CanReach(const DodgeBody& c, const DodgeBody& s, const DodgeTuning& tuning) {
