@@ -95,7 +95,8 @@ float ReferenceTimeToHit(const DodgeScene& scene, float turnAt, const brinewick:
 DodgeScene RandomPool(std::mt19937& rng) {
   std::uniform_real_distribution<float> u(0, 1);
   DodgeScene s;
-  s.character = {{u(rng) * 0.2f - 0.1f, u(rng) * 6 - 3}, {0.3f, 0.4f}, {0, (u(rng) < 0.5f ? -1 : 1) * (2 + u(rng) * 3)}};
+  const float up = u(rng) < 0.5f ? -1 : 1;
+  s.character = {{u(rng) * 0.2f - 0.1f, u(rng) * 6 - 3}, {0.3f, 0.4f}, {0, up * (2 + u(rng) * 3)}};
   if (u(rng) < 0.7f) s.upperTurn = 2 + u(rng) * 2;
   if (u(rng) < 0.7f) s.lowerTurn = -2 - u(rng) * 2;
   int sharks = int(u(rng) * 14);

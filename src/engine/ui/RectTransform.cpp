@@ -100,7 +100,12 @@ void RectTransform::DriveAsCanvas(Canvas& canvas) {
 void RectTransform::Refresh() {
   RectTransform* parent = parentRect();
   if (!parent) {
-    Canvas* c = gameObject().GetComponent<Canvas>();
+    // Kept as the parent rect is: the first canvas stays first until it is being destroyed.
+    Canvas* c = ownCanvas_.Get();
+    if (!c || &c->gameObject() != &gameObject() || c->IsDestroyPending()) {
+      c = gameObject().GetComponent<Canvas>();
+      ownCanvas_ = c;
+    }
     if (c && c->isRootCanvas()) {
       DriveAsCanvas(*c);
       return;
