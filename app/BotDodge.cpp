@@ -42,25 +42,47 @@ float WalkEveryStep(const DodgeScene& scene, float turnAt, const DodgeTuning& tu
 
 constexpr size_t kMaxSharks = 64;  // more take the straightforward walk
 
-// When the shark's x can be within reach of the character's: worked in double with a
-// margin far above float rounding, so at any moment outside it the float sums Touches
-// makes are out of reach too. The whole line when it cannot tell (not finite, or still).
+// When the shark can be within reach of the character, worked in double with a margin
+// far above float rounding, so at any moment outside it the float sums Touches makes are
+// out of reach too. Across: the character keeps its x and the shark's moves in a line.
+// Up and down, from between the gates: the character moves at most |vy| a second (turns
+// only reverse it, gates only hold it back), so a shark that far above or below cannot be
+// reached sooner. (From beyond a gate the first step jumps to it: no such bound.)
 struct Window {
   double enter, leave;
 };
-Window ReachWindow(const DodgeBody& c, const DodgeBody& s, const DodgeTuning& tuning) {
+Window ReachWindow(const DodgeScene& scene, const DodgeBody& s, const DodgeTuning& tuning) {
+  const DodgeBody& c = scene.character;
   constexpr double kAlways = std::numeric_limits<double>::infinity();
+  constexpr Window kNever{kAlways, -kAlways};
+  Window w{-kAlways, kAlways};
   const double reach = double(c.half.x + s.half.x) * tuning.sizeJudgement;
   const double start = double(s.centre.x) - c.centre.x;
   const double vx = s.velocity.x;
   const double margin = 1e-3 * (1 + std::fabs(double(s.centre.x)) + std::fabs(double(c.centre.x)) +
                                 std::fabs(vx) * tuning.horizon + reach);
   const double far = reach + margin;
-  if (vx == 0) return std::fabs(start) > far ? Window{kAlways, -kAlways} : Window{-kAlways, kAlways};
-  double enter = (-far - start) / vx, leave = (far - start) / vx;
-  if (enter > leave) std::swap(enter, leave);
-  if (!std::isfinite(enter) || !std::isfinite(leave)) return {-kAlways, kAlways};
-  return {enter, leave};
+  if (vx == 0) {
+    if (std::fabs(start) > far) return kNever;
+  } else {
+    double enter = (-far - start) / vx, leave = (far - start) / vx;
+    if (enter > leave) std::swap(enter, leave);
+    if (std::isfinite(enter) && std::isfinite(leave)) w = {enter, leave};
+  }
+  const double reachY = double(c.half.y + s.half.y) * tuning.sizeJudgement;
+  const double gap = std::fabs(double(s.centre.y) - c.centre.y);
+  const double closing = std::fabs(double(c.velocity.y)) + std::fabs(double(s.velocity.y));
+  const double marginY = 1e-3 * (1 + std::fabs(double(s.centre.y)) + std::fabs(double(c.centre.y)) +
+                                 closing * tuning.horizon + reachY);
+  const double farY = reachY + marginY;
+  const bool betweenGates = (!scene.upperTurn || c.centre.y <= *scene.upperTurn) &&
+                            (!scene.lowerTurn || c.centre.y >= *scene.lowerTurn);
+  if (betweenGates && gap > farY) {
+    if (closing == 0) return kNever;
+    const double enter = (gap - farY) / closing;
+    if (std::isfinite(enter)) w.enter = std::max(w.enter, enter);
+  }
+  return w;
 }
 
 }  // namespace
@@ -73,7 +95,7 @@ float TimeToHit(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning
   Window windows[kMaxSharks];
   double lastLeave = -std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < scene.sharks.size(); ++i) {
-    windows[i] = ReachWindow(c, scene.sharks[i], tuning);
+    windows[i] = ReachWindow(scene, scene.sharks[i], tuning);
     if (windows[i].enter <= windows[i].leave) lastLeave = std::max(lastLeave, windows[i].leave);
   }
   float y = c.centre.y;
