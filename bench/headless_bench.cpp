@@ -77,6 +77,33 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// One data folder's figures over the repeats.
+struct Figures {
+  explicit Figures(std::filesystem::path folder) : dir(std::move(folder)) {}
+  std::filesystem::path dir;
+  std::vector<double> perWall, perCpu, usPerFrame, bootMs, bootCpuMs;
+
+  void Add(const Repeat& r) {
+    perWall.push_back(r.playSeconds / r.wall);
+    perCpu.push_back(r.playSeconds / r.cpu);
+    usPerFrame.push_back(r.wall / double(r.frames) * 1e6);
+    bootMs.push_back(r.bootWall / std::size(kSeeds) * 1e3);
+    bootCpuMs.push_back(r.bootCpu / std::size(kSeeds) * 1e3);
+  }
+  void Print(const char* where) const {
+    std::printf("  data folder %s\n", where);
+    const double wall = Median(perWall), cpu = Median(perCpu);
+    std::printf("    real time, per wall second  %8.0fx  (min %.0fx, max %.0fx)  goal >= %.0fx  %s\n", wall,
+                *std::min_element(perWall.begin(), perWall.end()),
+                *std::max_element(perWall.begin(), perWall.end()), kGoal, wall >= kGoal ? "met" : "MISSED");
+    std::printf("    real time, per CPU second   %8.0fx  goal >= %.0fx  %s\n", cpu, kGoal,
+                cpu >= kGoal ? "met" : "MISSED");
+    std::printf("    wall per frame              %8.2f us\n", Median(usPerFrame));
+    std::printf("    boot, apart                 %8.1f ms wall, %.1f ms CPU per session\n", Median(bootMs),
+                Median(bootCpuMs));
+  }
+};
+
 }  // namespace
 
 int main() {
@@ -84,31 +111,22 @@ int main() {
   eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
   svc::Browser::SetOpener("");
   eng::Log::SetStderrLevel(eng::LogLevel::Warning);
-  const auto dir = std::filesystem::temp_directory_path() / ("bw-headless-bench-" + std::to_string(::getpid()));
+  const std::string name = "bw-headless-bench-" + std::to_string(::getpid());
+  // As a player's folder is: on disk, where every save is synced. Beside it, where there
+  // is one, a folder in memory: what the game costs without the disk's syncs.
+  std::vector<Figures> folders;
+  folders.emplace_back(std::filesystem::temp_directory_path() / name);
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec)) folders.emplace_back(std::filesystem::path("/dev/shm") / name);
 
-  RunRepeat(dir);  // warm-up: page cache, allocator
-  std::vector<double> perWall, perCpu, usPerFrame, bootMs, bootCpuMs;
-  for (int i = 0; i < kRepeats; ++i) {
-    Repeat r = RunRepeat(dir);
-    perWall.push_back(r.playSeconds / r.wall);
-    perCpu.push_back(r.playSeconds / r.cpu);
-    usPerFrame.push_back(r.wall / double(r.frames) * 1e6);
-    bootMs.push_back(r.bootWall / std::size(kSeeds) * 1e3);
-    bootCpuMs.push_back(r.bootCpu / std::size(kSeeds) * 1e3);
-  }
-  std::filesystem::remove_all(dir);
+  for (Figures& f : folders) RunRepeat(f.dir);  // warm-up: page cache, allocator
+  for (int i = 0; i < kRepeats; ++i)
+    for (Figures& f : folders) f.Add(RunRepeat(f.dir));  // in turn, so drift hits both
+  for (Figures& f : folders) std::filesystem::remove_all(f.dir);
 
-  const double wallFactor = Median(perWall);
   std::printf("headless bot session: %zu seeds x %.0f s of play, %d repeats (medians)\n", std::size(kSeeds),
               kSessionSeconds, kRepeats);
-  std::printf("  real time, per wall second  %8.0fx  (min %.0fx, max %.0fx)  goal >= %.0fx  %s\n", wallFactor,
-              *std::min_element(perWall.begin(), perWall.end()), *std::max_element(perWall.begin(), perWall.end()),
-              kGoal, wallFactor >= kGoal ? "met" : "MISSED");
-  const double cpuFactor = Median(perCpu);
-  std::printf("  real time, per CPU second   %8.0fx  goal >= %.0fx  %s\n", cpuFactor, kGoal,
-              cpuFactor >= kGoal ? "met" : "MISSED");
-  std::printf("  wall per frame              %8.2f us\n", Median(usPerFrame));
-  std::printf("  boot, apart                 %8.1f ms wall, %.1f ms CPU per session\n", Median(bootMs),
-              Median(bootCpuMs));
+  folders[0].Print(("in " + folders[0].dir.parent_path().string()).c_str());
+  if (folders.size() > 1) folders[1].Print("in memory (/dev/shm): the saves' syncs cost next to nothing");
   return 0;
 }
