@@ -17,14 +17,27 @@ void ObjectLookup::Rewalk(size_t at, const eng::Scene& scene) {
   for (const auto& o : scene.objects())
     for (Key& key : keys_)
       if (Matches(*o, key)) key.scenes[at].emplace_back(o.get());
-  marks_[at] = {&scene, scene.objectCount(), scene.objects().empty() ? nullptr : scene.objects().back().get()};
+  Mark(marks_[at], scene);
+}
+
+void ObjectLookup::Mark(SceneMark& mark, const eng::Scene& scene) {
+  eng::GameObject* newest = scene.objects().empty() ? nullptr : scene.objects().back().get();
+  mark = {&scene, scene.objectCount(), newest, newest, newest ? newest->InstanceId() : 0};
+}
+
+bool ObjectLookup::Unchanged(const SceneMark& mark, const eng::Scene& scene) {
+  const auto& objects = scene.objects();
+  if (objects.size() != mark.count) return false;
+  if (objects.empty()) return true;
+  // A new object at the old address has a new id.
+  const eng::GameObject* newest = objects.back().get();
+  return newest == mark.newestSeen && newest->InstanceId() == mark.newestId;
 }
 
 void ObjectLookup::Catch(size_t at, const eng::Scene& scene) {
   SceneMark& mark = marks_[at];
+  if (Unchanged(mark, scene)) return;
   const auto& objects = scene.objects();
-  eng::GameObject* newest = objects.empty() ? nullptr : objects.back().get();
-  if (objects.size() == mark.count && mark.newest.Get() == newest) return;
   // Where the object that was newest is now; what follows it came in since.
   size_t from = 0;
   if (mark.count > 0) {
@@ -50,7 +63,7 @@ void ObjectLookup::Catch(size_t at, const eng::Scene& scene) {
       list.emplace_back(o);
     }
   }
-  mark = {&scene, objects.size(), newest};
+  Mark(mark, scene);
 }
 
 // The scenes in the order the engine searches them.
@@ -74,8 +87,13 @@ void ObjectLookup::Sync() {
 
 const ObjectLookup::Key& ObjectLookup::Objects(std::string_view text, bool isTag) {
   Sync();
-  for (const Key& key : keys_)
-    if (key.isTag == isTag && key.text == text) return key;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    size_t k = (nextKey_ + i) % keys_.size();
+    if (keys_[k].isTag == isTag && keys_[k].text == text) {
+      nextKey_ = k + 1;
+      return keys_[k];
+    }
+  }
   keys_.push_back({std::string(text), isTag, std::vector<List>(marks_.size())});
   eng::SceneManager& scenes = engine_.scenes();
   size_t at = 0;

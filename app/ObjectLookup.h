@@ -11,6 +11,7 @@
 // Names and tags are read when an object is first seen: an object renamed later to a name
 // asked about is not seen until its scene is walked again (the game renames only its shop
 // tiles, which the bot never asks for).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +50,17 @@ class ObjectLookup {
     const eng::Scene* scene = nullptr;
     size_t count = 0;
     eng::Ref<eng::GameObject> newest;
+    // The newest as it was, to tell at a glance that it still is: never dereferenced.
+    const eng::GameObject* newestSeen = nullptr;
+    uint64_t newestId = 0;
   };
 
   const Key& Objects(std::string_view text, bool isTag);
   void Sync();
   void Catch(size_t at, const eng::Scene& scene);
   void Rewalk(size_t at, const eng::Scene& scene);
+  static void Mark(SceneMark& mark, const eng::Scene& scene);
+  static bool Unchanged(const SceneMark& mark, const eng::Scene& scene);
   bool Matches(const eng::GameObject& o, const Key& key) const;
   template <class Take>
   void Visit(std::string_view text, bool isTag, Take&& take);
@@ -62,6 +68,7 @@ class ObjectLookup {
   eng::Engine& engine_;
   std::vector<Key> keys_;
   std::vector<SceneMark> marks_;  // the scenes in the engine's search order
+  size_t nextKey_ = 0;            // the bot asks in the same order every frame
 };
 
 }  // namespace brinewick
