@@ -8,9 +8,11 @@
 // less what died or moved away. Otherwise the scene is walked again. The answers are the
 // engine's: the object Engine::Find, FindAny, FindWithTag and FindGameObjectsWithTag give.
 //
-// Names and tags are read when an object is first seen: an object renamed later to a name
-// asked about is not seen until its scene is walked again (the game renames only its shop
-// tiles, which the bot never asks for).
+// Two things it does not see until its scene is walked again: an object renamed (or
+// retagged) to a text asked about, since texts are read when an object is first seen (the
+// game renames only its shop tiles, which the bot never asks for); and an object made
+// while the scene's newest one left it and came back, between two looks (two moves across
+// scenes within one frame of the bot's).
 #include <cstdint>
 #include <string>
 #include <string_view>
