@@ -114,7 +114,9 @@ void RectTransform::Refresh() {
   // Outside any rect, the parent rect is a point at the parent's origin.
   Rect parentContent = parent ? parent->contentRect() : Rect{};
   const bool fullCover = anchorMin_ == Vec2{0, 0} && anchorMax_ == Vec2{1, 1} && sizeDelta_ == Vec2{0, 0};
-  Rect parentRect = fullCover && parent ? parent->rect() : parentContent;
+  // contentRect() just brought the parent up to date: its rect is current (asking rect()
+  // would lay the parent's whole chain out a second time, at every level).
+  Rect parentRect = fullCover && parent ? parent->rect_ : parentContent;
   Transform& t = transform();
   Vec3 local = t.localPosition();
   anchoredPosition_ += Vec2{local.x - writtenLocal_.x, local.y - writtenLocal_.y};
