@@ -1,7 +1,6 @@
 #include "Bot.h"
 
 #include <cmath>
-#include <set>
 
 #include "TraceEvent.h"
 #include "UiPress.h"
@@ -44,8 +43,16 @@ struct Shape {
 };
 
 // The object's trigger shape when it has one; otherwise its position and a guessed size.
-Shape ShapeOf(eng::GameObject& obj) {
-  if (auto* collider = obj.GetComponentInChildren<eng::Collider2D>()) {
+// A collider on the object itself stays the first one found for as long as it lives and
+// is not being destroyed (components are only ever added after it), so it is kept in
+// cache; one on a child is looked for again each time, as children come and go.
+Shape ShapeOf(eng::GameObject& obj, eng::Ref<eng::Collider2D>& cache) {
+  eng::Collider2D* collider = cache.Get();
+  if (!collider || &collider->gameObject() != &obj || collider->IsDestroyPending()) {
+    collider = obj.GetComponentInChildren<eng::Collider2D>();
+    cache = collider && &collider->gameObject() == &obj ? collider : nullptr;
+  }
+  if (collider) {
     eng::WorldShape2D s = collider->ComputeWorldShape();
     return {s.center, (s.max - s.min) * 0.5f};
   }
@@ -55,7 +62,7 @@ Shape ShapeOf(eng::GameObject& obj) {
 
 }  // namespace
 
-Bot::Bot(eng::Engine& engine) : engine_(engine) {
+Bot::Bot(eng::Engine& engine) : engine_(engine), objects_(engine) {
   // Its own engine's lines only: a replay watched in the window is another engine.
   listener_ = eng::Trace::AddListener([this](std::string_view line) {
     if (eng::Engine::CurrentOrNull() == &engine_) OnTraceLine(line);
@@ -84,7 +91,7 @@ void Bot::BeforeFrame() {
 void Bot::PressBetweenRuns(double now) {
   const BetweenRunsButton* pick = nullptr;
   for (const BetweenRunsButton& b : kBetweenRuns)
-    if (CheckPress(engine_, b.name).ok()) {
+    if (CheckPress(engine_, objects_, b.name).ok()) {
       pick = &b;
       break;
     }
@@ -98,19 +105,23 @@ void Bot::PressBetweenRuns(double now) {
   }
   if (now - candidateSince_ < pick->settle || now < nextPressAt_) return;
   eng::Log::Info(std::string("Bot: pressing ") + pick->name);
-  Press(engine_, pick->name);
+  Press(engine_, objects_, pick->name);
   nextPressAt_ = now + kRetryAfter;
 }
 
 void Bot::Dodge() {
   ++framesSinceTap_;
   if (!charPosition_ || charVy_ == 0 || framesSinceTap_ < 2) return;
-  DodgeScene scene;
+  DodgeScene& scene = scene_;
   scene.character = {*charPosition_, charHalf_, {0, charVy_}};
   scene.upperTurn = upperTurn_;
   scene.lowerTurn = lowerTurn_;
-  for (const auto& [id, t] : sharks_)
-    if (t.velocity) scene.sharks.push_back({t.position, t.half, *t.velocity});
+  scene.sharks.clear();
+  for (const auto& [id, t] : sharks_) {
+    if (!t.velocity) continue;
+    DodgeBody shark{t.position, t.half, *t.velocity};
+    if (CanReach(scene.character, shark)) scene.sharks.push_back(shark);
+  }
   if (!ShouldTurn(scene)) return;
   const eng::ScreenInfo& s = engine_.screen();
   engine_.input().InjectTap({s.width / 2.0f, s.height / 2.0f}, true);
@@ -130,7 +141,7 @@ void Bot::AfterFrame() {
     runStarted_ = false;
     ForgetRun();  // the character starts over at its start position
   }
-  eng::GameObject* character = running_ ? engine_.FindWithTag(kPlayerTag) : nullptr;
+  eng::GameObject* character = running_ ? objects_.FindWithTag(kPlayerTag) : nullptr;
   if (!character) {
     ForgetRun();
     return;
@@ -142,7 +153,7 @@ void Bot::AfterFrame() {
 }
 
 void Bot::SampleCharacter(eng::GameObject& character, float dt) {
-  Shape shape = ShapeOf(character);
+  Shape shape = ShapeOf(character, charCollider_);
   charHalf_ = shape.half;
   std::optional<eng::Vec2> before = charPosition_;
   charPosition_ = shape.centre;
@@ -167,22 +178,23 @@ void Bot::SampleCharacter(eng::GameObject& character, float dt) {
 }
 
 void Bot::SampleSharks(float dt) {
-  std::set<uint64_t> seen;
-  for (eng::GameObject* shark : engine_.FindGameObjectsWithTag(kSharkTag)) {
-    uint64_t id = shark->InstanceId();
-    seen.insert(id);
-    Shape shape = ShapeOf(*shark);
-    auto it = sharks_.find(id);
-    if (it == sharks_.end()) {
-      sharks_[id] = {shape.centre, shape.half, std::nullopt};
+  for (auto& [id, t] : sharks_) t.seen = false;
+  objects_.FindAllWithTag(kSharkTag, found_);
+  for (eng::GameObject* shark : found_) {
+    auto [it, isNew] = sharks_.try_emplace(shark->InstanceId());
+    Track& t = it->second;
+    t.seen = true;
+    Shape shape = ShapeOf(*shark, t.collider);
+    if (isNew) {
+      t.position = shape.centre;
+      t.half = shape.half;
       continue;
     }
-    Track& t = it->second;
     t.velocity = (shape.centre - t.position) * (1.0f / dt);
     t.position = shape.centre;
     t.half = shape.half;
   }
-  std::erase_if(sharks_, [&](const auto& entry) { return !seen.count(entry.first); });
+  std::erase_if(sharks_, [](const auto& entry) { return !entry.second.seen; });
 }
 
 }  // namespace brinewick

@@ -9,11 +9,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BotDodge.h"
+#include "ObjectLookup.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
+class Collider2D;
 class Engine;
 class GameObject;
 }
@@ -37,6 +41,8 @@ class Bot {
     eng::Vec2 position;
     eng::Vec2 half;
     std::optional<eng::Vec2> velocity;  // known from the second sample on
+    eng::Ref<eng::Collider2D> collider;  // its trigger, once found on the object itself
+    bool seen = false;                   // in this frame's sample
   };
 
   void OnTraceLine(std::string_view line);
@@ -47,6 +53,7 @@ class Bot {
   void SampleSharks(float dt);
 
   eng::Engine& engine_;
+  ObjectLookup objects_;
   int listener_ = 0;
   bool running_ = false;     // the last state line said GameRunning
   bool runStarted_ = false;  // a run-start line since the last sample
@@ -65,7 +72,11 @@ class Bot {
   std::optional<float> upperTurn_, lowerTurn_;
   int framesSinceTap_ = 1000;
   int lastSign_ = 0;  // direction of the last clear move: 1 up, -1 down
+  eng::Ref<eng::Collider2D> charCollider_;
   std::map<uint64_t, Track> sharks_;  // by instance id
+  // Kept across frames so a frame allocates nothing.
+  std::vector<eng::GameObject*> found_;
+  DodgeScene scene_;
 };
 
 }  // namespace brinewick

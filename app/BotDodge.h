@@ -41,4 +41,9 @@ float TimeToHit(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning
 
 bool ShouldTurn(const DodgeScene& scene, const DodgeTuning& tuning = {});
 
+// False when the shark cannot touch the character within the horizon whatever the
+// character does: across it, it stays too far to the side (by a margin far above float
+// rounding). Leaving such sharks out changes no TimeToHit and no ShouldTurn.
+bool CanReach(const DodgeBody& character, const DodgeBody& shark, const DodgeTuning& tuning = {});
+
 }  // namespace brinewick

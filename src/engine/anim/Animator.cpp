@@ -38,8 +38,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   ResetToDefaults();
 }
 
+Animator::Value& Animator::Write(int index) {
+  ++valuesVersion_;
+  return values_[size_t(index)];
+}
+
 void Animator::ResetToDefaults() {
   values_.clear();
+  ++valuesVersion_;
   state_ = -1;
   bindings_.clear();
   bound_ = false;
@@ -50,6 +56,7 @@ void Animator::ResetToDefaults() {
     v.i = p.defaultInt;
     v.f = p.defaultFloat;
     v.b = p.type == AnimatorParameterType::Bool && p.defaultBool;
+    v.isInt = p.type == AnimatorParameterType::Int;
     values_.push_back(v);
   }
   if (controller_->defaultState() >= 0) EnterState(controller_->defaultState(), 0);
@@ -64,31 +71,31 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, std::
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) values_[i].i = value;
+  if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) Write(i).i = value;
 }
 int Animator::GetInteger(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Int, "GetInteger");
   return i >= 0 ? values_[i].i : 0;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[i].f = value;
+  if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) Write(i).f = value;
 }
 float Animator::GetFloat(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Float, "GetFloat");
   return i >= 0 ? values_[i].f : 0;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) values_[i].b = value;
+  if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) Write(i).b = value;
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Bool, "GetBool");
   return i >= 0 && values_[i].b;
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[i].b = true;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) Write(i).b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[i].b = false;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) Write(i).b = false;
 }
 bool Animator::IsTriggerPending(std::string_view name) const {
   int i = Parameter(name, AnimatorParameterType::Trigger, "IsTriggerPending");
@@ -135,8 +142,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   using M = AnimatorCondition::Mode;
   for (const AnimatorCondition& c : t.conditions) {
     const Value& v = values_[c.parameterIndex];
-    bool isInt = controller_->parameters()[c.parameterIndex].type == AnimatorParameterType::Int;
-    float number = isInt ? float(v.i) : v.f;
+    float number = v.isInt ? float(v.i) : v.f;
     bool ok = false;
     switch (c.mode) {
       case M::Equals: ok = v.i == int(c.threshold); break;
@@ -165,24 +171,36 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
 }
 
 bool Animator::EvaluateTransitions() {
+  // Nothing held last time, and without exit times only a parameter or the state can
+  // change that.
+  if (settledSerial_ == serial_ && settledVersion_ == valuesVersion_) return false;
+  bool timed = false;
   for (const AnimatorTransition& t : controller_->anyStateTransitions()) {
     if (t.target == state_ && !t.options.canTransitionToSelf) continue;
-    if (ExitTimeReached(t) && ConditionsHold(t)) {
+    timed = timed || t.options.hasExitTime;
+    // Both only look; the conditions fail sooner, most frames.
+    if (ConditionsHold(t) && ExitTimeReached(t)) {
       Take(t);
       return true;
     }
   }
-  for (const AnimatorTransition& t : controller_->states()[state_].transitions)
-    if (ExitTimeReached(t) && ConditionsHold(t)) {
+  for (const AnimatorTransition& t : controller_->states()[state_].transitions) {
+    timed = timed || t.options.hasExitTime;
+    if (ConditionsHold(t) && ExitTimeReached(t)) {
       Take(t);
       return true;
     }
+  }
+  if (!timed) {
+    settledSerial_ = serial_;
+    settledVersion_ = valuesVersion_;
+  }
   return false;
 }
 
 void Animator::Take(const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions)
-    if (c.mode == AnimatorCondition::Mode::Trigger) values_[c.parameterIndex].b = false;
+    if (c.mode == AnimatorCondition::Mode::Trigger) Write(c.parameterIndex).b = false;
   EnterState(t.target, 0);
 }
 

@@ -75,6 +75,7 @@ class Animator : public Component {
     int i = 0;
     float f = 0;
     bool b = false;
+    bool isInt = false;  // the parameter's type, kept here: the conditions read it every frame
   };
   struct Binding {
     Ref<GameObject> object;
@@ -82,6 +83,8 @@ class Animator : public Component {
   };
 
   int Parameter(std::string_view name, AnimatorParameterType type, std::string_view verb) const;
+  // Every change of a parameter goes through here.
+  Value& Write(int index);
   void ResetToDefaults();
   void EnterState(int state, float normalizedTime);
   bool ConditionsHold(const AnimatorTransition& t) const;
@@ -102,6 +105,11 @@ class Animator : public Component {
   bool fromStart_ = false;   // nothing played in this state yet
   bool bound_ = false;
   uint64_t serial_ = 0;      // changes on every state entry
+  uint64_t valuesVersion_ = 0;  // changes on every parameter write
+  // The state entry and parameter writes at which no transition held and none has an
+  // exit time: until either changes, none will.
+  uint64_t settledSerial_ = ~uint64_t{0};
+  uint64_t settledVersion_ = ~uint64_t{0};
   std::vector<Binding> bindings_;  // one per track of the current clip
   std::vector<const AnimationTrack*> warned_;
   size_t systemSlot_ = 0;

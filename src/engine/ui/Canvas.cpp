@@ -20,10 +20,21 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
+// Every rect's layout asks for this. A component stays the first of its type on its
+// object until it is being destroyed (components are only added after it), so a scaler
+// once found is kept; only a miss looks again.
+CanvasScaler* Canvas::ScalerOf(Canvas& root) {
+  CanvasScaler* s = scaler_.Get();
+  if (s && &s->gameObject() == &root.gameObject() && !s->IsDestroyPending()) return s;
+  s = root.gameObject().GetComponent<CanvasScaler>();
+  scaler_ = s;
+  return s;
+}
+
 float Canvas::scaleFactor() {
   Canvas* root = rootCanvas();
   const ScreenInfo& screen = gameObject().engine().screen();
-  if (auto* scaler = root->gameObject().GetComponent<CanvasScaler>())
+  if (auto* scaler = ScalerOf(*root))
     return scaler->ScaleFactorFor({float(screen.width), float(screen.height)});
   return 1;
 }
@@ -35,7 +46,7 @@ Vec2 Canvas::size() {
 
 Vec2 Canvas::safeSize() {
   Vec2 all = size();
-  if (auto* scaler = rootCanvas()->gameObject().GetComponent<CanvasScaler>()) return scaler->SafeAreaFor(all);
+  if (auto* scaler = ScalerOf(*rootCanvas())) return scaler->SafeAreaFor(all);
   return all;
 }
 

@@ -12,8 +12,11 @@
 //   overrides sorting, then it is tried on its own with its own order.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
+
+class CanvasScaler;
 
 class Canvas : public Component {
  public:
@@ -36,6 +39,9 @@ class Canvas : public Component {
   void OnDisable() override;
 
  private:
+  CanvasScaler* ScalerOf(Canvas& root);
+
+  Ref<CanvasScaler> scaler_;  // the root's, once found
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
 };

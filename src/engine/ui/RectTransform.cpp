@@ -100,7 +100,12 @@ void RectTransform::DriveAsCanvas(Canvas& canvas) {
 void RectTransform::Refresh() {
   RectTransform* parent = parentRect();
   if (!parent) {
-    Canvas* c = gameObject().GetComponent<Canvas>();
+    // Kept as the parent rect is: the first canvas stays first until it is being destroyed.
+    Canvas* c = ownCanvas_.Get();
+    if (!c || &c->gameObject() != &gameObject() || c->IsDestroyPending()) {
+      c = gameObject().GetComponent<Canvas>();
+      ownCanvas_ = c;
+    }
     if (c && c->isRootCanvas()) {
       DriveAsCanvas(*c);
       return;
@@ -109,7 +114,9 @@ void RectTransform::Refresh() {
   // Outside any rect, the parent rect is a point at the parent's origin.
   Rect parentContent = parent ? parent->contentRect() : Rect{};
   const bool fullCover = anchorMin_ == Vec2{0, 0} && anchorMax_ == Vec2{1, 1} && sizeDelta_ == Vec2{0, 0};
-  Rect parentRect = fullCover && parent ? parent->rect() : parentContent;
+  // contentRect() just brought the parent up to date: its rect is current (asking rect()
+  // would lay the parent's whole chain out a second time, at every level).
+  Rect parentRect = fullCover && parent ? parent->rect_ : parentContent;
   Transform& t = transform();
   Vec3 local = t.localPosition();
   anchoredPosition_ += Vec2{local.x - writtenLocal_.x, local.y - writtenLocal_.y};

@@ -76,6 +76,7 @@ class RectTransform : public Component {
   Vec2 writtenLocal_;  // the local position Refresh last wrote; a difference means someone moved it
   const Transform* parentTransform_ = nullptr;
   Ref<RectTransform> parentRect_;
+  Ref<Canvas> ownCanvas_;  // a canvas on this object, once found
 };
 
 }  // namespace eng

@@ -34,15 +34,39 @@ void VornEnemyController::MoveFromTo(eng::Vec3 from, eng::Vec3 to, float moveTim
   _move.SetEase(eng::Ease::Linear).SetId(std::string(kMoveActionName));
 }
 
+namespace {
+
+// Transform::position for several at once: the corners share a parent (the field), often
+// with the shark, so each parent's world matrix is worked out once and applied as
+// position() applies it, to the same floats.
+void WorldPositions(const eng::Transform* const (&of)[5], eng::Vec3 (&out)[5]) {
+  const eng::Transform* parent = nullptr;
+  eng::Affine2 matrix;
+  for (size_t i = 0; i < 5; ++i) {
+    const eng::Transform* p = of[i]->parent();
+    if (!p) {
+      out[i] = of[i]->localPosition();
+      continue;
+    }
+    if (p != parent) {
+      parent = p;
+      matrix = p->WorldMatrix();
+    }
+    out[i] = matrix.Apply(of[i]->localPosition());
+  }
+}
+
+}  // namespace
+
 bool VornEnemyController::OutOfPool() const {
   const eng::GameObject* ul = upLeftSpawnPoint.Get();
   const eng::GameObject* dl = downLeftSpawnPoint.Get();
   const eng::GameObject* ur = upRightSpawnPoint.Get();
   const eng::GameObject* dr = downRightSpawnPoint.Get();
   if (!ul || !dl || !ur || !dr) return false;
-  eng::Vec3 p = transform().position();
-  eng::Vec3 pul = ul->transform().position(), pdl = dl->transform().position();
-  eng::Vec3 pur = ur->transform().position(), pdr = dr->transform().position();
+  eng::Vec3 at[5];
+  WorldPositions({&transform(), &ul->transform(), &dl->transform(), &ur->transform(), &dr->transform()}, at);
+  const eng::Vec3 p = at[0], pul = at[1], pdl = at[2], pur = at[3], pdr = at[4];
   return p.x > std::max(pur.x, pdr.x) || p.x < std::min(pul.x, pdl.x) || p.y > std::max(pur.y, pul.y) ||
          p.y < std::min(pdl.y, pdr.y);
 }

@@ -15,8 +15,10 @@ void ButtonRow::Arrange() {
     if (!obj || !obj->activeSelf()) continue;
     auto* rt = obj->GetComponent<eng::RectTransform>();
     if (!rt) continue;
-    eng::Vec2 at = rt->anchoredPosition();
+    // Reading the position lays out the rect's whole parent chain: once a frame is enough.
+    const eng::Vec2 was = rt->anchoredPosition();
+    eng::Vec2 at = was;
     at.x = (float(slot++) - float(shown - 1) / 2) * pitch;
-    if (at.x != rt->anchoredPosition().x) rt->SetAnchoredPosition(at);
+    if (at.x != was.x) rt->SetAnchoredPosition(at);
   }
 }

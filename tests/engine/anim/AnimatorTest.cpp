@@ -107,6 +107,59 @@ TEST(Animator, ConditionModes) {
   }
 }
 
+// After a frame where no transition held, the animator skips the checks until a
+// parameter or the state changes: every kind of change, after quiet frames, must still
+// be seen on the next frame.
+TEST(Animator, QuietFramesStillSeeEveryChange) {
+  auto controller = std::make_shared<eng::AnimatorController>("quiet");
+  controller->AddInt("I");
+  controller->AddFloat("F", 1);
+  controller->AddBool("B");
+  controller->AddTrigger("T");
+  for (const char* state : {"A", "ByInt", "ByFloat", "ByBool", "ByTrigger", "Other", "FromOther"})
+    controller->AddState(state);
+  controller->AddTransition("A", "ByInt", {Cond::Equals("I", 3)});
+  controller->AddTransition("A", "ByFloat", {Cond::Greater("F", 1.5f)});
+  controller->AddTransition("A", "ByBool", {Cond::IsTrue("B")});
+  controller->AddTransition("A", "ByTrigger", {Cond::Trigger("T")});
+  controller->AddTransition("Other", "FromOther", {Cond::IsFalse("B")});
+  auto swapped = std::make_shared<eng::AnimatorController>("swapped");
+  swapped->AddState("Start");
+  swapped->AddState("Next");
+  swapped->AddTransition("Start", "Next", {});
+  struct Case {
+    const char* what;
+    std::function<void(eng::Animator&)> change;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"an int", [](eng::Animator& a) { a.SetInteger("I", 3); }, "ByInt"},
+      {"a float", [](eng::Animator& a) { a.SetFloat("F", 2); }, "ByFloat"},
+      {"a bool", [](eng::Animator& a) { a.SetBool("B", true); }, "ByBool"},
+      {"a trigger", [](eng::Animator& a) { a.SetTrigger("T"); }, "ByTrigger"},
+      {"a trigger set and reset", [](eng::Animator& a) { a.SetTrigger("T"), a.ResetTrigger("T"); }, "A"},
+      {"another state played", [](eng::Animator& a) { a.Play("Other"); }, "FromOther"},
+      {"another controller", [&](eng::Animator& a) { a.SetController(swapped); }, "Next"},
+      {"disabled and enabled again",
+       [](eng::Animator& a) {
+         a.SetInteger("I", 3);
+         a.SetEnabled(false);
+         a.SetEnabled(true);
+       },
+       "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Engine engine;
+    eng::Animator* animator = Animate(engine, controller);
+    for (int i = 0; i < 3; ++i) engine.Step(kQuarter);
+    ASSERT_EQ(animator->currentStateName(), "A");
+    c.change(*animator);
+    engine.Step(kQuarter);
+    EXPECT_EQ(animator->currentStateName(), c.state);
+  }
+}
+
 TEST(Animator, ATriggerStaysPendingUntilOneTransitionConsumesIt) {
   auto controller = std::make_shared<eng::AnimatorController>("door");
   controller->AddTrigger("Go");

@@ -36,4 +36,35 @@ TEST(UiCanvasScaler, ScaleBlendsWidthAndHeightInLogSpace) {
   }
 }
 
+// The canvas keeps the scaler it found: the one that counts must still be the first live
+// one on the object, as scalers come and go.
+TEST(UiCanvasScaler, TheScaleFollowsTheScalersThatComeAndGo) {
+  eng::Engine engine;
+  engine.screen().width = 540;
+  engine.screen().height = 960;
+  eng::GameObject* obj = engine.CreateObject("Canvas");
+  auto* rect = obj->AddComponent<eng::RectTransform>();
+  auto* canvas = obj->AddComponent<eng::Canvas>();
+  auto sizeX = [&] { return rect->rect().width; };
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1) << "no scaler";
+  EXPECT_FLOAT_EQ(sizeX(), 540);
+
+  auto* half = obj->AddComponent<eng::CanvasScaler>();  // 540 wide on a 1080 reference: 0.5
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f) << "one added";
+  EXPECT_FLOAT_EQ(sizeX(), 1080);
+
+  auto* quarter = obj->AddComponent<eng::CanvasScaler>();
+  quarter->referenceResolution = {2160, 3840};
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f) << "a second one: the first still counts";
+
+  engine.Destroy(half);
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.25f) << "the first being destroyed";
+  EXPECT_FLOAT_EQ(sizeX(), 2160);
+  engine.Step(1.0 / 60);
+  engine.Destroy(quarter);
+  engine.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1) << "none left";
+  EXPECT_FLOAT_EQ(sizeX(), 540);
+}
+
 }  // namespace
