@@ -237,8 +237,15 @@ TEST(Physics2DShapes, GridFindsExactlyTheOverlappingPairs) {
     std::multiset<std::pair<std::string, std::string>>* seen = nullptr;
     void OnTriggerEnter2D(eng::Collider2D& other) override { seen->insert({name(), other.name()}); }
   };
-  for (float cellSize : {0.0f, 0.07f, 1.0f, 50.0f}) {
-    SCOPED_TRACE(cellSize);
+  // Far apart clusters make a grid too vast to number its cells: hashed cells.
+  struct Case {
+    float cellSize;
+    bool farApart;
+  };
+  for (Case c : {Case{0, false}, Case{0.07f, false}, Case{1, false}, Case{50, false}, Case{0, true},
+                 Case{0.07f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.cellSize << (c.farApart ? " far apart" : ""));
+    const float cellSize = c.cellSize;
     eng::Engine engine;
     engine.System<eng::Physics2D>().cellSize = cellSize;
     std::mt19937 rng(7);
@@ -247,7 +254,9 @@ TEST(Physics2DShapes, GridFindsExactlyTheOverlappingPairs) {
     std::vector<eng::Collider2D*> colliders;
     for (int i = 0; i < 400; ++i) {
       eng::GameObject* obj = engine.CreateObject("o" + std::to_string(i));
-      obj->transform().SetPosition({coord(rng), coord(rng)});
+      eng::Vec3 at{coord(rng), coord(rng)};
+      if (c.farApart && i % 3 == 0) at = at + eng::Vec3{60000, -60000, 0};
+      obj->transform().SetPosition(at);
       if (i % 2) {
         auto* circle = obj->AddComponent<eng::CircleCollider2D>();
         circle->radius = extent(rng) / 2;
