@@ -11,6 +11,9 @@
 
 namespace eng {
 
+void Component::Update() { baseUpdate_ = true; }
+void Component::LateUpdate() { baseLateUpdate_ = true; }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 

@@ -48,8 +48,9 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions mark the component, so later frames pass it over.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerStay2D(Collider2D&) {}
@@ -88,6 +89,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  bool baseUpdate_ = false;  // its Update is the empty base one
+  bool baseLateUpdate_ = false;
   std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };
 
