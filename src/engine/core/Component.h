@@ -52,8 +52,11 @@ class Component : public Object {
   virtual void Update();
   virtual void LateUpdate();
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter2D(Collider2D&) {}
-  virtual void OnTriggerStay2D(Collider2D&) {}
+  // Like Update, the base trigger callbacks mark the component so physics passes it over.
+  virtual void OnTriggerEnter2D(Collider2D&);
+  virtual void OnTriggerStay2D(Collider2D&);
+  bool hearsTriggerEnter() const { return !baseTriggerEnter_; }
+  bool hearsTriggerStay() const { return !baseTriggerStay_; }
   virtual void OnApplicationPause(bool) {}
 
   // Routines: starts at once and runs to its first wait. An empty name is allowed.
@@ -91,6 +94,8 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool baseUpdate_ = false;  // its Update is the empty base one
   bool baseLateUpdate_ = false;
+  bool baseTriggerEnter_ = false;
+  bool baseTriggerStay_ = false;
   std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };
 

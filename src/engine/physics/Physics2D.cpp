@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -165,23 +166,27 @@ void Physics2D::KeyCells() {
   for (CellEntry& e : entries_) e.key = HashCell(e.cx, e.cy) & (buckets - 1);
 }
 
-// A stable radix sort by key, 11 bits a pass and only as many passes as the largest key
-// needs: each pass scatters to at most 2048 places, which stays in cache.
+// A stable radix sort by key in as few passes as the largest key allows, with digits of
+// up to 16 bits but no more than the entries fill, so clearing the counts stays cheap.
 const std::vector<Physics2D::CellEntry>& Physics2D::SortCells() {
-  constexpr int kDigitBits = 11;
-  constexpr uint32_t kDigits = 1u << kDigitBits;
   uint32_t maxKey = 0;
   for (const CellEntry& e : entries_) maxKey = std::max(maxKey, e.key);
+  const int keyBits = std::bit_width(maxKey);
+  const int widest = std::clamp(int(std::bit_width(entries_.size())), 8, 16);
+  const int passes = (keyBits + widest - 1) / widest;
   std::vector<CellEntry>* from = &entries_;
+  if (passes == 0) return *from;
+  const int digitBits = (keyBits + passes - 1) / passes;
+  const uint32_t mask = (1u << digitBits) - 1;
   std::vector<CellEntry>* to = &sortedEntries_;
   to->resize(from->size());
-  digitCount_.resize(kDigits);
-  for (int shift = 0; shift < 32 && (maxKey >> shift) != 0; shift += kDigitBits) {
+  digitCount_.resize(size_t(mask) + 1);
+  for (int shift = 0; shift < keyBits; shift += digitBits) {
     std::fill(digitCount_.begin(), digitCount_.end(), 0u);
-    for (const CellEntry& e : *from) ++digitCount_[(e.key >> shift) & (kDigits - 1)];
+    for (const CellEntry& e : *from) ++digitCount_[(e.key >> shift) & mask];
     uint32_t start = 0;
     for (uint32_t& count : digitCount_) start += std::exchange(count, start);
-    for (const CellEntry& e : *from) (*to)[digitCount_[(e.key >> shift) & (kDigits - 1)]++] = e;
+    for (const CellEntry& e : *from) (*to)[digitCount_[(e.key >> shift) & mask]++] = e;
     std::swap(from, to);
   }
   return *from;
@@ -234,15 +239,24 @@ void Physics2D::Dispatch() {
 void Physics2D::DeliverToObject(const Contact& contact, bool firstSide) {
   HandleId selfHandle = firstSide ? contact.a : contact.b;
   HandleId otherHandle = firstSide ? contact.b : contact.a;
-  // Re-resolved before every callback: any of them may have destroyed either side.
+  // Re-resolved after every callback: any of them may have destroyed either side.
+  Collider2D* self = nullptr;
+  Collider2D* other = nullptr;
+  bool called = true;
   for (size_t i = 0;; ++i) {
-    if (!ContactLive(contact)) return;
-    auto* self = static_cast<Collider2D*>(Object::Resolve(selfHandle));
-    auto* other = static_cast<Collider2D*>(Object::Resolve(otherHandle));
+    if (called) {
+      if (!ContactLive(contact)) return;
+      self = static_cast<Collider2D*>(Object::Resolve(selfHandle));
+      other = static_cast<Collider2D*>(Object::Resolve(otherHandle));
+      called = false;
+    }
     const auto& components = self->gameObject().components();
     if (i >= components.size()) return;
     Component* receiver = components[i].get();
     if (receiver->IsDestroyPending()) continue;
+    // Those with only the empty base callback are passed over, without the check.
+    if (contact.begin ? !receiver->hearsTriggerEnter() : !receiver->hearsTriggerStay()) continue;
+    called = true;
     if (contact.begin)
       receiver->OnTriggerEnter2D(*other);
     else
