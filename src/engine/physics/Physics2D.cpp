@@ -16,6 +16,9 @@ namespace {
 // a few such (a backdrop, a kill zone) keep the grid small.
 constexpr int64_t kMaxCellsPerBody = 64;
 constexpr double kCellLimit = 1 << 30;
+// Below this many bodies, testing every pair costs less than building the grid. Both find
+// exactly the pairs whose bounds overlap.
+constexpr size_t kGridFrom = 32;
 
 int32_t CellOf(float v, float invCell) {
   double q = std::floor(double(v) * double(invCell));
@@ -94,6 +97,13 @@ void Physics2D::GatherBodies() {
 
 void Physics2D::FindPairs() {
   pairKeys_.clear();
+  if (bodies_.size() < kGridFrom) {
+    for (uint32_t i = 0; i < bodies_.size(); ++i)
+      for (uint32_t j = i + 1; j < bodies_.size(); ++j)
+        if (BoundsOverlap(bodies_[i].shape, bodies_[j].shape)) TestPair(i, j);
+    std::sort(pairKeys_.begin(), pairKeys_.end());
+    return;
+  }
   oversized_.clear();
   entries_.clear();
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
