@@ -1,11 +1,15 @@
 // One runtime frame with many active objects, each with an updating component, a
-// running tween and a trigger collider. Reports the time per frame and the heap
-// allocations of a steady-state frame (the goal is none), for 1,000 and 10,000 objects.
+// running tween and a trigger collider, from 1,000 to 20,000 objects. The goals: each
+// step up in size costs within 1.2x of proportional, and a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
@@ -61,11 +65,65 @@ void BM_Frame(benchmark::State& state) {
   size_t allocs = g_allocations.load() - before;
   state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
   state.counters["objects"] = double(state.range(0));
-  state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_Frame)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Frame)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+// The table as usual, keeping each size's median frame time and allocations for the
+// summary below it.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+  struct Size {
+    double objects, microseconds, allocations;
+  };
+  std::vector<Size> sizes;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!median && !single) continue;
+      sizes.push_back({run.counters.at("objects").value, run.GetAdjustedRealTime(),
+                       run.counters.at("allocs_per_frame").value});
+    }
+  }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                 : benchmark::ConsoleReporter::OO_None);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  auto& sizes = reporter.sizes;
+  if (sizes.empty()) return 0;
+  std::printf("\nEngine frame, median of the repetitions:\n");
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const auto& s = sizes[i];
+    std::printf("  %6.0f objects  %8.0f us  allocations/frame %.2f (goal 0: %s)", s.objects, s.microseconds,
+                s.allocations, s.allocations == 0 ? "met" : "MISSED");
+    if (i > 0 && sizes[i - 1].microseconds > 0) {
+      const auto& p = sizes[i - 1];
+      // 1.0 is exactly linear: the time grew as much as the object count did.
+      double ratio = (s.microseconds / p.microseconds) / (s.objects / p.objects);
+      std::printf("  step from %.0f: %.2fx of proportional (goal <= 1.2x: %s)", p.objects, ratio,
+                  ratio <= 1.2 ? "met" : "MISSED");
+    }
+    std::printf("\n");
+  }
+  return 0;
+}

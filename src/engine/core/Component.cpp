@@ -11,6 +11,11 @@
 
 namespace eng {
 
+void Component::Update() { baseUpdate_ = true; }
+void Component::LateUpdate() { baseLateUpdate_ = true; }
+void Component::OnTriggerEnter2D(Collider2D&) { baseTriggerEnter_ = true; }
+void Component::OnTriggerStay2D(Collider2D&) { baseTriggerStay_ = true; }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 

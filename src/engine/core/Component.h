@@ -48,11 +48,15 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions mark the component, so later frames pass it over.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter2D(Collider2D&) {}
-  virtual void OnTriggerStay2D(Collider2D&) {}
+  // Like Update, the base trigger callbacks mark the component so physics passes it over.
+  virtual void OnTriggerEnter2D(Collider2D&);
+  virtual void OnTriggerStay2D(Collider2D&);
+  bool hearsTriggerEnter() const { return !baseTriggerEnter_; }
+  bool hearsTriggerStay() const { return !baseTriggerStay_; }
   virtual void OnApplicationPause(bool) {}
 
   // Routines: starts at once and runs to its first wait. An empty name is allowed.
@@ -88,6 +92,10 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  bool baseUpdate_ = false;  // its Update is the empty base one
+  bool baseLateUpdate_ = false;
+  bool baseTriggerEnter_ = false;
+  bool baseTriggerStay_ = false;
   std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };
 

@@ -19,6 +19,8 @@ Engine::Engine(uint32_t seed)
   if (previous_) outerSingletons_ = SingletonRegistry::SaveAll();
   SingletonRegistry::ResetAll();
   behaviours_.reserve(1024);
+  updaters_.Reserve(1024);
+  lateUpdaters_.Reserve(1024);
   startQueue_.reserve(256);
   startScratch_.reserve(256);
 }
@@ -26,12 +28,7 @@ Engine::Engine(uint32_t seed)
 Engine::~Engine() {
   // Quitting: everything gets OnDisable/OnDestroy, survivors included.
   scenes_->UnloadAll();
-  Scene& ddol = scenes_->dontDestroyOnLoadScene();
-  while (!ddol.objects_.empty()) {
-    GameObject* root = ddol.objects_.front().get();
-    while (root->transform().parent()) root = &root->transform().parent()->gameObject();
-    DestroyImmediate(root);
-  }
+  scenes_->dontDestroyOnLoadScene().DestroyAll();
   routines_.Clear();
   invoker_.Clear();
   g_current = previous_;
@@ -73,6 +70,8 @@ void Engine::ActivateComponent(Component* c) {
 void Engine::EnableComponent(Component* c) {
   if (c->enabledActive_) return;
   c->enabledActive_ = true;
+  if (!c->baseUpdate_) updaters_.Add(c->order_, c);
+  if (!c->baseLateUpdate_) lateUpdaters_.Add(c->order_, c);
   c->OnEnable();
   QueueStart(c);
 }
@@ -80,6 +79,8 @@ void Engine::EnableComponent(Component* c) {
 void Engine::DisableComponent(Component* c) {
   if (!c->enabledActive_) return;
   c->enabledActive_ = false;
+  updaters_.Remove(c->order_);
+  lateUpdaters_.Remove(c->order_);
   c->OnDisable();
 }
 
@@ -184,10 +185,7 @@ void Engine::DestroyNow(GameObject* obj) {
   // Children first, so no object outlives its parent's memory.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     GameObject* o = *it;
-    for (auto& c : o->components_) {
-      behaviours_[c->behaviourIndex_] = nullptr;
-      ++deadBehaviours_;
-    }
+    for (auto& c : o->components_) Forget(c.get());
     std::unique_ptr<GameObject> owned = o->scene_->Release(o);
     owned.reset();
   }
@@ -199,11 +197,18 @@ void Engine::DestroyComponentNow(Component* c) {
   routines_.StopAll(c);
   invoker_.CancelAll(c);
   if (c->awoken_) c->OnDestroy();
-  behaviours_[c->behaviourIndex_] = nullptr;
-  ++deadBehaviours_;
+  Forget(c);
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
+}
+
+// The component's memory goes now: off every list the frame walks.
+void Engine::Forget(Component* c) {
+  behaviours_[c->behaviourIndex_] = nullptr;
+  ++deadBehaviours_;
+  updaters_.Remove(c->order_);
+  lateUpdaters_.Remove(c->order_);
 }
 
 void Engine::DestroyImmediate(GameObject* obj) {
@@ -235,6 +240,8 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::Compact() {
+  updaters_.Compact([](Component* c) { return c->baseUpdate_; });
+  lateUpdaters_.Compact([](Component* c) { return c->baseLateUpdate_; });
   if (deadBehaviours_ == 0) return;
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
@@ -300,26 +307,26 @@ GameObject* Engine::Instantiate(std::string_view templateName, Vec3 position, Tr
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
   for (auto& scene : scenes_->loadedScenes())
-    for (auto& o : scene->objects_) fn(*o);
-  for (auto& o : scenes_->dontDestroyOnLoadScene().objects_) fn(*o);
+    for (auto& o : scene->objects_)
+      if (o) fn(*o);
+  for (auto& o : scenes_->dontDestroyOnLoadScene().objects_)
+    if (o) fn(*o);
 }
 
-// The bot and the press harness search every frame: no std::function per object, the
-// cheap comparison before the walk up the hierarchy, and a stop at the first match.
+// The bot and the press harness search every frame: each scene's index by tag or name
+// hands over just the matching objects, in scene order, and the walk stops at the first
+// match.
 template <class Fn>
-bool Engine::VisitObjects(Fn&& fn) const {
+bool Engine::VisitIndexed(ObjectIndex Scene::*index, std::string_view key, Fn&& fn) const {
   for (auto& scene : scenes_->loadedScenes())
-    for (auto& o : scene->objects_)
-      if (fn(*o)) return true;
-  for (auto& o : scenes_->dontDestroyOnLoadScene().objects_)
-    if (fn(*o)) return true;
-  return false;
+    if (((*scene).*index).Visit(key, fn)) return true;
+  return (scenes_->dontDestroyOnLoadScene().*index).Visit(key, fn);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  VisitObjects([&](GameObject& o) {
-    if (!o.CompareTag(tag) || o.IsDestroyPending() || !o.activeInHierarchy()) return false;
+  VisitIndexed(&Scene::byTag_, tag, [&](GameObject& o) {
+    if (o.IsDestroyPending() || !o.activeInHierarchy()) return false;
     found = &o;
     return true;
   });
@@ -328,8 +335,8 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  VisitObjects([&](GameObject& o) {
-    if (o.CompareTag(tag) && !o.IsDestroyPending() && o.activeInHierarchy()) out.push_back(&o);
+  VisitIndexed(&Scene::byTag_, tag, [&](GameObject& o) {
+    if (!o.IsDestroyPending() && o.activeInHierarchy()) out.push_back(&o);
     return false;
   });
   return out;
@@ -337,8 +344,8 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 
 GameObject* Engine::Find(std::string_view name) const {
   GameObject* found = nullptr;
-  VisitObjects([&](GameObject& o) {
-    if (o.name() != name || o.IsDestroyPending() || !o.activeInHierarchy()) return false;
+  VisitIndexed(&Scene::byName_, name, [&](GameObject& o) {
+    if (o.IsDestroyPending() || !o.activeInHierarchy()) return false;
     found = &o;
     return true;
   });
@@ -347,8 +354,8 @@ GameObject* Engine::Find(std::string_view name) const {
 
 GameObject* Engine::FindAny(std::string_view name) const {
   GameObject* found = nullptr;
-  VisitObjects([&](GameObject& o) {
-    if (o.name() != name || o.IsDestroyPending()) return false;
+  VisitIndexed(&Scene::byName_, name, [&](GameObject& o) {
+    if (o.IsDestroyPending()) return false;
     found = &o;
     return true;
   });
@@ -417,11 +424,11 @@ void Engine::Step(double realDt) {
   RunStarts();
 
   // 4 Update: components created during the loop wait for their Start next frame
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->enabledActive_ && !c->destroyPending_) c->Update();
-  }
+  updaters_.Walk(nextOrder_, [this](Component* c) {
+    if (!c->started_ || !c->enabledActive_ || c->destroyPending_) return;
+    if (c->baseUpdate_) return updaters_.MarkStale();
+    c->Update();
+  });
 
   // 5 routines
   routines_.Resume(time_);
@@ -431,11 +438,11 @@ void Engine::Step(double realDt) {
   RunSystems([this](EngineSystem& s) { s.OnAnimate(time_); });
 
   // 7 LateUpdate
-  n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->enabledActive_ && !c->destroyPending_) c->LateUpdate();
-  }
+  lateUpdaters_.Walk(nextOrder_, [this](Component* c) {
+    if (!c->started_ || !c->enabledActive_ || c->destroyPending_) return;
+    if (c->baseLateUpdate_) return lateUpdaters_.MarkStale();
+    c->LateUpdate();
+  });
 
   // 8 destruction and scene activation
   ProcessDestroyQueue();

@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CallList.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Haptics.h"
@@ -140,9 +141,10 @@ class Engine {
   size_t componentCount() const;
 
  private:
-  // Calls fn on every object in scene order until it returns true; whether one did.
+  // Calls fn on the objects under key in a scene index, scenes in order, until it
+  // returns true; whether one did.
   template <class Fn>
-  bool VisitObjects(Fn&& fn) const;
+  bool VisitIndexed(ObjectIndex Scene::*index, std::string_view key, Fn&& fn) const;
 
   friend class GameObject;
   friend class Component;
@@ -163,6 +165,7 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void MarkDestroyPending(GameObject* obj);
   void Compact();
+  void Forget(Component* c);
   static size_t NextSystemSlot();
   void AddSystem(size_t slot, std::unique_ptr<EngineSystem> system, int order);
   template <class Hook>
@@ -185,6 +188,8 @@ class Engine {
 
   std::vector<Component*> behaviours_;  // creation order; nullptr once destroyed
   size_t deadBehaviours_ = 0;
+  CallList updaters_;      // frame step 4
+  CallList lateUpdaters_;  // frame step 7
   std::vector<HandleId> startQueue_;
   std::vector<HandleId> startScratch_;
   std::vector<HandleId> destroyQueue_;

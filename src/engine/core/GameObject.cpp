@@ -16,6 +16,21 @@ GameObject::~GameObject() {
 
 Engine& GameObject::engine() const { return scene_->engine(); }
 
+// The scene indexes its objects by name and tag for the lookups.
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  if (sceneOrder_) scene_->byName_.Remove(name_, sceneOrder_);
+  name_ = std::move(name);
+  if (sceneOrder_) scene_->byName_.Add(name_, sceneOrder_, this);
+}
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  if (sceneOrder_) scene_->byTag_.Remove(tag_, sceneOrder_);
+  tag_ = std::move(tag);
+  if (sceneOrder_) scene_->byTag_.Add(tag_, sceneOrder_, this);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -19,9 +19,9 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -106,6 +106,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;  // becomes true once the engine activates it
   bool destroyPending_ = false;
   bool constructed_ = false;  // false while a scene or template is still building it
+  uint64_t sceneOrder_ = 0;   // place in its scene's list; 0 while in none
+  size_t sceneIndex_ = 0;     // index in that list, kept while the scene is torn down
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -13,30 +13,64 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    if (!o->transform().parent()) roots.push_back(o.get());
+    if (o && !o->transform().parent()) roots.push_back(o.get());
   return roots;
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   auto obj = std::make_unique<GameObject>(this, std::move(name));
   GameObject* raw = obj.get();
-  objects_.push_back(std::move(obj));
+  Append(std::move(obj));
   if (parent) raw->transform().SetParent(parent, false);
   engine_.OnObjectCreated(raw);
   return raw;
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == obj; });
-  if (it == objects_.end()) return nullptr;
-  std::unique_ptr<GameObject> out = std::move(*it);
-  objects_.erase(it);
+  if (obj->scene_ != this || obj->sceneOrder_ == 0) return nullptr;
+  std::unique_ptr<GameObject> out;
+  if (tearingDown_) {
+    if (obj->sceneIndex_ >= objects_.size() || objects_[obj->sceneIndex_].get() != obj) return nullptr;
+    out = std::move(objects_[obj->sceneIndex_]);
+    ++released_;
+  } else {
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), obj->sceneOrder_,
+                               [](const auto& p, uint64_t order) { return p->sceneOrder_ < order; });
+    if (it == objects_.end() || it->get() != obj) return nullptr;
+    out = std::move(*it);
+    objects_.erase(it);
+  }
+  byTag_.Remove(obj->tag_, obj->sceneOrder_);
+  byName_.Remove(obj->name_, obj->sceneOrder_);
+  obj->sceneOrder_ = 0;
   return out;
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> obj) {
-  obj->scene_ = this;
+void Scene::Adopt(std::unique_ptr<GameObject> obj) { Append(std::move(obj)); }
+
+void Scene::Append(std::unique_ptr<GameObject> obj) {
+  GameObject* raw = obj.get();
+  raw->scene_ = this;
+  raw->sceneOrder_ = nextOrder_++;
+  raw->sceneIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
+  byTag_.Add(raw->tag_, raw->sceneOrder_, raw);
+  byName_.Add(raw->name_, raw->sceneOrder_, raw);
+}
+
+void Scene::DestroyAll() {
+  tearingDown_ = true;
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+  // Whatever the destruction callbacks add joins the end and goes too.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]) continue;
+    GameObject* root = objects_[i].get();
+    while (root->transform().parent()) root = &root->transform().parent()->gameObject();
+    engine_.DestroyImmediate(root);
+  }
+  objects_.clear();
+  released_ = 0;
+  tearingDown_ = false;
 }
 
 SceneManager::SceneManager(Engine& engine)
@@ -90,11 +124,7 @@ void SceneManager::UnloadAll() {
   // Roots first; DestroyImmediate takes each subtree with it.
   for (auto& scene : loaded_) {
     scene->loaded_ = false;
-    while (!scene->objects_.empty()) {
-      GameObject* root = scene->objects_.front().get();
-      while (root->transform().parent()) root = &root->transform().parent()->gameObject();
-      engine_.DestroyImmediate(root);
-    }
+    scene->DestroyAll();
   }
   loaded_.clear();
   active_ = nullptr;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectIndex.h"
+
 namespace eng {
 
 class Engine;
@@ -21,8 +23,9 @@ class Scene {
   const std::string& name() const { return name_; }
   Engine& engine() const { return engine_; }
   bool isLoaded() const { return loaded_; }
-  size_t objectCount() const { return objects_.size(); }
+  size_t objectCount() const { return objects_.size() - released_; }
   std::vector<GameObject*> GetRootGameObjects() const;
+  // In creation order. While the scene is being torn down, gone objects leave nullptr.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // A new object in this scene, optionally under a parent (which must be in this scene).
@@ -31,13 +34,23 @@ class Scene {
  private:
   friend class Engine;
   friend class SceneManager;
+  friend class GameObject;
   std::unique_ptr<GameObject> Release(GameObject* obj);
   void Adopt(std::unique_ptr<GameObject> obj);
+  void Append(std::unique_ptr<GameObject> obj);
+  // Destroys every object, roots in list order (each takes its subtree along).
+  void DestroyAll();
 
   Engine& engine_;
   std::string name_;
   bool loaded_ = true;
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // sorted by sceneOrder_
+  uint64_t nextOrder_ = 1;
+  ObjectIndex byTag_;
+  ObjectIndex byName_;
+  // While tearing down, released objects leave holes instead of shifting the list.
+  bool tearingDown_ = false;
+  size_t released_ = 0;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -104,7 +104,13 @@ void Transform::SetSiblingIndex(int index) {
 
 Affine2 Transform::LocalMatrix() const {
   float rad = localEuler_.z * kDeg2Rad;
-  float cs = std::cos(rad), sn = std::sin(rad);
+  // Most objects never turn: skip the trigonometry. cos(+-0) is 1 and sin(+-0) is the
+  // zero itself, so the matrix is bit for bit the same.
+  float cs = 1, sn = rad;
+  if (rad != 0) {
+    cs = std::cos(rad);
+    sn = std::sin(rad);
+  }
   Affine2 m;
   m.a = cs * localScale_.x;
   m.b = sn * localScale_.x;

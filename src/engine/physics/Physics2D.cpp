@@ -1,8 +1,10 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,9 @@ namespace {
 // a few such (a backdrop, a kill zone) keep the grid small.
 constexpr int64_t kMaxCellsPerBody = 64;
 constexpr double kCellLimit = 1 << 30;
+// Below this many bodies, testing every pair costs less than building the grid. Both find
+// exactly the pairs whose bounds overlap.
+constexpr size_t kGridFrom = 32;
 
 int32_t CellOf(float v, float invCell) {
   double q = std::floor(double(v) * double(invCell));
@@ -92,6 +97,13 @@ void Physics2D::GatherBodies() {
 
 void Physics2D::FindPairs() {
   pairKeys_.clear();
+  if (bodies_.size() < kGridFrom) {
+    for (uint32_t i = 0; i < bodies_.size(); ++i)
+      for (uint32_t j = i + 1; j < bodies_.size(); ++j)
+        if (BoundsOverlap(bodies_[i].shape, bodies_[j].shape)) TestPair(i, j);
+    std::sort(pairKeys_.begin(), pairKeys_.end());
+    return;
+  }
   oversized_.clear();
   entries_.clear();
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
@@ -107,31 +119,19 @@ void Physics2D::FindPairs() {
       continue;
     }
     for (int32_t cy = b.cy0; cy <= b.cy1; ++cy)
-      for (int32_t cx = b.cx0; cx <= b.cx1; ++cx) entries_.push_back({cx, cy, i});
+      for (int32_t cx = b.cx0; cx <= b.cx1; ++cx) entries_.push_back({0, cx, cy, i});
   }
 
-  // Counting sort into hash buckets; stable, so each bucket lists bodies in order.
-  size_t buckets = 16;
-  while (buckets < entries_.size() * 2) buckets *= 2;
-  const uint32_t mask = uint32_t(buckets - 1);
-  bucketStart_.assign(buckets + 1, 0);
-  for (const CellEntry& e : entries_) ++bucketStart_[(HashCell(e.cx, e.cy) & mask) + 1];
-  for (size_t k = 1; k <= buckets; ++k) bucketStart_[k] += bucketStart_[k - 1];
-  sortedEntries_.resize(entries_.size());
-  for (const CellEntry& e : entries_) {
-    uint32_t bucket = HashCell(e.cx, e.cy) & mask;
-    sortedEntries_[bucketStart_[bucket]++] = e;
-  }
-  // The placement pass moved each start to its bucket's end; shift back.
-  for (size_t k = buckets; k > 0; --k) bucketStart_[k] = bucketStart_[k - 1];
-  bucketStart_[0] = 0;
-
-  for (size_t k = 0; k < buckets; ++k) {
-    uint32_t begin = bucketStart_[k], end = bucketStart_[k + 1];
+  KeyCells();
+  const std::vector<CellEntry>& sorted = SortCells();
+  // Each run of equal keys is one cell (or, with hashed keys, a few), bodies in order.
+  for (uint32_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
+    end = begin + 1;
+    while (end < sorted.size() && sorted[end].key == sorted[begin].key) ++end;
     for (uint32_t p = begin; p < end; ++p) {
-      const CellEntry& ep = sortedEntries_[p];
+      const CellEntry& ep = sorted[p];
       for (uint32_t q = p + 1; q < end; ++q) {
-        const CellEntry& eq = sortedEntries_[q];
+        const CellEntry& eq = sorted[q];
         if (ep.cx != eq.cx || ep.cy != eq.cy || ep.body == eq.body) continue;
         const Body& a = bodies_[ep.body];
         const Body& b = bodies_[eq.body];
@@ -153,6 +153,53 @@ void Physics2D::FindPairs() {
     }
 
   std::sort(pairKeys_.begin(), pairKeys_.end());
+}
+
+// Cells keyed by their place in the grid's bounding rectangle, so sorting by key walks
+// the grid row by row; a rectangle too vast for 32 bits falls back to a hash.
+void Physics2D::KeyCells() {
+  if (entries_.empty()) return;
+  int64_t x0 = entries_[0].cx, x1 = x0, y0 = entries_[0].cy, y1 = y0;
+  for (const CellEntry& e : entries_) {
+    x0 = std::min<int64_t>(x0, e.cx);
+    x1 = std::max<int64_t>(x1, e.cx);
+    y0 = std::min<int64_t>(y0, e.cy);
+    y1 = std::max<int64_t>(y1, e.cy);
+  }
+  const int64_t width = x1 - x0 + 1, height = y1 - y0 + 1;
+  if (width * height <= int64_t(UINT32_MAX)) {
+    for (CellEntry& e : entries_) e.key = uint32_t((e.cy - y0) * width + (e.cx - x0));
+    return;
+  }
+  uint32_t buckets = 16;
+  while (buckets < entries_.size() * 2) buckets *= 2;
+  for (CellEntry& e : entries_) e.key = HashCell(e.cx, e.cy) & (buckets - 1);
+}
+
+// A stable radix sort by key in as few passes as the largest key allows, with digits of
+// up to 16 bits but no more than the entries fill, so clearing the counts stays cheap.
+const std::vector<Physics2D::CellEntry>& Physics2D::SortCells() {
+  uint32_t maxKey = 0;
+  for (const CellEntry& e : entries_) maxKey = std::max(maxKey, e.key);
+  const int keyBits = std::bit_width(maxKey);
+  const int widest = std::clamp(int(std::bit_width(entries_.size())), 8, 16);
+  const int passes = (keyBits + widest - 1) / widest;
+  std::vector<CellEntry>* from = &entries_;
+  if (passes == 0) return *from;
+  const int digitBits = (keyBits + passes - 1) / passes;
+  const uint32_t mask = (1u << digitBits) - 1;
+  std::vector<CellEntry>* to = &sortedEntries_;
+  to->resize(from->size());
+  digitCount_.resize(size_t(mask) + 1);
+  for (int shift = 0; shift < keyBits; shift += digitBits) {
+    std::fill(digitCount_.begin(), digitCount_.end(), 0u);
+    for (const CellEntry& e : *from) ++digitCount_[(e.key >> shift) & mask];
+    uint32_t start = 0;
+    for (uint32_t& count : digitCount_) start += std::exchange(count, start);
+    for (const CellEntry& e : *from) (*to)[digitCount_[(e.key >> shift) & mask]++] = e;
+    std::swap(from, to);
+  }
+  return *from;
 }
 
 void Physics2D::TestPair(uint32_t i, uint32_t j) {
@@ -202,15 +249,24 @@ void Physics2D::Dispatch() {
 void Physics2D::DeliverToObject(const Contact& contact, bool firstSide) {
   HandleId selfHandle = firstSide ? contact.a : contact.b;
   HandleId otherHandle = firstSide ? contact.b : contact.a;
-  // Re-resolved before every callback: any of them may have destroyed either side.
+  // Re-resolved after every callback: any of them may have destroyed either side.
+  Collider2D* self = nullptr;
+  Collider2D* other = nullptr;
+  bool called = true;
   for (size_t i = 0;; ++i) {
-    if (!ContactLive(contact)) return;
-    auto* self = static_cast<Collider2D*>(Object::Resolve(selfHandle));
-    auto* other = static_cast<Collider2D*>(Object::Resolve(otherHandle));
+    if (called) {
+      if (!ContactLive(contact)) return;
+      self = static_cast<Collider2D*>(Object::Resolve(selfHandle));
+      other = static_cast<Collider2D*>(Object::Resolve(otherHandle));
+      called = false;
+    }
     const auto& components = self->gameObject().components();
     if (i >= components.size()) return;
     Component* receiver = components[i].get();
     if (receiver->IsDestroyPending()) continue;
+    // Those with only the empty base callback are passed over, without the check.
+    if (contact.begin ? !receiver->hearsTriggerEnter() : !receiver->hearsTriggerStay()) continue;
+    called = true;
     if (contact.begin)
       receiver->OnTriggerEnter2D(*other);
     else

@@ -58,6 +58,7 @@ class Physics2D : public EngineSystem {
     bool oversized;  // covers too many cells: tested against everyone instead
   };
   struct CellEntry {
+    uint32_t key;  // the cell's place in the grid (or its hash when the grid is vast)
     int32_t cx, cy;
     uint32_t body;
   };
@@ -70,6 +71,8 @@ class Physics2D : public EngineSystem {
   void CompactColliders();
   void GatherBodies();
   void FindPairs();
+  void KeyCells();
+  const std::vector<CellEntry>& SortCells();
   void TestPair(uint32_t i, uint32_t j);
   void ClassifyContacts();
   void Dispatch();
@@ -86,7 +89,7 @@ class Physics2D : public EngineSystem {
   std::vector<uint32_t> oversized_;
   std::vector<CellEntry> entries_;
   std::vector<CellEntry> sortedEntries_;
-  std::vector<uint32_t> bucketStart_;
+  std::vector<uint32_t> digitCount_;
   std::vector<uint64_t> pairKeys_;  // body indices (i << 32 | j), i < j
   std::vector<Contact> current_;
   std::vector<Contact> previous_;

@@ -66,6 +66,7 @@ void TweenManager::Update(float dt, float unscaledDt) {
 }
 
 void TweenManager::Collect() {
+  if (!pool_.TakeTopLevelChange()) return;
   std::erase_if(active_, [this](uint32_t i) {
     const Tween& t = pool_[i];
     return t.killed || t.parent != kNoTween;

@@ -56,7 +56,15 @@ void TweenPool::Kill(uint32_t index) {
   if (t.killed) return;
   t.killed = true;
   t.generation = NextGeneration();
-  if (t.parent == kNoTween) killed_.push_back(index);
+  if (t.parent == kNoTween) {
+    killed_.push_back(index);
+    topLevelChanged_ = true;
+  }
+}
+
+void TweenPool::Adopt(uint32_t child, uint32_t parent) {
+  nodes_[child]->parent = parent;
+  topLevelChanged_ = true;
 }
 
 void TweenPool::ReleaseKilled() {

@@ -5,6 +5,7 @@
 // ReleaseKilled: the engine calls that where no callback can be running.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/tween/Tween.h"
@@ -26,8 +27,13 @@ class TweenPool {
 
   // Stops the node for good. A node inside a sequence goes back with its sequence.
   void Kill(uint32_t index);
+  // Puts a node inside a sequence; it leaves the top-level list at the next collection.
+  void Adopt(uint32_t child, uint32_t parent);
   // Returns killed top-level nodes, and everything inside them, to the free list.
   void ReleaseKilled();
+  // Whether a top-level node was killed or adopted since the last call: until one is,
+  // the top-level list has nothing to drop.
+  bool TakeTopLevelChange() { return std::exchange(topLevelChanged_, false); }
 
   size_t size() const { return nodes_.size(); }
   size_t freeCount() const { return free_.size(); }
@@ -38,6 +44,7 @@ class TweenPool {
   std::vector<std::unique_ptr<Tween>> nodes_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> killed_;
+  bool topLevelChanged_ = false;
 };
 
 }  // namespace eng

@@ -54,7 +54,7 @@ TweenSequence& TweenSequence::Place(double at, TweenHandle tween, const char* wh
   }
   child->at = at + child->delay;
   child->delay = 0;
-  child->parent = index_;
+  pool.Adopt(tween.index(), index_);
   seq->children.push_back(tween.index());
   seq->lastInsert = at;
   seq->duration = std::max(seq->duration, float(child->at + child->span()));
@@ -112,7 +112,7 @@ TweenSequence& TweenSequence::InsertCallback(float at, std::function<void()> fn)
   call.kind = TweenKind::Callback;
   call.onComplete = std::move(fn);
   call.at = at;
-  call.parent = index_;
+  pool.Adopt(index, index_);
   seq->children.push_back(index);
   seq->duration = std::max(seq->duration, at);
   return *this;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "support/Recorder.h"
@@ -133,6 +136,54 @@ TEST(Lifecycle, DisabledComponentGetsNoUpdateButKeepsItsObject) {
   EXPECT_EQ(r->updates, before + 1);
 }
 
+// The frame keeps its own list of whom to update; it must call exactly whom a walk over
+// every component in creation order would, however Update switches others on and off.
+TEST(Lifecycle, UpdateFollowsCreationOrderWhileComponentsSwitchMidFrame) {
+  CallLog log;  // outlives the engine, whose shutdown still reports
+  eng::Engine engine;
+  struct Hook : eng::Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+      if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+  };
+  auto* a = engine.CreateObject("a")->AddComponent<Recorder>(&log);
+  auto* hook = engine.CreateObject("hook")->AddComponent<Hook>();
+  engine.CreateObject("b")->AddComponent<Recorder>(&log);
+  auto* c = engine.CreateObject("c")->AddComponent<Recorder>(&log);
+  auto* d = engine.CreateObject("d")->AddComponent<Recorder>(&log);
+  eng::GameObject* e = engine.CreateObject("e");
+  e->AddComponent<Recorder>(&log);
+  engine.Step(kDt);
+  a->SetEnabled(false);
+  d->SetEnabled(false);
+  e->SetActive(false);
+  engine.Step(kDt);
+  log.calls.clear();
+
+  // Behind the hook: waits for the next frame. Ahead of it: called (or not) in this one.
+  hook->onUpdate = [&] {
+    a->SetEnabled(true);
+    c->SetEnabled(false);
+    d->SetEnabled(true);
+    e->SetActive(true);
+  };
+  engine.Step(kDt);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.OnEnable", "c.OnDisable", "d.OnEnable", "e.OnEnable",
+                                                 "b.Update", "d.Update", "e.Update", "a.LateUpdate",
+                                                 "b.LateUpdate", "d.LateUpdate", "e.LateUpdate"}));
+
+  // Switched off and on again within one Update: still called once, in its place.
+  log.calls.clear();
+  hook->onUpdate = [&] {
+    d->SetEnabled(false);
+    d->SetEnabled(true);
+  };
+  engine.Step(kDt);
+  std::erase_if(log.calls, [](const std::string& s) { return !s.ends_with(".Update"); });
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Update", "b.Update", "d.Update", "e.Update"}));
+}
+
 TEST(Lifecycle, ApplicationPauseReachesComponentsAndFreezesFrames) {
   CallLog log;  // outlives the engine, whose shutdown still reports
   eng::Engine engine;
@@ -163,6 +214,55 @@ TEST(Lifecycle, FindByTypeTagAndChildName) {
   EXPECT_EQ(a->FindChild("c"), nullptr);
   EXPECT_NE(engine.FindObjectOfType<Recorder>(), nullptr);
   EXPECT_NE(a->GetComponentInChildren<Recorder>(), nullptr);
+}
+
+// Tag and name lookups go through an index; they must agree with a scan of every object
+// in scene order (loaded scenes, then the survivors) through retags, renames, moves and
+// destruction.
+TEST(Lifecycle, LookupsByTagAndNameMatchAScanInSceneOrder) {
+  eng::Engine engine;
+  engine.scenes().Register("Game", [](eng::Scene&) {});
+  engine.scenes().LoadSceneNow("Game");
+  std::vector<eng::GameObject*> objs;
+  for (int i = 0; i < 6; ++i) {
+    objs.push_back(engine.CreateObject(i % 2 ? "even" : "odd"));
+    objs.back()->SetTag(i % 3 ? "Coin" : "Shark");
+  }
+  auto scan = [&](auto matches) {
+    std::vector<eng::GameObject*> out;
+    engine.ForEachObject([&](eng::GameObject& o) {
+      if (matches(o) && !o.IsDestroyPending() && o.activeInHierarchy()) out.push_back(&o);
+    });
+    return out;
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const char* tag : {"Coin", "Shark", "Untagged", "Bird"}) {
+      auto expected = scan([&](eng::GameObject& o) { return o.CompareTag(tag); });
+      EXPECT_EQ(engine.FindGameObjectsWithTag(tag), expected) << tag;
+      EXPECT_EQ(engine.FindWithTag(tag), expected.empty() ? nullptr : expected.front()) << tag;
+    }
+    for (const char* name : {"odd", "even", "renamed", "nobody"}) {
+      auto expected = scan([&](eng::GameObject& o) { return o.name() == name; });
+      EXPECT_EQ(engine.Find(name), expected.empty() ? nullptr : expected.front()) << name;
+    }
+  };
+  check("created");
+  objs[4]->SetTag("Shark");  // joins between older Sharks, not at the end
+  objs[0]->SetTag("Coin");
+  objs[0]->SetTag("Shark");
+  objs[3]->SetName("renamed");
+  objs[1]->SetName("renamed");
+  check("retagged and renamed");
+  engine.DontDestroyOnLoad(objs[0]);  // now after every object of the loaded scene
+  objs[2]->SetActive(false);
+  check("moved and hidden");
+  engine.Destroy(objs[1]);
+  engine.Step(kDt);
+  engine.DestroyImmediate(objs[4]);
+  check("destroyed");
+  objs[2]->SetActive(true);
+  EXPECT_EQ(engine.FindAny("odd"), objs[2]);
 }
 
 TEST(Lifecycle, TemplatesInstantiateAndAMissingOneIsLogged) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "support/Recorder.h"
@@ -41,6 +43,44 @@ TEST(SceneManager, HeldBackgroundLoadReportsNinetyPercentAndKeepsSurvivors) {
   std::erase_if(log.calls, [](const std::string& c) { return c.ends_with("Update"); });
   EXPECT_EQ(log.calls, (std::vector<std::string>{"BootOnly.OnDisable", "BootOnly.OnDestroy", "Field.Awake",
                                                  "Field.OnEnable"}));
+}
+
+// Leaving a scene destroys its roots in list order, each with its subtree; what the
+// callbacks create there or send away is handled too, and lookups during it stay sound.
+TEST(SceneManager, UnloadingDestroysRootsInOrderWithWhatTheirCallbacksDo) {
+  CallLog log;  // outlives the engine, whose shutdown still reports
+  eng::Engine engine;
+  struct OnDestroyHook : eng::Component {
+    std::function<void()> run;
+    void OnDestroy() override { run(); }
+  };
+  eng::GameObject* saved = nullptr;
+  engine.scenes().Register("Game", [&](eng::Scene& s) {
+    eng::GameObject* r1 = s.CreateObject("r1");
+    r1->AddComponent<Recorder>(&log);
+    s.CreateObject("r2")->AddComponent<Recorder>(&log);
+    eng::GameObject* child = s.CreateObject("c1");  // made after r2, but goes with r1
+    child->AddComponent<Recorder>(&log);
+    child->transform().SetParent(&r1->transform(), false);
+    eng::GameObject* r3 = s.CreateObject("r3");
+    r3->AddComponent<Recorder>(&log);
+    r3->AddComponent<OnDestroyHook>()->run = [&s, &log, &engine, &saved] {
+      s.CreateObject("late")->AddComponent<Recorder>(&log);
+      engine.DontDestroyOnLoad(saved);
+      log.Note(engine.Find("r1") ? "r1" : "-", engine.Find("r2") ? "found" : "gone");
+    };
+    saved = s.CreateObject("saved");
+    saved->AddComponent<Recorder>(&log);
+  });
+  engine.scenes().Register("Next", [](eng::Scene&) {});
+  engine.scenes().LoadSceneNow("Game");
+  log.calls.clear();
+  engine.scenes().LoadSceneNow("Next");
+  std::erase_if(log.calls, [](const std::string& c) { return c.ends_with("OnDisable"); });
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"r1.OnDestroy", "c1.OnDestroy", "r2.OnDestroy", "r3.OnDestroy",
+                                                 "late.Awake", "late.OnEnable", "-.gone", "late.OnDestroy"}));
+  EXPECT_EQ(engine.Find("saved"), saved);
+  EXPECT_EQ(engine.scenes().activeScene()->objectCount(), 0u);
 }
 
 TEST(SceneManager, UnknownSceneIsRefusedWithALogLine) {

@@ -237,17 +237,29 @@ TEST(Physics2DShapes, GridFindsExactlyTheOverlappingPairs) {
     std::multiset<std::pair<std::string, std::string>>* seen = nullptr;
     void OnTriggerEnter2D(eng::Collider2D& other) override { seen->insert({name(), other.name()}); }
   };
-  for (float cellSize : {0.0f, 0.07f, 1.0f, 50.0f}) {
-    SCOPED_TRACE(cellSize);
+  // Far apart clusters make a grid too vast to number its cells: hashed cells. A handful
+  // of bodies skips the grid.
+  struct Case {
+    float cellSize;
+    bool farApart;
+    int count = 400;
+    float spread = 20;
+  };
+  for (Case c : {Case{0, false}, Case{0.07f, false}, Case{1, false}, Case{50, false}, Case{0, true},
+                 Case{0.07f, true}, Case{0, false, 20, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.cellSize << (c.farApart ? " far apart " : " ") << c.count);
+    const float cellSize = c.cellSize;
     eng::Engine engine;
     engine.System<eng::Physics2D>().cellSize = cellSize;
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> coord(-20, 20), extent(0.05f, 2.5f);
+    std::uniform_real_distribution<float> coord(-c.spread, c.spread), extent(0.05f, 2.5f);
     std::multiset<std::pair<std::string, std::string>> seen;
     std::vector<eng::Collider2D*> colliders;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < c.count; ++i) {
       eng::GameObject* obj = engine.CreateObject("o" + std::to_string(i));
-      obj->transform().SetPosition({coord(rng), coord(rng)});
+      eng::Vec3 at{coord(rng), coord(rng)};
+      if (c.farApart && i % 3 == 0) at = at + eng::Vec3{60000, -60000, 0};
+      obj->transform().SetPosition(at);
       if (i % 2) {
         auto* circle = obj->AddComponent<eng::CircleCollider2D>();
         circle->radius = extent(rng) / 2;
@@ -276,7 +288,7 @@ TEST(Physics2DShapes, GridFindsExactlyTheOverlappingPairs) {
           expected.insert({colliders[i]->name(), colliders[j]->name()});
           expected.insert({colliders[j]->name(), colliders[i]->name()});
         }
-    ASSERT_GT(expected.size(), 100u);
+    ASSERT_GT(expected.size(), size_t(c.count) / 4);
 
     engine.Step(kFixedFrame);
     EXPECT_EQ(seen, expected);
