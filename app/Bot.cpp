@@ -62,7 +62,7 @@ Shape ShapeOf(eng::GameObject& obj, eng::Ref<eng::Collider2D>& cache) {
 
 }  // namespace
 
-Bot::Bot(eng::Engine& engine) : engine_(engine), objects_(engine) {
+Bot::Bot(eng::Engine& engine) : engine_(engine) {
   // Its own engine's lines only: a replay watched in the window is another engine.
   listener_ = eng::Trace::AddListener([this](std::string_view line) {
     if (eng::Engine::CurrentOrNull() == &engine_) OnTraceLine(line);
@@ -91,7 +91,7 @@ void Bot::BeforeFrame() {
 void Bot::PressBetweenRuns(double now) {
   const BetweenRunsButton* pick = nullptr;
   for (const BetweenRunsButton& b : kBetweenRuns)
-    if (CheckPress(engine_, objects_, b.name).ok()) {
+    if (CheckPress(engine_, b.name).ok()) {
       pick = &b;
       break;
     }
@@ -105,7 +105,7 @@ void Bot::PressBetweenRuns(double now) {
   }
   if (now - candidateSince_ < pick->settle || now < nextPressAt_) return;
   eng::Log::Info(std::string("Bot: pressing ") + pick->name);
-  Press(engine_, objects_, pick->name);
+  Press(engine_, pick->name);
   nextPressAt_ = now + kRetryAfter;
 }
 
@@ -141,7 +141,7 @@ void Bot::AfterFrame() {
     runStarted_ = false;
     ForgetRun();  // the character starts over at its start position
   }
-  eng::GameObject* character = running_ ? objects_.FindWithTag(kPlayerTag) : nullptr;
+  eng::GameObject* character = running_ ? engine_.FindWithTag(kPlayerTag) : nullptr;
   if (!character) {
     ForgetRun();
     return;
@@ -179,7 +179,7 @@ void Bot::SampleCharacter(eng::GameObject& character, float dt) {
 
 void Bot::SampleSharks(float dt) {
   for (auto& [id, t] : sharks_) t.seen = false;
-  objects_.FindAllWithTag(kSharkTag, found_);
+  engine_.FindGameObjectsWithTag(kSharkTag, found_);
   for (eng::GameObject* shark : found_) {
     auto [it, isNew] = sharks_.try_emplace(shark->InstanceId());
     Track& t = it->second;

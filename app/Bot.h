@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "BotDodge.h"
-#include "ObjectLookup.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -53,7 +52,6 @@ class Bot {
   void SampleSharks(float dt);
 
   eng::Engine& engine_;
-  ObjectLookup objects_;
   int listener_ = 0;
   bool running_ = false;     // the last state line said GameRunning
   bool runStarted_ = false;  // a run-start line since the last sample

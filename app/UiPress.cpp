@@ -1,6 +1,5 @@
 #include "UiPress.h"
 
-#include "ObjectLookup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,15 +12,14 @@
 namespace brinewick {
 namespace {
 
-// The first object of that name, active ones first (from the engine or the lookup).
-template <class Finder>
-eng::GameObject* FindByName(Finder& finder, std::string_view name, bool& active) {
-  if (eng::GameObject* obj = finder.Find(name)) {
+// The first object of that name, active ones first.
+eng::GameObject* FindByName(eng::Engine& engine, std::string_view name, bool& active) {
+  if (eng::GameObject* obj = engine.Find(name)) {
     active = true;
     return obj;
   }
   active = false;
-  return finder.FindAny(name);  // none of that name is active: the first is an inactive one
+  return engine.FindAny(name);  // none of that name is active: the first is an inactive one
 }
 
 eng::UiButton* ButtonOf(eng::GameObject& obj) {
@@ -46,35 +44,18 @@ PressCheck Refuse(const char* reason, std::string detail) {
   return r;
 }
 
-template <class Finder>
-PressCheck CheckNamed(eng::Engine& engine, Finder& finder, std::string_view name) {
+}  // namespace
+
+PressCheck CheckPress(eng::Engine& engine, std::string_view name) {
   if (engine.applicationPaused()) return Refuse("paused", "the application is paused");
   bool active = false;
-  eng::GameObject* obj = FindByName(finder, name, active);
+  eng::GameObject* obj = FindByName(engine, name, active);
   if (!obj) return Refuse("missing", "no object has that name");
   if (!active) return Refuse("hidden", "the object is inactive");
 
   eng::UiButton* button = ButtonOf(*obj);
   if (!button) return Refuse("disabled", "no enabled button on it");
   return CheckPressButton(engine, *button);
-}
-
-bool PressChecked(eng::Engine& engine, std::string_view name, const PressCheck& check) {
-  if (!check.ok()) {
-    eng::Log::Info("press " + std::string(name) + ": ignored, " + check.detail);
-    eng::Trace::Emit("press-ignored").Add("target", name).Add("reason", check.refusal);
-    return false;
-  }
-  engine.input().InjectTap(check.point);
-  return true;
-}
-
-}  // namespace
-
-PressCheck CheckPress(eng::Engine& engine, std::string_view name) { return CheckNamed(engine, engine, name); }
-
-PressCheck CheckPress(eng::Engine& engine, ObjectLookup& objects, std::string_view name) {
-  return CheckNamed(engine, objects, name);
 }
 
 PressCheck CheckPressButton(eng::Engine& engine, eng::UiButton& target) {
@@ -105,10 +86,15 @@ bool PressButton(eng::Engine& engine, eng::UiButton& button) {
   return check.ok();
 }
 
-bool Press(eng::Engine& engine, std::string_view name) { return PressChecked(engine, name, CheckPress(engine, name)); }
-
-bool Press(eng::Engine& engine, ObjectLookup& objects, std::string_view name) {
-  return PressChecked(engine, name, CheckPress(engine, objects, name));
+bool Press(eng::Engine& engine, std::string_view name) {
+  PressCheck check = CheckPress(engine, name);
+  if (!check.ok()) {
+    eng::Log::Info("press " + std::string(name) + ": ignored, " + check.detail);
+    eng::Trace::Emit("press-ignored").Add("target", name).Add("reason", check.refusal);
+    return false;
+  }
+  engine.input().InjectTap(check.point);
+  return true;
 }
 
 }  // namespace brinewick

@@ -23,8 +23,6 @@ class UiButton;
 
 namespace brinewick {
 
-class ObjectLookup;
-
 struct PressCheck {
   const char* refusal = nullptr;  // one of the reasons above; nullptr when it can be pressed
   std::string detail;             // for the log line
@@ -36,9 +34,6 @@ struct PressCheck {
 PressCheck CheckPress(eng::Engine& engine, std::string_view name);
 // Checks, then queues the tap for the next frame or traces the refusal. True when queued.
 bool Press(eng::Engine& engine, std::string_view name);
-// The same, finding the object through a lookup kept across frames (the bot's).
-PressCheck CheckPress(eng::Engine& engine, ObjectLookup& objects, std::string_view name);
-bool Press(eng::Engine& engine, ObjectLookup& objects, std::string_view name);
 // The same for one button (several may share a name): checks and, when it can be
 // pressed, queues the tap. Nothing is traced.
 PressCheck CheckPressButton(eng::Engine& engine, eng::UiButton& button);

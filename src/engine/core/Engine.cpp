@@ -335,11 +335,16 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  FindGameObjectsWithTag(tag, out);
+  return out;
+}
+
+void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
   VisitIndexed(&Scene::byTag_, tag, [&](GameObject& o) {
     if (!o.IsDestroyPending() && o.activeInHierarchy()) out.push_back(&o);
     return false;
   });
-  return out;
 }
 
 GameObject* Engine::Find(std::string_view name) const {

@@ -134,6 +134,8 @@ class Engine {
   }
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // The same into out (cleared first), for callers that ask every frame.
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* Find(std::string_view name) const;
   // The first object of that name, active or not (not one being destroyed).
   GameObject* FindAny(std::string_view name) const;
