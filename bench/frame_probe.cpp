@@ -15,6 +15,9 @@
 //                                     (the pacing); late33 counts frames over 33 ms that
 //                                     came more than a second after the first present
 // mono is CLOCK_MONOTONIC, cpu the process's user+sys time, both in seconds.
+//
+// With BW_PROBE_TRACE=FILE it also writes every frame as "present seconds-since-first ms"
+// to FILE at exit: which frames are slow, and when in the session they come.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -47,6 +50,7 @@ struct Snapshot {
 };
 
 int g_fd = -1;
+char g_tracePath[4096] = "";
 long g_steadyFrom = 1;
 long g_frames = 0;
 Snapshot g_from, g_last;
@@ -94,9 +98,23 @@ __attribute__((constructor)) void Start() {
   }
   if (const char* from = std::getenv("BW_PROBE_STEADY_FROM")) g_steadyFrom = std::atol(from);
   if (g_steadyFrom < 1) g_steadyFrom = 1;
+  if (const char* trace = std::getenv("BW_PROBE_TRACE")) std::snprintf(g_tracePath, sizeof g_tracePath, "%s", trace);
   // Whatever this process starts is not measured, and must not write to our descriptor.
   unsetenv("LD_PRELOAD");
   unsetenv("BW_PROBE_FD");
+  unsetenv("BW_PROBE_TRACE");
+}
+
+void WriteTrace() {
+  if (!g_tracePath[0]) return;
+  const int fd = open(g_tracePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  char line[128];
+  for (long i = 0; i < g_frameTimes; ++i) {
+    const int n = std::snprintf(line, sizeof line, "%ld %.4f %.3f\n", i + 2, g_frameAt[i] - g_firstMono, g_frameMs[i]);
+    if (n > 0) (void)!write(fd, line, size_t(n));
+  }
+  close(fd);
 }
 
 __attribute__((destructor)) void Finish() {
@@ -108,6 +126,7 @@ __attribute__((destructor)) void Finish() {
                         b.frame - a.frame, b.mono - a.mono, b.cpu - a.cpu, b.allocsMain - a.allocsMain,
                         b.allocsAll - a.allocsAll, b.newsMain - a.newsMain);
   Say(line, n);
+  WriteTrace();  // before the sort below reorders the times
   if (g_frameTimes > 0) {
     long over16 = 0, late33 = 0;
     for (long i = 0; i < g_frameTimes; ++i) {
