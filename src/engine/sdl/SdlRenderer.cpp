@@ -88,9 +88,22 @@ const SpriteTexture& SdlRenderer::TextureFor(const DrawItem& item) {
   return textures_.Get(item.sprite, item.size.x, item.size.y);
 }
 
+bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight) {
+  // SDL's software renderer stretches a texture pixel by pixel: a full-screen plain rect
+  // (the launch splash, a dimmer) cost 19 ms at 1080x1920 as a copy, under 1 ms as a fill.
+  if (openGL_ || &tex != &textures_.white() || item.rotation != 0) return false;
+  const SDL_FRect dst{item.center.x - size.x / 2, float(screenHeight) - item.center.y - size.y / 2, size.x, size.y};
+  const Color c = item.color;
+  SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  SDL_RenderFillRectF(renderer_, &dst);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
   const SpriteTexture& tex = TextureFor(item);
-  if (!tex.texture) return;
+  if (!tex.texture || FillPlain(tex, item, item.size, screenHeight)) return;
   SetTint(tex.texture, TintFor(item, tex));
   DrawQuad(renderer_, tex.texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY,
            screenHeight);
@@ -108,6 +121,7 @@ void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
   }
   SetTint(tex.texture, TintFor(item, tex));
   if (item.imageType != ImageType::Filled || item.fillAmount >= 1) {
+    if (FillPlain(tex, item, size, screenHeight)) return;
     DrawQuad(renderer_, tex.texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
     return;
   }

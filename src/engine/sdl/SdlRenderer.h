@@ -31,6 +31,8 @@ class SdlRenderer {
 
  private:
   const SpriteTexture& TextureFor(const DrawItem& item);
+  // A plain rect (no art, upright) as a fill where that is cheaper; false: not done.
+  bool FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight);
   void DrawSprite(const DrawItem& item, int screenHeight);
   void DrawImage(const DrawItem& item, int screenHeight);
   void DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size, Rect part,
