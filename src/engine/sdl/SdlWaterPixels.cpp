@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace eng::sdl {
 namespace {
@@ -19,6 +20,45 @@ inline int Mul(int a, int b) {
 
 // A byte channel blended toward to by weight w (0..255), as SDL's blend does.
 inline int Mix(int from, int to, int w) { return (to * w + from * (255 - w) + 127) / 255; }
+
+// One channel of a packed pixel blended toward c by m (0..255).
+inline uint32_t Toward(uint32_t p, int shift, uint32_t c, uint32_t m) {
+  uint32_t v = (p >> shift & 255) * (255 - m) + c * m + 128;
+  return ((v + (v >> 8)) >> 8) << shift;
+}
+
+// out[x] = in[x] blended toward colour (r, g, b) by weight[x] * scale / 255 (weight
+// nullptr: by scale alone). Straight-line code over plain arrays, so the compiler runs
+// several pixels at once.
+void BlendToward(const uint32_t* __restrict in, uint32_t* __restrict out, int n, const uint8_t* __restrict weight,
+                 uint32_t scale, uint32_t r, uint32_t g, uint32_t b) {
+  for (int x = 0; x < n; ++x) {
+    uint32_t m = scale;
+    if (weight) {
+      m = uint32_t(weight[x]) * scale + 128;
+      m = (m + (m >> 8)) >> 8;
+    }
+    const uint32_t p = in[x];
+    out[x] = 0xFF000000u | Toward(p, 16, r, m) | Toward(p, 8, g, m) | Toward(p, 0, b, m);
+  }
+}
+
+// fn(first, end) over rows 0..rows, in a few bands at once: a changed frame is 2M pixels
+// at 1080x1920, too many for one core inside a frame.
+template <class Fn>
+void ForRowBands(int rows, Fn fn) {
+  const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+  if (bands == 1 || rows < 64) {
+    fn(0, rows);
+    return;
+  }
+  std::thread helpers[3];
+  const int per = (rows + bands - 1) / bands;
+  for (int b = 1; b < bands; ++b)
+    helpers[b - 1] = std::thread(fn, std::min(rows, b * per), std::min(rows, (b + 1) * per));
+  fn(0, std::min(rows, per));
+  for (int b = 1; b < bands; ++b) helpers[b - 1].join();
+}
 
 }  // namespace
 
@@ -56,16 +96,17 @@ void SdlWaterPixels::MakeMasks(const Shape& s) {
   radial_.assign(size_t(s.clipW) * size_t(s.clipH), 0);
   const float cx = float(s.x) + float(s.w) / 2, cy = float(s.y) + float(s.h) / 2;
   const float rx = float(std::max(1, s.spotW)) / 2, ry = float(std::max(1, s.h)) / 2;
-  for (int y = 0; y < s.clipH; ++y) {
-    const float dy = (float(s.clipY + y) + 0.5f - cy) / ry;
-    uint8_t* row = &radial_[size_t(y) * size_t(s.clipW)];
-    for (int x = 0; x < s.clipW; ++x) {
-      const float dx = (float(s.clipX + x) + 0.5f - cx) / rx;
-      const float a = 1 - std::sqrt(dx * dx + dy * dy);
-      if (a > 0) row[x] = Byte(a * a);
+  ForRowBands(s.clipH, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const float dy = (float(s.clipY + y) + 0.5f - cy) / ry;
+      uint8_t* row = &radial_[size_t(y) * size_t(s.clipW)];
+      for (int x = 0; x < s.clipW; ++x) {
+        const float dx = (float(s.clipX + x) + 0.5f - cx) / rx;
+        const float a = 1 - std::sqrt(dx * dx + dy * dy);
+        if (a > 0) row[x] = Byte(a * a);
+      }
     }
-  }
-  row_.resize(size_t(tile));
+  });
   masksFor_ = s;
 }
 
@@ -77,33 +118,32 @@ void SdlWaterPixels::Compose(const Shape& s, const Color (&tints)[4], uint32_t* 
   int start = s.y + s.offset;
   while (start > s.y) start -= tile;
   const int firstColumn = ((s.clipX - s.x) % tile + tile) % tile;
-  for (int y = 0; y < s.clipH; ++y) {
-    const int ty = ((s.clipY + y - start) % tile + tile) % tile;
-    const int lin = Mul(linear_[size_t(y)], c[2][3]);
-    const uint8_t* wave = &wave_[size_t(ty) * size_t(tile)];
-    // The water, its waves and the linear mask depend on the row and the tile column only.
-    for (int tx = 0; tx < tile; ++tx) {
-      const int w = Mul(wave[tx], c[1][3]);
-      int rgb[3];
-      for (int k = 0; k < 3; ++k) rgb[k] = Mix(Mix(c[0][k], c[1][k], w), c[2][k], lin);
-      row_[size_t(tx)] = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]);
-    }
-    uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
-    const uint8_t* spot = &radial_[size_t(y) * size_t(s.clipW)];
-    const int a3 = c[3][3];
-    const int r3 = c[3][0], g3 = c[3][1], b3 = c[3][2];
-    int tx = firstColumn;
-    for (int x = 0; x < s.clipW; ++x) {
-      uint32_t p = row_[size_t(tx)];
-      if (++tx == tile) tx = 0;
-      const int m = a3 ? Mul(spot[x], a3) : 0;
-      if (m) {
-        const int r = Mix(int(p >> 16 & 255), r3, m), g = Mix(int(p >> 8 & 255), g3, m), b = Mix(int(p & 255), b3, m);
-        p = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-      }
-      out[x] = 0xFF000000u | p;
-    }
+  // The water and its waves, one tile, for this frame's colours.
+  std::vector<uint32_t> base(wave_.size());
+  for (size_t i = 0; i < wave_.size(); ++i) {
+    const int w = Mul(wave_[i], c[1][3]);
+    base[i] = 0xFF000000u | uint32_t(Mix(c[0][0], c[1][0], w)) << 16 | uint32_t(Mix(c[0][1], c[1][1], w)) << 8 |
+              uint32_t(Mix(c[0][2], c[1][2], w));
   }
+  ForRowBands(s.clipH, [&](int first, int end) {
+    std::vector<uint32_t> pattern(static_cast<size_t>(tile));
+    std::vector<uint32_t> line(static_cast<size_t>(s.clipW));
+    for (int y = first; y < end; ++y) {
+      const int ty = ((s.clipY + y - start) % tile + tile) % tile;
+      // The linear mask depends on the row only: one tile's width of it, then repeated.
+      BlendToward(&base[size_t(ty) * size_t(tile)], pattern.data(), tile, nullptr, uint32_t(Mul(linear_[size_t(y)], c[2][3])),
+                  c[2][0], c[2][1], c[2][2]);
+      uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+      uint32_t* row = c[3][3] ? line.data() : out;  // without the spot, straight to the texture
+      for (int x = 0, tx = firstColumn; x < s.clipW;) {
+        const int n = std::min(tile - tx, s.clipW - x);
+        std::memcpy(&row[x], &pattern[size_t(tx)], size_t(n) * sizeof(uint32_t));
+        x += n, tx = 0;
+      }
+      if (c[3][3])
+        BlendToward(line.data(), out, s.clipW, &radial_[size_t(y) * size_t(s.clipW)], c[3][3], c[3][0], c[3][1], c[3][2]);
+    }
+  });
 }
 
 bool SdlWaterPixels::Draw(const Shape& shape, const Color (&tints)[4]) {

@@ -5,7 +5,7 @@
 // took 32 ms a frame at 1080x1920 while the water changed (a colour tween after every
 // run, the intro's scroll) and 100 ms the first time; this costs a few ms, and nothing
 // when nothing changed. The masks' shapes are worked out once per size; a frame only
-// mixes colours.
+// mixes colours, in a few row bands on as many threads.
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +55,6 @@ class SdlWaterPixels {
   std::vector<uint8_t> wave_;    // tile x tile
   std::vector<uint8_t> linear_;  // per row of the clip
   std::vector<uint8_t> radial_;  // per pixel of the clip
-  std::vector<uint32_t> row_;    // one row of the pattern mixed, tile wide
 };
 
 }  // namespace eng::sdl
