@@ -26,7 +26,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assets
       textures_(renderer, assets_),
       text_(renderer, std::move(assetsDir)),
       water_(renderer, !openGL),
-      radial_(renderer, openGL) {
+      radial_(renderer, openGL),
+      scaled_(renderer) {
   // Taps on links measure text with the fonts it is drawn with.
   SetTextMeasurerSource([&fonts = text_.fonts()](const std::string& name) -> TextMeasurer* {
     return fonts.Select(name) ? &fonts : nullptr;
@@ -64,6 +65,7 @@ void SdlRenderer::Draw(const RenderList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
   text_.EndFrame();
+  scaled_.EndFrame();
 }
 
 void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
@@ -101,12 +103,17 @@ bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2
   return true;
 }
 
+SDL_Texture* SdlRenderer::SizedFor(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
+  if (openGL_ || item.rotation != 0 || tex.placeholder) return tex.texture;
+  return scaled_.For(tex.texture, int(std::lround(size.x)), int(std::lround(size.y)), TintFor(item, tex).a < 1);
+}
+
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
   const SpriteTexture& tex = TextureFor(item);
   if (!tex.texture || FillPlain(tex, item, item.size, screenHeight)) return;
-  SetTint(tex.texture, TintFor(item, tex));
-  DrawQuad(renderer_, tex.texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY,
-           screenHeight);
+  SDL_Texture* texture = SizedFor(tex, item, item.size);
+  SetTint(texture, TintFor(item, tex));
+  DrawQuad(renderer_, texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY, screenHeight);
 }
 
 void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
@@ -122,7 +129,9 @@ void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
   SetTint(tex.texture, TintFor(item, tex));
   if (item.imageType != ImageType::Filled || item.fillAmount >= 1) {
     if (FillPlain(tex, item, size, screenHeight)) return;
-    DrawQuad(renderer_, tex.texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
+    SDL_Texture* texture = SizedFor(tex, item, size);
+    SetTint(texture, TintFor(item, tex));
+    DrawQuad(renderer_, texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
     return;
   }
   const float f = Clamp01(item.fillAmount);

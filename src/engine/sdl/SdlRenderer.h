@@ -8,6 +8,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/sdl/SdlRadialFill.h"
+#include "engine/sdl/SdlRendererScaled.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTextures.h"
 #include "engine/sdl/SdlWater.h"
@@ -33,6 +34,9 @@ class SdlRenderer {
   const SpriteTexture& TextureFor(const DrawItem& item);
   // A plain rect (no art, upright) as a fill where that is cheaper; false: not done.
   bool FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight);
+  // The texture to draw the whole sprite with at this size (a stretched copy on the
+  // software renderer, SdlRendererScaled).
+  SDL_Texture* SizedFor(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
   void DrawSprite(const DrawItem& item, int screenHeight);
   void DrawImage(const DrawItem& item, int screenHeight);
   void DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size, Rect part,
@@ -46,6 +50,7 @@ class SdlRenderer {
   SdlText text_;
   SdlWater water_;
   SdlRadialFill radial_;
+  SdlRendererScaled scaled_;
   bool clipped_ = false;
   Rect clip_;
 };
