@@ -17,7 +17,9 @@
 // mono is CLOCK_MONOTONIC, cpu the process's user+sys time, both in seconds.
 //
 // With BW_PROBE_TRACE=FILE it also writes every frame as "present seconds-since-first ms"
-// to FILE at exit: which frames are slow, and when in the session they come.
+// to FILE at exit: which frames are slow, and when in the session they come. With
+// BW_PROBE_SHOTS="N,M,..." and BW_PROBE_SHOT_DIR=DIR it saves what presents N, M... show
+// as DIR/shot-N.ppm (read back before the present; those frames' times are not real).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -26,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <algorithm>
 #include <new>
@@ -51,6 +54,8 @@ struct Snapshot {
 
 int g_fd = -1;
 char g_tracePath[4096] = "";
+char g_shots[1024] = "";
+char g_shotDir[4096] = "";
 long g_steadyFrom = 1;
 long g_frames = 0;
 Snapshot g_from, g_last;
@@ -99,10 +104,44 @@ __attribute__((constructor)) void Start() {
   if (const char* from = std::getenv("BW_PROBE_STEADY_FROM")) g_steadyFrom = std::atol(from);
   if (g_steadyFrom < 1) g_steadyFrom = 1;
   if (const char* trace = std::getenv("BW_PROBE_TRACE")) std::snprintf(g_tracePath, sizeof g_tracePath, "%s", trace);
+  if (const char* shots = std::getenv("BW_PROBE_SHOTS")) std::snprintf(g_shots, sizeof g_shots, ",%s,", shots);
+  if (const char* dir = std::getenv("BW_PROBE_SHOT_DIR")) std::snprintf(g_shotDir, sizeof g_shotDir, "%s", dir);
   // Whatever this process starts is not measured, and must not write to our descriptor.
   unsetenv("LD_PRELOAD");
   unsetenv("BW_PROBE_FD");
   unsetenv("BW_PROBE_TRACE");
+  unsetenv("BW_PROBE_SHOTS");
+  unsetenv("BW_PROBE_SHOT_DIR");
+}
+
+// What the renderer holds now, as a binary PPM, when this present was asked for.
+void MaybeShoot(void* renderer, long present) {
+  if (!g_shots[0] || !g_shotDir[0]) return;
+  char tag[32];
+  std::snprintf(tag, sizeof tag, ",%ld,", present);
+  if (!std::strstr(g_shots, tag)) return;
+  using Size = int (*)(void*, int*, int*);
+  using Read = int (*)(void*, const void*, unsigned int, void*, int);
+  static Size size = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "SDL_GetRendererOutputSize"));
+  static Read read = reinterpret_cast<Read>(dlsym(RTLD_DEFAULT, "SDL_RenderReadPixels"));
+  int w = 0, h = 0;
+  if (!size || !read || size(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  constexpr unsigned int kArgb8888 = 0x16362004;  // SDL_PIXELFORMAT_ARGB8888
+  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(size_t(w) * size_t(h) * 4));
+  if (!pixels) return;
+  if (read(renderer, nullptr, kArgb8888, pixels, w * 4) == 0) {
+    char path[4200];
+    std::snprintf(path, sizeof path, "%s/shot-%ld.ppm", g_shotDir, present);
+    if (FILE* f = std::fopen(path, "wb")) {
+      std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+      for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        const unsigned char rgb[3] = {pixels[i * 4 + 2], pixels[i * 4 + 1], pixels[i * 4]};
+        std::fwrite(rgb, 1, 3, f);
+      }
+      std::fclose(f);
+    }
+  }
+  std::free(pixels);
 }
 
 void WriteTrace() {
@@ -200,6 +239,7 @@ int SDL_RenderCopyExF(void* r, void* t, const void* src, const void* dst, double
 void SDL_RenderPresent(void* renderer) {
   using Present = void (*)(void*);
   static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+  MaybeShoot(renderer, g_frames + 1);
   if (real) real(renderer);
   ++g_frames;
   const double now = Mono();

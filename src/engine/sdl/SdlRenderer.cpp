@@ -45,14 +45,24 @@ void SdlRenderer::Draw(const RenderList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   clipped_ = false;
 
-  const int h = list.screenHeight();
-  for (const DrawItem& item : list) {
+  const int w = list.screenWidth(), h = list.screenHeight();
+  // On the software renderer every pixel drawn costs: nothing under an opaque item that
+  // covers the whole screen (the shop, a backdrop) is drawn.
+  size_t first = 0;
+  if (!openGL_)
+    for (size_t i = list.size(); i-- > 0;)
+      if (HidesTheScreen(list[i], w, h)) {
+        first = i;
+        break;
+      }
+  for (size_t i = first; i < list.size(); ++i) {
+    const DrawItem& item = list[i];
     ApplyClip(item, h);
     switch (item.kind) {
       case DrawKind::Sprite:
       case DrawKind::Particle:
         if (SdlWater::IsWater(item)) {
-          water_.Draw(list, item, list.screenWidth(), h);
+          water_.Draw(list, item, w, h);
           clipped_ = false;  // the water clips its waves and lifts the clip after
         } else {
           DrawSprite(item, h);
@@ -103,16 +113,40 @@ bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2
   return true;
 }
 
-SDL_Texture* SdlRenderer::SizedFor(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
-  if (openGL_ || item.rotation != 0 || tex.placeholder) return tex.texture;
-  return scaled_.For(tex.texture, int(std::lround(size.x)), int(std::lround(size.y)), TintFor(item, tex).a < 1);
+SdlRendererScaled::Key SdlRenderer::ScaledKey(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
+  SdlRendererScaled::Key key{tex.texture, int(std::lround(size.x)), int(std::lround(size.y)), {}};
+  const Color c = TintFor(item, tex);
+  key.rgba[0] = Channel(c.r), key.rgba[1] = Channel(c.g), key.rgba[2] = Channel(c.b), key.rgba[3] = Channel(c.a);
+  return key;
+}
+
+SDL_Texture* SdlRenderer::Tinted(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
+  if (!openGL_ && item.rotation == 0 && !tex.placeholder)
+    if (SDL_Texture* copy = scaled_.For(ScaledKey(tex, item, size))) return copy;
+  SetTint(tex.texture, TintFor(item, tex));
+  return tex.texture;
+}
+
+bool SdlRenderer::HidesTheScreen(const DrawItem& item, int screenWidth, int screenHeight) {
+  const bool whole = item.kind == DrawKind::Image ? item.imageType != ImageType::Filled || item.fillAmount >= 1
+                                                  : item.kind == DrawKind::Sprite;
+  if (!whole || item.rotation != 0 || item.color.a < 1 || item.placeholder || SdlWater::IsWater(item)) return false;
+  if (!item.sprite.empty() && item.preserveAspect) return false;
+  const float x0 = item.center.x - item.size.x / 2, y0 = item.center.y - item.size.y / 2;
+  if (x0 > 0 || y0 > 0 || x0 + item.size.x < float(screenWidth) || y0 + item.size.y < float(screenHeight)) return false;
+  if (item.clipped && (item.clip.x > 0 || item.clip.y > 0 || item.clip.x + item.clip.width < float(screenWidth) ||
+                       item.clip.y + item.clip.height < float(screenHeight)))
+    return false;
+  if (item.sprite.empty()) return true;  // a plain opaque rect
+  if (item.shader == "grayscale") return false;
+  const SpriteTexture& tex = TextureFor(item);
+  return tex.texture && scaled_.Hides(ScaledKey(tex, item, item.size));
 }
 
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
   const SpriteTexture& tex = TextureFor(item);
   if (!tex.texture || FillPlain(tex, item, item.size, screenHeight)) return;
-  SDL_Texture* texture = SizedFor(tex, item, item.size);
-  SetTint(texture, TintFor(item, tex));
+  SDL_Texture* texture = Tinted(tex, item, item.size);
   DrawQuad(renderer_, texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY, screenHeight);
 }
 
@@ -129,8 +163,7 @@ void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
   SetTint(tex.texture, TintFor(item, tex));
   if (item.imageType != ImageType::Filled || item.fillAmount >= 1) {
     if (FillPlain(tex, item, size, screenHeight)) return;
-    SDL_Texture* texture = SizedFor(tex, item, size);
-    SetTint(texture, TintFor(item, tex));
+    SDL_Texture* texture = Tinted(tex, item, size);
     DrawQuad(renderer_, texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
     return;
   }

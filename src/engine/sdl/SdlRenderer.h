@@ -34,9 +34,12 @@ class SdlRenderer {
   const SpriteTexture& TextureFor(const DrawItem& item);
   // A plain rect (no art, upright) as a fill where that is cheaper; false: not done.
   bool FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight);
-  // The texture to draw the whole sprite with at this size (a stretched copy on the
-  // software renderer, SdlRendererScaled).
-  SDL_Texture* SizedFor(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
+  // The texture to draw the whole sprite with at this size, tinted (on the software
+  // renderer a copy stretched and tinted once, SdlRendererScaled).
+  SDL_Texture* Tinted(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
+  SdlRendererScaled::Key ScaledKey(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
+  // Opaque, upright and over the whole screen: nothing before it shows.
+  bool HidesTheScreen(const DrawItem& item, int screenWidth, int screenHeight);
   void DrawSprite(const DrawItem& item, int screenHeight);
   void DrawImage(const DrawItem& item, int screenHeight);
   void DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size, Rect part,

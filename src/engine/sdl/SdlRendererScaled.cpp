@@ -2,17 +2,21 @@
 
 #include <SDL.h>
 
-#include <vector>
+#include <cstring>
 
 namespace eng::sdl {
 namespace {
 
-constexpr int kMinPixels = 512 * 512;  // smaller copies cost little stretched
+constexpr int kMinPixels = 512 * 512;  // smaller art costs little stretched
 // Let go of a copy as soon as its source is not drawn: a source let go of could come back
 // at the same address as other art.
 constexpr long kKeepFrames = 2;
 
 }  // namespace
+
+bool SdlRendererScaled::Key::operator==(const Key& o) const {
+  return source == o.source && w == o.w && h == o.h && std::memcmp(rgba, o.rgba, sizeof rgba) == 0;
+}
 
 SdlRendererScaled::~SdlRendererScaled() {
   for (Copy& c : copies_)
@@ -27,52 +31,51 @@ bool SdlRendererScaled::AllOpaque(int w, int h) {
   return true;
 }
 
-SDL_Texture* SdlRendererScaled::Drawn(const Copy& c, bool blended) {
-  // Opaque art under an opaque tint hides what is under it: no blend needed, a fraction
-  // of the cost (11.7 ms to about 2 for a full-screen backdrop).
-  SDL_SetTextureBlendMode(c.scaled, c.opaque && !blended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  return c.scaled;
+SDL_Texture* SdlRendererScaled::Make(const Key& key, bool& opaque) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    noTargets_ = true;
+    return nullptr;
+  }
+  // The pixels stretched with the tint's colour, alpha kept; the tint's alpha comes at
+  // each copy.
+  SDL_BlendMode mode;
+  SDL_GetTextureBlendMode(key.source, &mode);
+  SDL_SetTextureBlendMode(key.source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(key.source, key.rgba[0], key.rgba[1], key.rgba[2]);
+  SDL_SetTextureAlphaMod(key.source, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, key.source, nullptr, nullptr);
+  opaque = AllOpaque(key.w, key.h);
+  SDL_SetTextureBlendMode(key.source, mode);
+  SDL_SetRenderTarget(renderer_, previous);
+  // Opaque art under an opaque tint hides what is under it: no blend needed.
+  SDL_SetTextureBlendMode(t, opaque && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(t, key.rgba[3]);
+  return t;
 }
 
-SDL_Texture* SdlRendererScaled::For(SDL_Texture* source, int w, int h, bool blended) {
-  if (noTargets_ || w <= 0 || h <= 0 || w * h < kMinPixels) return source;
+SDL_Texture* SdlRendererScaled::For(const Key& key) {
+  if (noTargets_ || key.w <= 0 || key.h <= 0 || key.w * key.h < kMinPixels) return nullptr;
   int tw = 0, th = 0;
-  if (SDL_QueryTexture(source, nullptr, nullptr, &tw, &th) != 0 || (tw == w && th == h)) return source;
+  if (SDL_QueryTexture(key.source, nullptr, nullptr, &tw, &th) != 0 || (tw == key.w && th == key.h)) return nullptr;
   for (Copy& c : copies_) {
-    if (c.source != source || c.w != w || c.h != h) continue;
-    const bool running = c.lastFrame >= frame_ - 1;
+    if (!(c.key == key)) continue;
+    const bool held = c.lastFrame >= frame_ - 1;
     c.lastFrame = frame_;
-    if (c.scaled) return Drawn(c, blended);
-    if (!running) return source;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
-      if (t) SDL_DestroyTexture(t);
-      noTargets_ = true;
-      return source;
-    }
-    // The pixels as they are, alpha included; the tint and the blend come at each copy.
-    SDL_BlendMode mode;
-    SDL_GetTextureBlendMode(source, &mode);
-    Uint8 r, g, b, a;
-    SDL_GetTextureColorMod(source, &r, &g, &b);
-    SDL_GetTextureAlphaMod(source, &a);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, source, nullptr, nullptr);
-    c.opaque = AllOpaque(w, h);
-    SDL_SetTextureBlendMode(source, mode);
-    SDL_SetTextureColorMod(source, r, g, b);
-    SDL_SetTextureAlphaMod(source, a);
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetTextureBlendMode(t, mode);
-    c.scaled = t;
-    return Drawn(c, blended);
+    if (!c.scaled && held) c.scaled = Make(key, c.opaque);
+    return c.scaled;
   }
-  copies_.push_back({source, w, h, nullptr, frame_});
-  return source;
+  copies_.push_back({key, nullptr, frame_, false});
+  return nullptr;
+}
+
+bool SdlRendererScaled::Hides(const Key& key) const {
+  for (const Copy& c : copies_)
+    if (c.key == key) return c.scaled && c.opaque && key.rgba[3] == 255;
+  return false;
 }
 
 void SdlRendererScaled::EndFrame() {
