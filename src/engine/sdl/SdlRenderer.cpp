@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/sdl/SdlDraw.h"
 #include "engine/text/TextMeasurerSource.h"
@@ -100,12 +101,35 @@ const SpriteTexture& SdlRenderer::TextureFor(const DrawItem& item) {
   return textures_.Get(item.sprite, item.size.x, item.size.y);
 }
 
+std::optional<Color> SdlRenderer::FlatColour(const SpriteTexture& tex, const DrawItem& item) {
+  if (tex.texture == textures_.white().texture) return Color::White();
+  // Flat art (one rectangle of one colour) has a raster of a few pixels.
+  if (item.sprite.empty() || tex.placeholder || item.shader == "grayscale" || tex.width * tex.height > 256) return {};
+  auto found = flat_.find(item.sprite);
+  if (found != flat_.end()) return found->second;
+  std::optional<Color> colour;
+  if (SDL_Surface* px = textures_.Pixels(item.sprite, item.size.x, item.size.y); px && px->format->BytesPerPixel == 4) {
+    const Uint8* first = static_cast<const Uint8*>(px->pixels);
+    bool same = true;
+    for (int y = 0; y < px->h && same; ++y)
+      for (int x = 0; x < px->w && same; ++x) same = std::memcmp(first, first + y * px->pitch + x * 4, 4) == 0;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(first), px->format, &r, &g, &b, &a);
+    if (same) colour = Color{float(r) / 255, float(g) / 255, float(b) / 255, float(a) / 255};
+  }
+  flat_.emplace(item.sprite, colour);
+  return colour;
+}
+
 bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight) {
   // SDL's software renderer stretches a texture pixel by pixel: a full-screen plain rect
-  // (the launch splash, a dimmer) cost 19 ms at 1080x1920 as a copy, under 1 ms as a fill.
-  if (openGL_ || &tex != &textures_.white() || item.rotation != 0) return false;
+  // (the launch splash, a dimmer, the death flash) cost 17-24 ms at 1080x1920 as a
+  // stretched copy, under 1 ms as a fill.
+  if (openGL_ || item.rotation != 0) return false;
+  const std::optional<Color> flat = FlatColour(tex, item);
+  if (!flat) return false;
   const SDL_FRect dst{item.center.x - size.x / 2, float(screenHeight) - item.center.y - size.y / 2, size.x, size.y};
-  const Color c = item.color;
+  const Color c{flat->r * item.color.r, flat->g * item.color.g, flat->b * item.color.b, flat->a * item.color.a};
   SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   SDL_RenderFillRectF(renderer_, &dst);
@@ -140,7 +164,9 @@ bool SdlRenderer::HidesTheScreen(const DrawItem& item, int screenWidth, int scre
   if (item.sprite.empty()) return true;  // a plain opaque rect
   if (item.shader == "grayscale") return false;
   const SpriteTexture& tex = TextureFor(item);
-  return tex.texture && scaled_.Hides(ScaledKey(tex, item, item.size));
+  if (!tex.texture) return false;
+  if (const std::optional<Color> flat = FlatColour(tex, item)) return flat->a >= 1;
+  return scaled_.Hides(ScaledKey(tex, item, item.size));
 }
 
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {

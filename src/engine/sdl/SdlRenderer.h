@@ -3,7 +3,9 @@
 // flipped quads; partial fills by clipping the source (radial ones by SdlRadialFill);
 // the water material; text. The caller presents (or reads the pixels back).
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/RenderList.h"
 #include "engine/render/SpriteAssets.h"
@@ -32,7 +34,9 @@ class SdlRenderer {
 
  private:
   const SpriteTexture& TextureFor(const DrawItem& item);
-  // A plain rect (no art, upright) as a fill where that is cheaper; false: not done.
+  // The one colour of flat art (no sprite, or art of one colour); none for other art.
+  std::optional<Color> FlatColour(const SpriteTexture& tex, const DrawItem& item);
+  // Flat art upright as a fill where that is cheaper; false: not done.
   bool FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight);
   // The texture to draw the whole sprite with at this size, tinted (on the software
   // renderer a copy stretched and tinted once, SdlRendererScaled).
@@ -54,6 +58,7 @@ class SdlRenderer {
   SdlWater water_;
   SdlRadialFill radial_;
   SdlRendererScaled scaled_;
+  std::unordered_map<std::string, std::optional<Color>> flat_;  // by sprite name
   bool clipped_ = false;
   Rect clip_;
 };

@@ -88,20 +88,20 @@ void SdlWaterPixels::MakeMasks(const Shape& s) {
   for (int ty = 0; ty < tile; ++ty)
     for (int tx = 0; tx < tile; ++tx)
       wave_[size_t(ty * tile + tx)] = Byte(WaveAlpha((float(tx) + 0.5f) / float(tile), (float(ty) + 0.5f) / float(tile)));
+  // The masks over the whole rect, so a rect that only moves (a shaken camera) keeps them.
   // The linear mask: nothing at the rect's top, full at its bottom.
-  linear_.resize(size_t(s.clipH));
-  for (int y = 0; y < s.clipH; ++y)
-    linear_[size_t(y)] = Byte((float(s.clipY + y - s.y) + 0.5f) / float(std::max(1, s.h)));
+  linear_.resize(size_t(s.h));
+  for (int y = 0; y < s.h; ++y) linear_[size_t(y)] = Byte((float(y) + 0.5f) / float(std::max(1, s.h)));
   // The radial spot: (1 - r)^2 over the ellipse centred on the rect, spotW across.
-  radial_.assign(size_t(s.clipW) * size_t(s.clipH), 0);
-  const float cx = float(s.x) + float(s.w) / 2, cy = float(s.y) + float(s.h) / 2;
+  radial_.assign(size_t(std::max(1, s.w)) * size_t(std::max(1, s.h)), 0);
+  const float cx = float(s.w) / 2, cy = float(s.h) / 2;
   const float rx = float(std::max(1, s.spotW)) / 2, ry = float(std::max(1, s.h)) / 2;
-  ForRowBands(s.clipH, [&](int first, int end) {
+  ForRowBands(s.h, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
-      const float dy = (float(s.clipY + y) + 0.5f - cy) / ry;
-      uint8_t* row = &radial_[size_t(y) * size_t(s.clipW)];
-      for (int x = 0; x < s.clipW; ++x) {
-        const float dx = (float(s.clipX + x) + 0.5f - cx) / rx;
+      const float dy = (float(y) + 0.5f - cy) / ry;
+      uint8_t* row = &radial_[size_t(y) * size_t(s.w)];
+      for (int x = 0; x < s.w; ++x) {
+        const float dx = (float(x) + 0.5f - cx) / rx;
         const float a = 1 - std::sqrt(dx * dx + dy * dy);
         if (a > 0) row[x] = Byte(a * a);
       }
@@ -131,7 +131,8 @@ void SdlWaterPixels::Compose(const Shape& s, const Color (&tints)[4], uint32_t* 
     for (int y = first; y < end; ++y) {
       const int ty = ((s.clipY + y - start) % tile + tile) % tile;
       // The linear mask depends on the row only: one tile's width of it, then repeated.
-      BlendToward(&base[size_t(ty) * size_t(tile)], pattern.data(), tile, nullptr, uint32_t(Mul(linear_[size_t(y)], c[2][3])),
+      BlendToward(&base[size_t(ty) * size_t(tile)], pattern.data(), tile, nullptr,
+                  uint32_t(Mul(linear_[size_t(s.clipY - s.y + y)], c[2][3])),
                   c[2][0], c[2][1], c[2][2]);
       uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
       uint32_t* row = c[3][3] ? line.data() : out;  // without the spot, straight to the texture
@@ -141,7 +142,8 @@ void SdlWaterPixels::Compose(const Shape& s, const Color (&tints)[4], uint32_t* 
         x += n, tx = 0;
       }
       if (c[3][3])
-        BlendToward(line.data(), out, s.clipW, &radial_[size_t(y) * size_t(s.clipW)], c[3][3], c[3][0], c[3][1], c[3][2]);
+        BlendToward(line.data(), out, s.clipW, &radial_[size_t(s.clipY - s.y + y) * size_t(s.w) + size_t(s.clipX - s.x)],
+                    c[3][3], c[3][0], c[3][1], c[3][2]);
     }
   });
 }
@@ -157,8 +159,9 @@ bool SdlWaterPixels::Draw(const Shape& shape, const Color (&tints)[4]) {
     bytes[i][0] = Byte(tints[i].r), bytes[i][1] = Byte(tints[i].g), bytes[i][2] = Byte(tints[i].b), bytes[i][3] = Byte(tints[i].a);
   const SDL_Rect part{shape.clipX, shape.clipY, shape.clipW, shape.clipH};
   if (!composed_ || !(shape == shape_) || std::memcmp(bytes, tints_, sizeof bytes) != 0) {
-    Shape masks = shape;
-    masks.offset = 0;  // the scroll moves the waves, not the masks' shapes
+    // The masks' shapes follow the rect's size and the tile, not its place or the scroll.
+    Shape masks;
+    masks.w = shape.w, masks.h = shape.h, masks.tile = shape.tile, masks.spotW = shape.spotW;
     if (!(masksFor_ == masks) || radial_.empty()) MakeMasks(masks);
     void* pixels = nullptr;
     int pitch = 0;

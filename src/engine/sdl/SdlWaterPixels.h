@@ -53,8 +53,8 @@ class SdlWaterPixels {
   Shape shape_, masksFor_;
   uint8_t tints_[4][4] = {};
   std::vector<uint8_t> wave_;    // tile x tile
-  std::vector<uint8_t> linear_;  // per row of the clip
-  std::vector<uint8_t> radial_;  // per pixel of the clip
+  std::vector<uint8_t> linear_;  // per row of the rect
+  std::vector<uint8_t> radial_;  // per pixel of the rect
 };
 
 }  // namespace eng::sdl
