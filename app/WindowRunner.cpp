@@ -15,6 +15,7 @@
 #include "ReplayViewer.h"
 #include "Session.h"
 #include "WindowMemory.h"
+#include "WindowRunnerArt.h"
 #include "engine/audio/Audio.h"
 #include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
@@ -87,6 +88,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   FrameBlend blend;
   std::unique_ptr<ReplayViewer> viewer;
   eng::Input viewerInput;
+  const eng::Scene* artFor = nullptr;  // the scene whose art was handed to the workers
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -147,6 +149,10 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (window.minimized()) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
+    }
+    if (const eng::Scene* scene = engine.scenes().activeScene(); scene != artFor) {
+      artFor = scene;
+      PrepareSceneArt(engine, drawer.textures());
     }
     FrameBlend& shown = viewer ? viewer->blend() : blend;
     shown.Apply(paused ? 1.0f : viewer ? viewer->alpha() : clock.alpha());

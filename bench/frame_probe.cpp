@@ -15,6 +15,11 @@
 //                                     (the pacing); late33 counts frames over 33 ms that
 //                                     came more than a second after the first present
 // mono is CLOCK_MONOTONIC, cpu the process's user+sys time, both in seconds.
+//
+// With BW_PROBE_TRACE=FILE it also writes every frame as "present seconds-since-first ms"
+// to FILE at exit: which frames are slow, and when in the session they come. With
+// BW_PROBE_SHOTS="N,M,..." and BW_PROBE_SHOT_DIR=DIR it saves what presents N, M... show
+// as DIR/shot-N.ppm (read back before the present; those frames' times are not real).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <algorithm>
 #include <new>
@@ -47,6 +53,9 @@ struct Snapshot {
 };
 
 int g_fd = -1;
+char g_tracePath[4096] = "";
+char g_shots[1024] = "";
+char g_shotDir[4096] = "";
 long g_steadyFrom = 1;
 long g_frames = 0;
 Snapshot g_from, g_last;
@@ -94,9 +103,57 @@ __attribute__((constructor)) void Start() {
   }
   if (const char* from = std::getenv("BW_PROBE_STEADY_FROM")) g_steadyFrom = std::atol(from);
   if (g_steadyFrom < 1) g_steadyFrom = 1;
+  if (const char* trace = std::getenv("BW_PROBE_TRACE")) std::snprintf(g_tracePath, sizeof g_tracePath, "%s", trace);
+  if (const char* shots = std::getenv("BW_PROBE_SHOTS")) std::snprintf(g_shots, sizeof g_shots, ",%s,", shots);
+  if (const char* dir = std::getenv("BW_PROBE_SHOT_DIR")) std::snprintf(g_shotDir, sizeof g_shotDir, "%s", dir);
   // Whatever this process starts is not measured, and must not write to our descriptor.
   unsetenv("LD_PRELOAD");
   unsetenv("BW_PROBE_FD");
+  unsetenv("BW_PROBE_TRACE");
+  unsetenv("BW_PROBE_SHOTS");
+  unsetenv("BW_PROBE_SHOT_DIR");
+}
+
+// What the renderer holds now, as a binary PPM, when this present was asked for.
+void MaybeShoot(void* renderer, long present) {
+  if (!g_shots[0] || !g_shotDir[0]) return;
+  char tag[32];
+  std::snprintf(tag, sizeof tag, ",%ld,", present);
+  if (!std::strstr(g_shots, tag)) return;
+  using Size = int (*)(void*, int*, int*);
+  using Read = int (*)(void*, const void*, unsigned int, void*, int);
+  static Size size = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "SDL_GetRendererOutputSize"));
+  static Read read = reinterpret_cast<Read>(dlsym(RTLD_DEFAULT, "SDL_RenderReadPixels"));
+  int w = 0, h = 0;
+  if (!size || !read || size(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  constexpr unsigned int kArgb8888 = 0x16362004;  // SDL_PIXELFORMAT_ARGB8888
+  unsigned char* pixels = static_cast<unsigned char*>(std::malloc(size_t(w) * size_t(h) * 4));
+  if (!pixels) return;
+  if (read(renderer, nullptr, kArgb8888, pixels, w * 4) == 0) {
+    char path[4200];
+    std::snprintf(path, sizeof path, "%s/shot-%ld.ppm", g_shotDir, present);
+    if (FILE* f = std::fopen(path, "wb")) {
+      std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+      for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        const unsigned char rgb[3] = {pixels[i * 4 + 2], pixels[i * 4 + 1], pixels[i * 4]};
+        std::fwrite(rgb, 1, 3, f);
+      }
+      std::fclose(f);
+    }
+  }
+  std::free(pixels);
+}
+
+void WriteTrace() {
+  if (!g_tracePath[0]) return;
+  const int fd = open(g_tracePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  char line[128];
+  for (long i = 0; i < g_frameTimes; ++i) {
+    const int n = std::snprintf(line, sizeof line, "%ld %.4f %.3f\n", i + 2, g_frameAt[i] - g_firstMono, g_frameMs[i]);
+    if (n > 0) (void)!write(fd, line, size_t(n));
+  }
+  close(fd);
 }
 
 __attribute__((destructor)) void Finish() {
@@ -108,6 +165,7 @@ __attribute__((destructor)) void Finish() {
                         b.frame - a.frame, b.mono - a.mono, b.cpu - a.cpu, b.allocsMain - a.allocsMain,
                         b.allocsAll - a.allocsAll, b.newsMain - a.newsMain);
   Say(line, n);
+  WriteTrace();  // before the sort below reorders the times
   if (g_frameTimes > 0) {
     long over16 = 0, late33 = 0;
     for (long i = 0; i < g_frameTimes; ++i) {
@@ -181,6 +239,7 @@ int SDL_RenderCopyExF(void* r, void* t, const void* src, const void* dst, double
 void SDL_RenderPresent(void* renderer) {
   using Present = void (*)(void*);
   static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+  MaybeShoot(renderer, g_frames + 1);
   if (real) real(renderer);
   ++g_frames;
   const double now = Mono();

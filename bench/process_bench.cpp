@@ -2,15 +2,25 @@
 // as many textured quads as a game frame with ten sharks, its pool opaque (bare_sdl): time
 // to the first present and to the first drawn content, CPU per frame, frame times (pacing
 // sleeps taken out), peak memory and heap allocations per frame, each run as a child under
-// the same frame probe, without sound. Three scenes of the game: the start screen, the bot
-// playing (runs with deaths, the water's colour change, end screens), and ten sharks with
-// bites off. Two displays: offscreen (presents never flush) and a real X server (Xvfb,
-// started here on a free display, at the game's default window size). Runs interleave
-// game and bare program; every figure is the median of the repeats and its goal is printed
-// beside it. Measures only; nothing here passes or fails.
+// the same frame probe, without sound. Five scenes of the game: the start screen, the bot
+// playing (runs with deaths, the water's colour change, end screens), ten sharks with bites
+// off, the end screen with the chest (a run left to end by itself, the chest offered after
+// every run) and the shop open; the last two are plain scripts pressing the real buttons.
+// Two displays: offscreen (presents never flush) and a real X server (Xvfb, started here
+// on a free display, at the game's default window size). Runs interleave game and bare
+// program; every figure is the median of the repeats and its goal is printed beside it.
+// Measures only; nothing here passes or fails.
+//
+// The bare program runs twice: on its default renderer (OpenGL wherever it opens, llvmpipe
+// here) and on SDL's software renderer. The game picks the software renderer where OpenGL
+// is itself a CPU rasteriser, so the second column is the same renderer as the game's. The
+// goals stay ratios to the first column: it is what a plain SDL2 program gets without
+// choosing, so it is the fair yardstick for what the game's choice is worth; the second
+// column shows how much of the ratio is the renderer and how much is the game.
 //
 //   process_bench [--frames N] [--repeats R]
-// The steady figures start at frame N/2.
+// The steady figures start at frame N/2 (later by the scene's lead-in, for scenes that
+// take longer to reach).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,9 +116,13 @@ double MedianOf(const std::vector<bench::ChildFigures>& runs, const Reading& of)
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void Row(const Figure& figure, double game, double bare) {
+// The goal is read against the first bare column; the second is shown beside it.
+void Row(const Figure& figure, double game, double bare, double soft) {
   std::printf("  %-34s %10.2f %10.2f", figure.name, game, bare);
   if (bare > 0) std::printf(" %8.2fx", game / bare);
+  else std::printf(" %9s", "-");
+  std::printf(" %10.2f", soft);
+  if (soft > 0) std::printf(" %8.2fx", game / soft);
   else std::printf(" %9s", "-");
   switch (figure.goal) {
     case Figure::None: break;
@@ -160,7 +174,10 @@ pid_t StartXvfb(std::string& display) {
 struct Scene {
   const char* name;
   std::vector<std::string> args;
+  int leadIn = 0;  // frames before the scene is up, added to the run and to its steady start
 };
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 }  // namespace
 
@@ -184,10 +201,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int steadyFrom = frames / 2;
+  // Every run starts from the same data folder: a player's after one run (a first start
+  // keeps the menu buttons hidden), made once headless.
+  WriteFile(tmp + "/first-run.script", "3 press PlayButton\n");
+  const std::string made = "XDG_CONFIG_HOME=" + tmp + "/config " + std::string(BRINEWICK_EXE) + " --headless --data-dir " + tmp + "/template --script " + tmp +
+                           "/first-run.script --seconds 9 --log release >/dev/null 2>&1";
+  if (std::system(made.c_str()) != 0) {
+    std::fprintf(stderr, "process_bench: the first run for the data folder failed: %s\n", made.c_str());
+    return 1;
+  }
+  // No taps after Play (once the video has loaded, at 3 s): with seed 1 the first shark
+  // bites 2.6 s into the run, and the chest is up about 1.3 s after the bite, near frame 420.
+  WriteFile(tmp + "/chest.json", R"({"SessionToShowEndGameChest": 1})");
+  WriteFile(tmp + "/chest.script", "3 press PlayButton\n");
+  WriteFile(tmp + "/shop.script", "2 press SkinsButton\n");
   const Scene scenes[] = {
       {"start screen", {}},
       {"bot playing: runs with deaths", {"--bot"}},
       {"ten sharks, bites off", {"--set", "bench.full-lanes=1"}},
+      {"end screen with the chest",
+       {"--seed", "1", "--remote-config", tmp + "/chest.json", "--script", tmp + "/chest.script"},
+       240},
+      {"shop open", {"--script", tmp + "/shop.script"}},
   };
 
   struct Display {
@@ -224,7 +259,7 @@ int main(int argc, char** argv) {
   };
 
   std::printf("Whole process, no sound device: %d frames a run, median of %d interleaved runs\n", frames, repeats);
-  std::printf("  bare: bare_sdl --quads %ld (the game's render list with ten sharks: %ld items, %ld..%ld over %ld "
+  std::printf("  bare: bare_sdl --quads %ld --renderer auto|software (the game's render list with ten sharks: %ld items, %ld..%ld over %ld "
               "frames)\n",
               items.mean, items.mean, items.min, items.max, items.frames);
   std::printf("  steady: presents %d..%d; frame times over every frame, pacing sleeps taken out\n", steadyFrom,
@@ -236,41 +271,55 @@ int main(int argc, char** argv) {
     if (!d.x11.empty()) env.push_back({"DISPLAY", d.x11});
     const std::string size = std::to_string(d.w) + "x" + std::to_string(d.h);
     auto game = [&](const Scene& scene, int count, const std::string& log) {
+      const bool warm = count <= 2;
+      if (!warm) count += scene.leadIn;
       // The short warm start logs everything, so the renderer can be read off it.
-      std::vector<std::string> args = {"--data-dir", tmp + "/data-" + std::to_string(&scene - scenes), "--log",
-                                       count > 2 ? "release" : "dev", "--set", "window.size=" + size, "--set",
+      const std::string data = tmp + "/data-" + std::to_string(&scene - scenes);
+      std::filesystem::remove_all(data);
+      std::filesystem::copy(tmp + "/template", data, std::filesystem::copy_options::recursive);
+      std::vector<std::string> args = {"--data-dir", data, "--log",
+                                       warm ? "dev" : "release", "--set", "window.size=" + size, "--set",
                                        "bench.frames=" + std::to_string(count)};
       args.insert(args.end(), scene.args.begin(), scene.args.end());
-      return bench::ChildRun{BRINEWICK_EXE, args, env, log, steadyFrom};
+      return bench::ChildRun{BRINEWICK_EXE, args, env, log, steadyFrom + (warm ? 0 : scene.leadIn)};
     };
-    auto bare = [&](int count, const std::string& log) {
+    auto bare = [&](const char* renderer, int count, const std::string& log) {
       return bench::ChildRun{BARE_SDL_EXE,
                              {"--frames", std::to_string(count), "--quads", std::to_string(items.mean), "--width",
-                              std::to_string(d.w), "--height", std::to_string(d.h)},
+                              std::to_string(d.w), "--height", std::to_string(d.h), "--renderer", renderer},
                              env, log, steadyFrom};
     };
     // One short untimed start each: files in the page cache, the data folders made.
     for (const Scene& scene : scenes) bench::Run(game(scene, 2, tmp + "/warm-game-" + d.video + ".log"), FRAME_PROBE_LIB);
-    bench::Run(bare(2, tmp + "/warm-bare.log"), FRAME_PROBE_LIB);
+    const char* bareRenderers[] = {"auto", "software"};
+    for (const char* r : bareRenderers) bench::Run(bare(r, 2, tmp + "/warm-bare.log"), FRAME_PROBE_LIB);
     std::vector<std::vector<ChildFigures>> games(std::size(scenes));
-    std::vector<ChildFigures> bares;
+    std::vector<ChildFigures> bares[std::size(bareRenderers)];
     for (int r = 0; r < repeats && !failed; ++r) {
       const std::string tag = d.video + "-" + std::to_string(r + 1);
-      bares.push_back(bench::Run(bare(frames, tmp + "/bare-" + tag + ".log"), FRAME_PROBE_LIB));
+      for (size_t b = 0; b < std::size(bareRenderers); ++b)
+        bares[b].push_back(bench::Run(bare(bareRenderers[b], frames, tmp + "/bare-" + bareRenderers[b] + "-" + tag + ".log"),
+                                      FRAME_PROBE_LIB));
       for (size_t s = 0; s < std::size(scenes); ++s)
         games[s].push_back(
             bench::Run(game(scenes[s], frames, tmp + "/game-" + std::to_string(s) + "-" + tag + ".log"), FRAME_PROBE_LIB));
       for (const auto& run : games)
         if (!run.back().ok) std::fprintf(stderr, "process_bench: %s\n", run.back().error.c_str()), ++failed;
-      if (!bares.back().ok) std::fprintf(stderr, "process_bench: %s\n", bares.back().error.c_str()), ++failed;
+      for (const auto& run : bares)
+        if (!run.back().ok) std::fprintf(stderr, "process_bench: %s\n", run.back().error.c_str()), ++failed;
     }
     if (failed) break;
-    std::printf("\n%s, %s px; game renderer %s, bare renderer %s\n", d.name.c_str(), size.c_str(),
-                RendererIn(tmp + "/warm-game-" + d.video + ".log").c_str(),
-                RendererIn(tmp + "/bare-" + d.video + "-1.log").c_str());
+    const std::string bareOwn = RendererIn(tmp + "/bare-auto-" + d.video + "-1.log");
+    const std::string bareSoft = RendererIn(tmp + "/bare-software-" + d.video + "-1.log");
+    std::printf("\n%s, %s px; game renderer %s; bare: %s (its default, the goals' yardstick), %s\n", d.name.c_str(),
+                size.c_str(), RendererIn(tmp + "/warm-game-" + d.video + ".log").c_str(), bareOwn.c_str(),
+                bareSoft.c_str());
+    const std::string bareHead = "bare " + bareOwn, softHead = "bare " + bareSoft;
     for (size_t s = 0; s < std::size(scenes); ++s) {
-      std::printf(" %s\n  %-34s %10s %10s %9s\n", scenes[s].name, "figure", "game", "bare", "game/bare");
-      for (const Figure& figure : figures) Row(figure, MedianOf(games[s], figure.of), MedianOf(bares, figure.of));
+      std::printf(" %s\n  %-34s %10s %10s %9s %10s %9s\n", scenes[s].name, "figure", "game", bareHead.c_str(),
+                  "game/bare", softHead.c_str(), "game/soft");
+      for (const Figure& figure : figures)
+        Row(figure, MedianOf(games[s], figure.of), MedianOf(bares[0], figure.of), MedianOf(bares[1], figure.of));
     }
   }
   if (xvfb > 0) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/sdl/SdlDraw.h"
 #include "engine/text/TextMeasurerSource.h"
@@ -26,7 +27,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assets
       textures_(renderer, assets_),
       text_(renderer, std::move(assetsDir)),
       water_(renderer, !openGL),
-      radial_(renderer, openGL) {
+      radial_(renderer, openGL),
+      scaled_(renderer) {
   // Taps on links measure text with the fonts it is drawn with.
   SetTextMeasurerSource([&fonts = text_.fonts()](const std::string& name) -> TextMeasurer* {
     return fonts.Select(name) ? &fonts : nullptr;
@@ -44,14 +46,24 @@ void SdlRenderer::Draw(const RenderList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   clipped_ = false;
 
-  const int h = list.screenHeight();
-  for (const DrawItem& item : list) {
+  const int w = list.screenWidth(), h = list.screenHeight();
+  // On the software renderer every pixel drawn costs: nothing under an opaque item that
+  // covers the whole screen (the shop, a backdrop) is drawn.
+  size_t first = 0;
+  if (!openGL_)
+    for (size_t i = list.size(); i-- > 0;)
+      if (HidesTheScreen(list[i], w, h)) {
+        first = i;
+        break;
+      }
+  for (size_t i = first; i < list.size(); ++i) {
+    const DrawItem& item = list[i];
     ApplyClip(item, h);
     switch (item.kind) {
       case DrawKind::Sprite:
       case DrawKind::Particle:
         if (SdlWater::IsWater(item)) {
-          water_.Draw(list, item, list.screenWidth(), h);
+          water_.Draw(list, item, w, h);
           clipped_ = false;  // the water clips its waves and lifts the clip after
         } else {
           DrawSprite(item, h);
@@ -64,6 +76,7 @@ void SdlRenderer::Draw(const RenderList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
   text_.EndFrame();
+  scaled_.EndFrame();
 }
 
 void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
@@ -88,12 +101,79 @@ const SpriteTexture& SdlRenderer::TextureFor(const DrawItem& item) {
   return textures_.Get(item.sprite, item.size.x, item.size.y);
 }
 
+std::optional<Color> SdlRenderer::FlatColour(const SpriteTexture& tex, const DrawItem& item) {
+  if (tex.texture == textures_.white().texture) return Color::White();
+  // Flat art (one rectangle of one colour) has a raster of a few pixels.
+  if (item.sprite.empty() || tex.placeholder || item.shader == "grayscale" || tex.width * tex.height > 256) return {};
+  auto found = flat_.find(item.sprite);
+  if (found != flat_.end()) return found->second;
+  std::optional<Color> colour;
+  if (SDL_Surface* px = textures_.Pixels(item.sprite, item.size.x, item.size.y); px && px->format->BytesPerPixel == 4) {
+    const Uint8* first = static_cast<const Uint8*>(px->pixels);
+    bool same = true;
+    for (int y = 0; y < px->h && same; ++y)
+      for (int x = 0; x < px->w && same; ++x) same = std::memcmp(first, first + y * px->pitch + x * 4, 4) == 0;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(first), px->format, &r, &g, &b, &a);
+    if (same) colour = Color{float(r) / 255, float(g) / 255, float(b) / 255, float(a) / 255};
+  }
+  flat_.emplace(item.sprite, colour);
+  return colour;
+}
+
+bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight) {
+  // SDL's software renderer stretches a texture pixel by pixel: a full-screen plain rect
+  // (the launch splash, a dimmer, the death flash) cost 17-24 ms at 1080x1920 as a
+  // stretched copy, under 1 ms as a fill.
+  if (openGL_ || item.rotation != 0) return false;
+  const std::optional<Color> flat = FlatColour(tex, item);
+  if (!flat) return false;
+  const SDL_FRect dst{item.center.x - size.x / 2, float(screenHeight) - item.center.y - size.y / 2, size.x, size.y};
+  const Color c{flat->r * item.color.r, flat->g * item.color.g, flat->b * item.color.b, flat->a * item.color.a};
+  SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  SDL_RenderFillRectF(renderer_, &dst);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+SdlRendererScaled::Key SdlRenderer::ScaledKey(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
+  SdlRendererScaled::Key key{tex.texture, int(std::lround(size.x)), int(std::lround(size.y)), {}};
+  const Color c = TintFor(item, tex);
+  key.rgba[0] = Channel(c.r), key.rgba[1] = Channel(c.g), key.rgba[2] = Channel(c.b), key.rgba[3] = Channel(c.a);
+  return key;
+}
+
+SDL_Texture* SdlRenderer::Tinted(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
+  if (!openGL_ && item.rotation == 0 && !tex.placeholder)
+    if (SDL_Texture* copy = scaled_.For(ScaledKey(tex, item, size))) return copy;
+  SetTint(tex.texture, TintFor(item, tex));
+  return tex.texture;
+}
+
+bool SdlRenderer::HidesTheScreen(const DrawItem& item, int screenWidth, int screenHeight) {
+  const bool whole = item.kind == DrawKind::Image ? item.imageType != ImageType::Filled || item.fillAmount >= 1
+                                                  : item.kind == DrawKind::Sprite;
+  if (!whole || item.rotation != 0 || item.color.a < 1 || item.placeholder || SdlWater::IsWater(item)) return false;
+  if (!item.sprite.empty() && item.preserveAspect) return false;
+  const float x0 = item.center.x - item.size.x / 2, y0 = item.center.y - item.size.y / 2;
+  if (x0 > 0 || y0 > 0 || x0 + item.size.x < float(screenWidth) || y0 + item.size.y < float(screenHeight)) return false;
+  if (item.clipped && (item.clip.x > 0 || item.clip.y > 0 || item.clip.x + item.clip.width < float(screenWidth) ||
+                       item.clip.y + item.clip.height < float(screenHeight)))
+    return false;
+  if (item.sprite.empty()) return true;  // a plain opaque rect
+  if (item.shader == "grayscale") return false;
+  const SpriteTexture& tex = TextureFor(item);
+  if (!tex.texture) return false;
+  if (const std::optional<Color> flat = FlatColour(tex, item)) return flat->a >= 1;
+  return scaled_.Hides(ScaledKey(tex, item, item.size));
+}
+
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
   const SpriteTexture& tex = TextureFor(item);
-  if (!tex.texture) return;
-  SetTint(tex.texture, TintFor(item, tex));
-  DrawQuad(renderer_, tex.texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY,
-           screenHeight);
+  if (!tex.texture || FillPlain(tex, item, item.size, screenHeight)) return;
+  SDL_Texture* texture = Tinted(tex, item, item.size);
+  DrawQuad(renderer_, texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY, screenHeight);
 }
 
 void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
@@ -108,7 +188,9 @@ void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
   }
   SetTint(tex.texture, TintFor(item, tex));
   if (item.imageType != ImageType::Filled || item.fillAmount >= 1) {
-    DrawQuad(renderer_, tex.texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
+    if (FillPlain(tex, item, size, screenHeight)) return;
+    SDL_Texture* texture = Tinted(tex, item, size);
+    DrawQuad(renderer_, texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
     return;
   }
   const float f = Clamp01(item.fillAmount);

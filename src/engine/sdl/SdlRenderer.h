@@ -3,11 +3,14 @@
 // flipped quads; partial fills by clipping the source (radial ones by SdlRadialFill);
 // the water material; text. The caller presents (or reads the pixels back).
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/RenderList.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/sdl/SdlRadialFill.h"
+#include "engine/sdl/SdlRendererScaled.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/sdl/SdlTextures.h"
 #include "engine/sdl/SdlWater.h"
@@ -31,6 +34,16 @@ class SdlRenderer {
 
  private:
   const SpriteTexture& TextureFor(const DrawItem& item);
+  // The one colour of flat art (no sprite, or art of one colour); none for other art.
+  std::optional<Color> FlatColour(const SpriteTexture& tex, const DrawItem& item);
+  // Flat art upright as a fill where that is cheaper; false: not done.
+  bool FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight);
+  // The texture to draw the whole sprite with at this size, tinted (on the software
+  // renderer a copy stretched and tinted once, SdlRendererScaled).
+  SDL_Texture* Tinted(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
+  SdlRendererScaled::Key ScaledKey(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
+  // Opaque, upright and over the whole screen: nothing before it shows.
+  bool HidesTheScreen(const DrawItem& item, int screenWidth, int screenHeight);
   void DrawSprite(const DrawItem& item, int screenHeight);
   void DrawImage(const DrawItem& item, int screenHeight);
   void DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size, Rect part,
@@ -44,6 +57,8 @@ class SdlRenderer {
   SdlText text_;
   SdlWater water_;
   SdlRadialFill radial_;
+  SdlRendererScaled scaled_;
+  std::unordered_map<std::string, std::optional<Color>> flat_;  // by sprite name
   bool clipped_ = false;
   Rect clip_;
 };

@@ -43,7 +43,8 @@ SDL_Rect ToSdl(Rect r, int screenHeight) {
 
 }  // namespace
 
-SdlWater::SdlWater(SDL_Renderer* renderer, bool scalesSlowly) : renderer_(renderer), scalesSlowly_(scalesSlowly) {}
+SdlWater::SdlWater(SDL_Renderer* renderer, bool scalesSlowly)
+    : renderer_(renderer), scalesSlowly_(scalesSlowly), pixels_(renderer) {}
 
 SdlWater::~SdlWater() {
   for (SDL_Texture* t : {plain_, waves_, linear_, radial_, cache_, half_, wavesAt_.texture, linearAt_.texture,
@@ -79,9 +80,7 @@ void SdlWater::MakeTextures() {
   plain_ = AlphaTexture(renderer_, 4, 4, [](int, int) { return 1.0f; });
   // Soft ripple bands: whole periods across and down, so the tile repeats seamlessly.
   waves_ = AlphaTexture(renderer_, kWaveSize, kWaveSize, [](int x, int y) {
-    float u = float(x) / kWaveSize, v = float(y) / kWaveSize;
-    float phase = 2 * kPi * (2 * v + 0.08f * std::sin(2 * kPi * u) + 0.04f * std::sin(2 * kPi * 3 * u));
-    return (std::sin(phase) - 0.55f) / 0.3f;
+    return SdlWaterPixels::WaveAlpha(float(x) / kWaveSize, float(y) / kWaveSize);
   });
   linear_ = AlphaTexture(renderer_, 4, 256, [](int, int y) { return float(y) / 255.0f; });
   radial_ = AlphaTexture(renderer_, 256, 256, [](int x, int y) {
@@ -120,6 +119,13 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
     lastKey_ = {};
     Compose(layers);
     return;
+  }
+  if (scalesSlowly_) {
+    const SdlWaterPixels::Shape shape{layers.x,     layers.y,     layers.w,       layers.h,     layers.clipX,
+                                      layers.clipY, layers.clipW, layers.clipH,   layers.screenW, layers.screenH,
+                                      layers.tile,  layers.offset, layers.spotW};
+    const Color tints[4] = {layers.tints[0], layers.tints[1], layers.tints[2], layers.tints[3]};
+    if (pixels_.Draw(shape, tints)) return;
   }
   const bool kept = cached_ && cacheKey_ == layers;
   // The same twice in a row: likely to stay (a colour tween changes it every frame).

@@ -12,10 +12,13 @@
 // the size of the screen and copied from there: four full-screen layers were most of
 // what a frame cost the GPU (or llvmpipe). Any change of colour, scroll or size draws
 // the layers again: at half size while the water keeps changing (a colour tween after
-// every run, the intro's scroll), full size once it holds still.
+// every run, the intro's scroll), full size once it holds still. On SDL's software
+// renderer opaque water is worked out per pixel instead (SdlWaterPixels): the same look,
+// a few ms for a changed frame, one copy for a still one.
 #include <array>
 
 #include "engine/render/RenderList.h"
+#include "engine/sdl/SdlWaterPixels.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -67,6 +70,7 @@ class SdlWater {
 
   SDL_Renderer* renderer_;
   bool scalesSlowly_;
+  SdlWaterPixels pixels_;
   Stretched wavesAt_, linearAt_, radialAt_;
   SDL_Texture* plain_ = nullptr;
   SDL_Texture* waves_ = nullptr;

@@ -33,6 +33,21 @@ std::string GlRendererString() {
   return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
+// What OpenGL runs on here, from a bare context in a tiny hidden window; empty when GL
+// does not start. A context alone costs a fraction of SDL's GL renderer, which compiles
+// its shaders first (about 40 ms on llvmpipe), only to be closed when GL fills on the CPU.
+std::string ProbeGlRenderer() {
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return {};
+  std::string name;
+  if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+    name = GlRendererString();
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(window);
+  return name;
+}
+
 }  // namespace
 
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
@@ -54,24 +69,16 @@ bool SdlWindow::Open(const WindowConfig& config) {
   Close();
   // Choosing a driver by index turns SDL's batching off; it saves ~60 driver allocations a frame.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  // Auto opens GL hidden first, so a window that gives way to the software one never flashes.
-  WindowConfig probe = config;
-  if (config.renderer == "auto") probe.visible = false;
-  if (config.renderer != "software" && TryOpen(probe, true)) {
-    if (config.renderer != "auto" || !IsSoftwareRasteriser(glRenderer_)) {
-      if (config.visible && !probe.visible) SDL_ShowWindow(window_);
-      return true;
-    }
+  if (config.renderer == "auto") {
     // GL on the CPU spends nearly all of a frame filling pixels: SDL's software renderer
     // draws the same frame in about a quarter of the time.
-    const std::string gl = glRenderer_;
-    Close();
-    if (TryOpen(config, false)) {
+    const std::string gl = ProbeGlRenderer();
+    if (IsSoftwareRasteriser(gl) && TryOpen(config, false)) {
       Log::Info("OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
       return true;
     }
-    if (TryOpen(config, true)) return true;
   }
+  if (config.renderer != "software" && TryOpen(config, true)) return true;
   if (config.renderer != "opengl" && TryOpen(config, false)) return true;
   Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
   return false;

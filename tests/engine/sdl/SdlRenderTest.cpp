@@ -175,6 +175,53 @@ TEST_P(SdlRender, WaterThatKeepsChangingLooksLikeTheSameWaterHeldStill) {
   EXPECT_NEAR(double(sumChanging) / total, double(sumStill) / total, 3.0);
 }
 
+// The game's pool overhangs the screen, and the camera's shake moves it: the same water,
+// moved, is the same pixels moved.
+TEST_P(SdlRender, WaterOverhangingTheScreenMovesAsAWhole) {
+  eng::SpriteRenderer* pool = scene->Sprite("Pool", "pool", {0, 0, 0}, {5.5f, 11.2f});
+  auto water = std::make_shared<eng::Material>("water");
+  water->SetColor("_WhiteColor", {0.2f, 0.4f, 0.8f, 1});
+  water->SetColor("_BlackColor", {0.6f, 0.9f, 1, 1});
+  water->SetColor("_MaskLiniarColor", {0.6f, 0.9f, 1, 0.4f});
+  water->SetColor("_MaskRadColor", {1, 1, 1, 0.3f});
+  water->SetFloat("_YOffset", 0);
+  pool->SetMaterial(water);
+  Picture still(scene->Capture("pool-still"));
+  pool->transform().SetLocalPosition({0.25f, -0.25f, 0});  // 10 px right, 10 px down
+  Picture moved(scene->Capture("pool-moved"));
+  ASSERT_TRUE(still.ok() && moved.ok());
+  int far = 0, total = 0;
+  for (int y = 20; y < 380; y += 3)
+    for (int x = 20; x < 180; x += 3) {
+      ++total;
+      far += !Near(moved.At(x + 10, y + 10), still.At(x, y), 6);
+    }
+  EXPECT_LT(far, total / 100) << far << " of " << total;
+}
+
+// Flat art is drawn as a fill; one that covers the screen opaque hides what is under it,
+// and what comes after it still shows.
+TEST_P(SdlRender, FlatArtOverTheScreenCoversWhatIsUnderOrBlendsWhenFaded) {
+  scene->WriteSprite("flat_green.svg",
+                     "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                     "<rect width='16' height='16' fill='#00ff00'/></svg>");
+  scene->Sprite("Red", "white", {0, 0, 0}, {5, 10})->SetColor({1, 0, 0, 1});
+  eng::GameObject* canvas = scene->Canvas();
+  auto* cover = scene->UiRect(canvas, "Cover", {0, 0}, {200, 400})->AddComponent<eng::UiImage>();
+  cover->sprite = "flat_green";
+  auto* after = scene->UiRect(canvas, "After", {0, 150}, {40, 40})->AddComponent<eng::UiImage>();
+  after->SetColor({0, 0, 1, 1});
+  for (int frame = 0; frame < 3; ++frame) {  // a few frames: the same each time
+    Picture pic(scene->Capture("cover-" + std::to_string(frame)));
+    ASSERT_TRUE(pic.ok());
+    EXPECT_TRUE(Near(pic.At(100, 300), {0, 255, 0})) << "frame " << frame << ": " << pic.At(100, 300);
+    EXPECT_TRUE(Near(pic.At(100, 50), {0, 0, 255})) << "drawn after the cover: " << pic.At(100, 50);
+  }
+  cover->SetColor({1, 1, 1, 0.5f});
+  Picture faded(scene->Capture("cover-faded"));
+  EXPECT_TRUE(Near(faded.At(100, 300), {128, 128, 0}, 4)) << "half green over the red: " << faded.At(100, 300);
+}
+
 TEST_P(SdlRender, TextInkSitsOnItsAlignedSide) {
   eng::GameObject* canvas = scene->Canvas();
   auto label = [&](std::string name, float y, eng::UiAlignment align) {

@@ -1,0 +1,54 @@
+#include "WindowRunnerArt.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/SdlTextures.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+
+namespace brinewick {
+namespace {
+
+// Screen pixels per canvas unit of the UI tree the rect is in.
+float CanvasScale(eng::RectTransform& rect) {
+  eng::RectTransform* root = &rect;
+  while (eng::RectTransform* up = root->parentRect()) root = up;
+  const float h = root->rect().height;
+  return h > 0 ? root->screenRect().height / h : 1.0f;
+}
+
+}  // namespace
+
+void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures) {
+  std::unordered_map<std::string, float> largest;
+  auto want = [&](const std::string& name, float pixels) {
+    if (name.empty() || pixels < 1) return;
+    float& at = largest[name];
+    at = std::max(at, pixels);
+  };
+  float worldScale = 0;
+  if (eng::Camera* camera = engine.FindObjectOfType<eng::Camera>(); camera && camera->orthographicSize > 0)
+    worldScale = float(engine.screen().height) / (2 * camera->orthographicSize);
+  engine.ForEachObject([&](eng::GameObject& object) {
+    if (auto* image = object.GetComponent<eng::UiImage>())
+      if (auto* rect = object.GetComponent<eng::RectTransform>()) {
+        const eng::Vec2 size = rect->size();
+        const float pixels = std::max(size.x, size.y) * CanvasScale(*rect);
+        want(image->sprite, pixels);
+        want(image->overrideSprite, pixels);
+      }
+    if (auto* sprite = object.GetComponent<eng::SpriteRenderer>(); sprite && worldScale > 0) {
+      const eng::Vec3 scale = object.transform().lossyScale();
+      want(sprite->sprite, std::max(sprite->size.x * std::abs(scale.x), sprite->size.y * std::abs(scale.y)) * worldScale);
+    }
+  });
+  for (const auto& [name, pixels] : largest) textures.Prepare(name, pixels, pixels);
+}
+
+}  // namespace brinewick

@@ -1,0 +1,94 @@
+#include "engine/sdl/SdlRendererScaled.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace eng::sdl {
+namespace {
+
+constexpr int kMinPixels = 512 * 512;  // smaller art costs little stretched
+// Let go of a copy as soon as its source is not drawn: a source let go of could come back
+// at the same address as other art.
+constexpr long kKeepFrames = 2;
+
+}  // namespace
+
+bool SdlRendererScaled::Key::operator==(const Key& o) const {
+  return source == o.source && w == o.w && h == o.h && std::memcmp(rgba, o.rgba, sizeof rgba) == 0;
+}
+
+SdlRendererScaled::~SdlRendererScaled() {
+  for (Copy& c : copies_)
+    if (c.scaled) SDL_DestroyTexture(c.scaled);
+}
+
+bool SdlRendererScaled::AllOpaque(int w, int h) {
+  std::vector<Uint32> pixels(size_t(w) * size_t(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return false;
+  for (Uint32 p : pixels)
+    if ((p >> 24) != 255) return false;
+  return true;
+}
+
+SDL_Texture* SdlRendererScaled::Make(const Key& key, bool& opaque) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    noTargets_ = true;
+    return nullptr;
+  }
+  // The pixels stretched with the tint's colour, alpha kept; the tint's alpha comes at
+  // each copy.
+  SDL_BlendMode mode;
+  SDL_GetTextureBlendMode(key.source, &mode);
+  SDL_SetTextureBlendMode(key.source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(key.source, key.rgba[0], key.rgba[1], key.rgba[2]);
+  SDL_SetTextureAlphaMod(key.source, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, key.source, nullptr, nullptr);
+  opaque = AllOpaque(key.w, key.h);
+  SDL_SetTextureBlendMode(key.source, mode);
+  SDL_SetRenderTarget(renderer_, previous);
+  // Opaque art under an opaque tint hides what is under it: no blend needed.
+  SDL_SetTextureBlendMode(t, opaque && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(t, key.rgba[3]);
+  return t;
+}
+
+SDL_Texture* SdlRendererScaled::For(const Key& key) {
+  if (noTargets_ || key.w <= 0 || key.h <= 0 || key.w * key.h < kMinPixels) return nullptr;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(key.source, nullptr, nullptr, &tw, &th) != 0 || (tw == key.w && th == key.h)) return nullptr;
+  for (Copy& c : copies_) {
+    if (!(c.key == key)) continue;
+    const bool held = c.lastFrame >= frame_ - 1;
+    c.lastFrame = frame_;
+    if (!c.scaled && held) c.scaled = Make(key, c.opaque);
+    return c.scaled;
+  }
+  copies_.push_back({key, nullptr, frame_, false});
+  return nullptr;
+}
+
+bool SdlRendererScaled::Hides(const Key& key) const {
+  for (const Copy& c : copies_)
+    if (c.key == key) return c.scaled && c.opaque && key.rgba[3] == 255;
+  return false;
+}
+
+void SdlRendererScaled::EndFrame() {
+  ++frame_;
+  for (size_t i = 0; i < copies_.size();) {
+    if (copies_[i].lastFrame >= frame_ - kKeepFrames) {
+      ++i;
+      continue;
+    }
+    if (copies_[i].scaled) SDL_DestroyTexture(copies_[i].scaled);
+    copies_[i] = copies_.back();
+    copies_.pop_back();
+  }
+}
+
+}  // namespace eng::sdl

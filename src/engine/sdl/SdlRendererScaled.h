@@ -1,0 +1,57 @@
+#pragma once
+// For SDL's software renderer: big art drawn at one size and tint frame after frame (a
+// full-screen backdrop from a larger raster) gets a copy stretched and tinted once, so
+// each frame copies it as it is. A stretched, tinted, blended copy of a 1080x1920
+// backdrop cost 19 ms a frame there; a plain copy of opaque pixels a few. Size and tint
+// must hold for two frames first, so art growing or fading into place is not stretched
+// anew every frame; copies not drawn in the last frames are let go.
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng::sdl {
+
+class SdlRendererScaled {
+ public:
+  // rgba: the tint as bytes.
+  struct Key {
+    SDL_Texture* source = nullptr;
+    int w = 0, h = 0;
+    uint8_t rgba[4] = {};
+    bool operator==(const Key& o) const;
+  };
+
+  explicit SdlRendererScaled(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~SdlRendererScaled();
+  SdlRendererScaled(const SdlRendererScaled&) = delete;
+  SdlRendererScaled& operator=(const SdlRendererScaled&) = delete;
+
+  // The copy to draw with instead of the source, its tint applied; nullptr: draw the
+  // source tinted as usual (small, already that size, not held for two frames yet).
+  SDL_Texture* For(const Key& key);
+  // A copy exists and hides everything under it (opaque pixels, opaque tint).
+  bool Hides(const Key& key) const;
+  // Once a frame, after drawing.
+  void EndFrame();
+
+ private:
+  struct Copy {
+    Key key;
+    SDL_Texture* scaled = nullptr;  // nullptr: seen, not made yet
+    long lastFrame = 0;
+    bool opaque = false;  // every pixel of the copy
+  };
+
+  SDL_Texture* Make(const Key& key, bool& opaque);
+  // While the copy is the target: whether every pixel is opaque.
+  bool AllOpaque(int w, int h);
+
+  SDL_Renderer* renderer_;
+  std::vector<Copy> copies_;
+  long frame_ = 0;
+  bool noTargets_ = false;
+};
+
+}  // namespace eng::sdl
