@@ -19,6 +19,7 @@
 #include "WindowSize.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/sdl/GlProbe.h"
 #include "engine/sdl/SdlAudio.h"
 #include "game/replay/ReplayFiles.h"
 #include "game/replay/RunRecorder.h"
@@ -61,6 +62,9 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
     }
   }
   if (!CheckDisplay()) return 2;  // before anything boots: one line, nothing else
+  const std::string renderer = RendererSetting(eng::Settings::Global().Get("window.renderer"));
+  // Forked now, while this process has one thread; it answers while the game boots.
+  eng::sdl::GlProbe glProbe = renderer == "auto" ? eng::sdl::GlProbe::Start() : eng::sdl::GlProbe();
   Session session({dataDir, options.seed, options.remoteConfig});
   if (!session.Boot()) return 2;
   // The headless runner's driver, paced by the window's clock: watch the bot play.
@@ -82,7 +86,8 @@ int RunWindowMode(const Options& options, const std::string& dataDir) {
   window.onBack = HandleBack;
   ApplyWindowSize(settings.Get("window.size"), window);
   window.sizeGiven = settings.IsGiven("window.size");
-  window.renderer = RendererSetting(settings.Get("window.renderer"));
+  window.renderer = renderer;
+  window.glProbe = &glProbe;
   window.placeFile = dataDir + "/window.json";
   window.maxFrames = std::max(0, settings.GetInt("bench.frames"));
   std::optional<FullLanes> lanes;

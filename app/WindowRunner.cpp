@@ -62,6 +62,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   config.width = options.width;
   config.height = options.height;
   config.renderer = options.renderer;
+  config.glProbe = options.glProbe;
   config.vsync = options.vsync;
   WindowMemory place(options.placeFile);
   place.Plan(config, options.sizeGiven);

@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace eng::sdl {
+class GlProbe;
+}
+
 namespace brinewick {
 
 class Session;
@@ -16,6 +20,7 @@ struct WindowOptions {
   int width = 540;  // window points; the drawable may have more pixels (HiDPI)
   int height = 960;
   std::string renderer = "auto";  // "auto", "opengl", "software"
+  eng::sdl::GlProbe* glProbe = nullptr;  // started before the boot, for "auto"; null: asked then
   bool vsync = true;
   std::string assetsDir;  // empty: the assets.dir setting
   // Where the window's place is remembered (WindowMemory); empty: nowhere. sizeGiven:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/GlProbe.h"
 
 namespace eng::sdl {
 namespace {
@@ -21,31 +22,6 @@ int RenderDriverIndex(const char* name) {
     if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
   }
   return -1;
-}
-
-// The GL driver's own name ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty without a GL context.
-std::string GlRendererString() {
-  using GetString = const unsigned char* (*)(unsigned int);
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  if (!SDL_GL_GetCurrentContext()) return {};
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
-  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-}
-
-// What OpenGL runs on here, from a bare context in a tiny hidden window; empty when GL
-// does not start. A context alone costs a fraction of SDL's GL renderer, which compiles
-// its shaders first (about 40 ms on llvmpipe), only to be closed when GL fills on the CPU.
-std::string ProbeGlRenderer() {
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window) return {};
-  std::string name;
-  if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-    name = GlRendererString();
-    SDL_GL_DeleteContext(context);
-  }
-  SDL_DestroyWindow(window);
-  return name;
 }
 
 }  // namespace
@@ -72,9 +48,10 @@ bool SdlWindow::Open(const WindowConfig& config) {
   if (config.renderer == "auto") {
     // GL on the CPU spends nearly all of a frame filling pixels: SDL's software renderer
     // draws the same frame in about a quarter of the time.
-    const std::string gl = ProbeGlRenderer();
-    if (IsSoftwareRasteriser(gl) && TryOpen(config, false)) {
-      Log::Info("OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
+    const std::string gl = config.glProbe ? config.glProbe->Result() : ProbeGlRendererHere();
+    if ((gl.empty() || IsSoftwareRasteriser(gl)) && TryOpen(config, false)) {
+      Log::Info(gl.empty() ? std::string("OpenGL does not start here: drawing with SDL's software renderer")
+                           : "OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
       return true;
     }
   }
@@ -118,7 +95,7 @@ bool SdlWindow::TryOpen(const WindowConfig& config, bool openGL) {
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name;
   openGL_ = openGL;
-  glRenderer_ = openGL ? GlRendererString() : std::string();
+  glRenderer_ = openGL ? CurrentGlRenderer() : std::string();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   Log::Info("Window " + std::to_string(pixelWidth()) + "x" + std::to_string(pixelHeight()) + " px, renderer " +
             rendererName_ + (glRenderer_.empty() ? "" : " (" + glRenderer_ + ")"));

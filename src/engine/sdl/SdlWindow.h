@@ -12,6 +12,8 @@ struct SDL_Renderer;
 
 namespace eng::sdl {
 
+class GlProbe;
+
 struct WindowConfig {
   std::string title = "Brinewick";
   int width = 540;   // window points, before HiDPI
@@ -22,6 +24,7 @@ struct WindowConfig {
   bool resizable = true;
   bool vsync = true;
   std::string renderer = "auto";  // "auto", "opengl" or "software"
+  GlProbe* glProbe = nullptr;     // where "auto" learns what GL runs on; null: asks in-process
 };
 
 // Whether a GL_RENDERER string names a CPU rasteriser (llvmpipe, softpipe, swrast).

@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "engine/sdl/GlProbe.h"
 #include "engine/sdl/SdlContext.h"
 #include "support/ScopedEnv.h"
 
@@ -61,6 +65,39 @@ TEST(SdlWindowRenderer, AutoAvoidsGlOnTheCpuAndEachChoiceCanBeForced) {
   const char* batching = SDL_GetHint(SDL_HINT_RENDER_BATCHING);
   ASSERT_NE(batching, nullptr);
   EXPECT_STREQ(batching, "1");
+}
+
+bool Mapped(const std::string& library) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(library) != std::string::npos) return true;
+  return false;
+}
+
+// The probe's child answers as this process would, and a window that then takes the
+// software renderer never loads GL's libraries here.
+TEST(SdlWindowRenderer, AutoAsksAChildSoGlOnTheCpuNeverLoadsHere) {
+  test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  eng::sdl::GlProbe probe = eng::sdl::GlProbe::Start();
+  ASSERT_TRUE(probe.started());
+  eng::sdl::SdlContext context;
+  ASSERT_TRUE(context.ok()) << context.error();
+  eng::sdl::WindowConfig config;
+  config.visible = false;
+  config.vsync = false;
+  config.glProbe = &probe;
+  eng::sdl::SdlWindow window;
+  ASSERT_TRUE(window.Open(config));
+  const std::string gl = probe.Result();
+  if (!gl.empty() && !eng::sdl::IsSoftwareRasteriser(gl)) GTEST_SKIP() << "GL on hardware here: " << gl;
+  EXPECT_FALSE(window.isOpenGL());
+  EXPECT_FALSE(Mapped("libLLVM")) << "GL on the CPU was loaded in the game's process";
+  EXPECT_FALSE(Mapped("swrast_dri"));
+  window.Close();
+
+  // Asked here, the answer is the child's.
+  EXPECT_EQ(eng::sdl::ProbeGlRendererHere(), gl);
+  EXPECT_EQ(probe.Result(), gl);
 }
 
 }  // namespace
