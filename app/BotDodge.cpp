@@ -14,19 +14,18 @@ bool Touches(const DodgeBody& c, float cy, const DodgeBody& s, float t, float ju
          std::fabs(sy - cy) <= (c.half.y + s.half.y) * judgement;
 }
 
-// The straightforward walk (for pools too big for the windows): each step the character
-// moves, then every shark is tried.
-float WalkEveryStep(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning) {
-  const DodgeBody& c = scene.character;
-  float y = c.centre.y;
-  float vy = c.velocity.y;
-  bool turned = turnAt < 0;
-  for (float t = tuning.step; t <= tuning.horizon; t += tuning.step) {
+// Where the character is, step by step: it turns once after turnAt (none when negative)
+// and bounces off the gates.
+struct CharacterPath {
+  CharacterPath(const DodgeScene& scene, float turnAt, float step)
+      : scene(scene), turnAt(turnAt), step(step), y(scene.character.centre.y), vy(scene.character.velocity.y),
+        turned(turnAt < 0) {}
+  void Step(float t) {
     if (!turned && t > turnAt) {
       vy = -vy;
       turned = true;
     }
-    y += vy * tuning.step;
+    y += vy * step;
     if (vy > 0 && scene.upperTurn && y >= *scene.upperTurn) {
       y = *scene.upperTurn;
       vy = -vy;
@@ -34,8 +33,22 @@ float WalkEveryStep(const DodgeScene& scene, float turnAt, const DodgeTuning& tu
       y = *scene.lowerTurn;
       vy = -vy;
     }
+  }
+  const DodgeScene& scene;
+  const float turnAt, step;
+  float y, vy;
+  bool turned;
+};
+
+// The straightforward walk (for pools too big for the windows): each step the character
+// moves, then every shark is tried.
+float WalkEveryStep(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning) {
+  const DodgeBody& c = scene.character;
+  CharacterPath path(scene, turnAt, tuning.step);
+  for (float t = tuning.step; t <= tuning.horizon; t += tuning.step) {
+    path.Step(t);
     for (const DodgeBody& s : scene.sharks)
-      if (Touches(c, y, s, t, tuning.sizeJudgement)) return t;
+      if (Touches(c, path.y, s, t, tuning.sizeJudgement)) return t;
   }
   return tuning.horizon;
 }
@@ -98,24 +111,11 @@ float TimeToHit(const DodgeScene& scene, float turnAt, const DodgeTuning& tuning
     windows[i] = ReachWindow(scene, scene.sharks[i], tuning);
     if (windows[i].enter <= windows[i].leave) lastLeave = std::max(lastLeave, windows[i].leave);
   }
-  float y = c.centre.y;
-  float vy = c.velocity.y;
-  bool turned = turnAt < 0;
+  CharacterPath path(scene, turnAt, tuning.step);
   for (float t = tuning.step; t <= tuning.horizon && t <= lastLeave; t += tuning.step) {
-    if (!turned && t > turnAt) {
-      vy = -vy;
-      turned = true;
-    }
-    y += vy * tuning.step;
-    if (vy > 0 && scene.upperTurn && y >= *scene.upperTurn) {
-      y = *scene.upperTurn;
-      vy = -vy;
-    } else if (vy < 0 && scene.lowerTurn && y <= *scene.lowerTurn) {
-      y = *scene.lowerTurn;
-      vy = -vy;
-    }
+    path.Step(t);
     for (size_t i = 0; i < scene.sharks.size(); ++i)
-      if (t >= windows[i].enter && t <= windows[i].leave && Touches(c, y, scene.sharks[i], t, tuning.sizeJudgement))
+      if (t >= windows[i].enter && t <= windows[i].leave && Touches(c, path.y, scene.sharks[i], t, tuning.sizeJudgement))
         return t;
   }
   return tuning.horizon;
