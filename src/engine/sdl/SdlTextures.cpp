@@ -203,7 +203,7 @@ void SdlTextures::TakePrepared(const std::string& name, Entry& entry) {
   }
 }
 
-SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth, float pixelHeight) {
+SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth, float pixelHeight, bool keepPixels) {
   const SpriteFile& file = assets_.Find(name);
   if (file.kind != SpriteFileKind::Svg && file.kind != SpriteFileKind::Png) return nullptr;
   Entry& entry = entries_[name];
@@ -223,7 +223,7 @@ SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth
   for (Raster& r : entry.rasters)
     if (r.step >= step) return &r;
   Raster* r = Load(name, entry, file, step);
-  if (r && r->surface) {
+  if (r && r->surface && !keepPixels) {
     SDL_FreeSurface(r->surface);
     r->surface = nullptr;
   }
@@ -238,6 +238,7 @@ const SpriteTexture& SdlTextures::Get(const std::string& name, float pixelWidth,
 SDL_Surface* SdlTextures::Pixels(const std::string& name, float pixelWidth, float pixelHeight) {
   Raster* r = Find(name, pixelWidth, pixelHeight);
   if (!r) return nullptr;
+  r->pixelsKept = true;
   if (r->surface) return r->surface;
   // Decode again at the raster's own size: only sprites that need their pixels keep them.
   const SpriteFile& file = assets_.Find(name);
@@ -253,12 +254,19 @@ SDL_Surface* SdlTextures::Pixels(const std::string& name, float pixelWidth, floa
 }
 
 const SpriteTexture& SdlTextures::Gray(const std::string& name, float pixelWidth, float pixelHeight) {
-  Raster* r = Find(name, pixelWidth, pixelHeight);
+  // A raster made here keeps its pixels for the grey copy: one rasterising, not two.
+  Raster* r = Find(name, pixelWidth, pixelHeight, true);
   if (!r) return Get(name, pixelWidth, pixelHeight);
   std::string key = name + "@" + std::to_string(r->step);
   if (auto it = gray_.find(key); it != gray_.end()) return it->second;
+  const bool kept = r->pixelsKept;
   SDL_Surface* source = Pixels(name, pixelWidth, pixelHeight);
   SDL_Surface* copy = source ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  r->pixelsKept = kept;
+  if (!kept && r->surface) {
+    SDL_FreeSurface(r->surface);
+    r->surface = nullptr;
+  }
   if (!copy) return r->tex;
   SDL_LockSurface(copy);
   for (int y = 0; y < copy->h; ++y) {

@@ -56,6 +56,7 @@ class SdlTextures {
     int step = 0;
     SpriteTexture tex;
     SDL_Surface* surface = nullptr;
+    bool pixelsKept = false;  // Pixels() was asked: the surface stays
   };
   struct Entry {
     std::vector<Raster> rasters;  // by step, ascending
@@ -74,7 +75,8 @@ class SdlTextures {
   Raster* AddRaster(const std::string& name, Entry& entry, const SpriteFile& file, SDL_Surface* surface, int step);
   bool ReadSvg(const std::string& name, Entry& entry, const SpriteFile& file);
   void TakePrepared(const std::string& name, Entry& entry);
-  Raster* Find(const std::string& name, float pixelWidth, float pixelHeight);
+  // keepPixels: a raster made now keeps its surface (Gray reads it at once).
+  Raster* Find(const std::string& name, float pixelWidth, float pixelHeight, bool keepPixels = false);
   SpriteTexture MakeTexture(SDL_Surface* surface, bool nearest);
   void MarkBroken(const std::string& name, Entry& entry, const std::string& why);
 
