@@ -89,7 +89,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   FrameBlend blend;
   std::unique_ptr<ReplayViewer> viewer;
   eng::Input viewerInput;
-  const eng::Scene* artFor = nullptr;  // the scene whose art was handed to the workers
+  uint64_t artFor = 0;  // the activation whose scene's art was handed to the workers
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -151,7 +151,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
-    if (const eng::Scene* scene = engine.scenes().activeScene(); scene != artFor) {
+    if (const uint64_t scene = engine.scenes().activations(); scene != artFor) {
       artFor = scene;
       PrepareSceneArt(engine, drawer.textures());
     }

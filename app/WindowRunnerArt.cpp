@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,8 @@
 #include "engine/sdl/SdlTextures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/menus/ShopUnit.h"
+#include "game/state/Roster.h"
 
 namespace brinewick {
 namespace {
@@ -27,11 +30,25 @@ float CanvasScale(eng::RectTransform& rect) {
 
 void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures) {
   std::unordered_map<std::string, float> largest;
+  std::unordered_set<std::string> grey;
   auto want = [&](const std::string& name, float pixels) {
     if (name.empty() || pixels < 1) return;
     float& at = largest[name];
     at = std::max(at, pixels);
   };
+  // A shop tile learns its character when the shop opens, shown in grey while locked:
+  // every character's icon, in colour and grey, at the tile's size.
+  auto wantShopIcons = [&](const ShopUnit& unit) {
+    eng::UiImage* icon = unit._icon.Get();
+    auto* rect = icon ? icon->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect) return;
+    const float pixels = std::max(rect->size().x, rect->size().y) * CanvasScale(*rect);
+    for (const CharInfo& c : roster::DefaultRoster()) {
+      want(c.shopSprite, pixels);
+      grey.insert(c.shopSprite);
+    }
+  };
+  bool shopSeen = false;
   float worldScale = 0;
   if (eng::Camera* camera = engine.FindObjectOfType<eng::Camera>(); camera && camera->orthographicSize > 0)
     worldScale = float(engine.screen().height) / (2 * camera->orthographicSize);
@@ -43,12 +60,16 @@ void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures) {
         want(image->sprite, pixels);
         want(image->overrideSprite, pixels);
       }
+    if (auto* unit = object.GetComponent<ShopUnit>(); unit && !shopSeen) {
+      shopSeen = true;  // the tiles are all one size
+      wantShopIcons(*unit);
+    }
     if (auto* sprite = object.GetComponent<eng::SpriteRenderer>(); sprite && worldScale > 0) {
       const eng::Vec3 scale = object.transform().lossyScale();
       want(sprite->sprite, std::max(sprite->size.x * std::abs(scale.x), sprite->size.y * std::abs(scale.y)) * worldScale);
     }
   });
-  for (const auto& [name, pixels] : largest) textures.Prepare(name, pixels, pixels);
+  for (const auto& [name, pixels] : largest) textures.Prepare(name, pixels, pixels, grey.count(name) > 0);
 }
 
 }  // namespace brinewick

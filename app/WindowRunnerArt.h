@@ -11,7 +11,8 @@ class SdlTextures;
 
 namespace brinewick {
 
-// Every sprite of every object, shown or not, at the largest size the scene lays it out at.
+// Every sprite of every object, shown or not, at the largest size the scene lays it out at;
+// the shop's character icons in grey too.
 void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures);
 
 }  // namespace brinewick

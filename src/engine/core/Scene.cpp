@@ -135,6 +135,7 @@ Scene* SceneManager::Activate(const std::string& name) {
   auto it = std::find_if(builders_.begin(), builders_.end(), [&](auto& p) { return p.first == name; });
   loaded_.push_back(std::make_unique<Scene>(engine_, name));
   active_ = loaded_.back().get();
+  ++activations_;
   SceneBuilder builder = it->second;  // a copy: the builder may register scenes
   engine_.BeginConstruction();
   builder(*active_);

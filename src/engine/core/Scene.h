@@ -1,5 +1,6 @@
 #pragma once
 // A scene owns its objects. Scenes are built by builder functions (src/scenes).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ class SceneManager {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, bool allowSceneActivation = true);
 
   Scene* activeScene() const { return active_; }
+  // Scenes activated so far: tells a new scene from the old one, whose address it may reuse.
+  uint64_t activations() const { return activations_; }
   Scene& dontDestroyOnLoadScene() { return *ddol_; }
   const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return loaded_; }
 
@@ -97,6 +100,7 @@ class SceneManager {
   std::string pendingLoad_;
   std::shared_ptr<AsyncOperation> pendingAsync_;
   int64_t asyncRequestFrame_ = 0;
+  uint64_t activations_ = 0;
 };
 
 }  // namespace eng

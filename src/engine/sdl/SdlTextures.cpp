@@ -75,8 +75,11 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, SpriteAssets& assets) : rendere
 
 SdlTextures::~SdlTextures() {
   for (auto& [name, entry] : entries_) {
-    if (entry.prepared.valid())
-      if (SDL_Surface* s = entry.prepared.get()) SDL_FreeSurface(s);
+    if (entry.prepared.valid()) {
+      const Prepared p = entry.prepared.get();
+      if (p.colour) SDL_FreeSurface(p.colour);
+      if (p.gray) SDL_FreeSurface(p.gray);
+    }
     for (Raster& r : entry.rasters) {
       if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
       if (r.surface) SDL_FreeSurface(r.surface);
@@ -179,7 +182,7 @@ SdlTextures::Raster* SdlTextures::AddRaster(const std::string& name, Entry& entr
   return &*entry.rasters.insert(at, raster);
 }
 
-void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixelHeight) {
+void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixelHeight, bool withGray) {
   const SpriteFile& file = assets_.Find(name);
   if (file.kind != SpriteFileKind::Svg) return;
   Entry& entry = entries_[name];
@@ -188,15 +191,25 @@ void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixel
   for (const Raster& r : entry.rasters)
     if (r.step >= step) return;
   entry.preparedStep = step;
-  entry.prepared = std::async(std::launch::async, [bytes = entry.bytes, step] {
-    return DecodeSvg(bytes, std::nullopt, step);
+  entry.prepared = std::async(std::launch::async, [bytes = entry.bytes, step, withGray] {
+    Prepared p;
+    p.colour = DecodeSvg(bytes, std::nullopt, step);
+    if (withGray && p.colour) p.gray = GrayCopy(p.colour);
+    return p;
   });
 }
 
 void SdlTextures::TakePrepared(const std::string& name, Entry& entry) {
   if (!entry.prepared.valid()) return;
-  SDL_Surface* surface = entry.prepared.get();  // ready by now, unless asked for at once
-  Raster* r = AddRaster(name, entry, assets_.Find(name), surface, entry.preparedStep);
+  const Prepared p = entry.prepared.get();  // ready by now, unless asked for at once
+  Raster* r = AddRaster(name, entry, assets_.Find(name), p.colour, entry.preparedStep);
+  if (p.gray) {
+    if (r && !gray_.count(GrayKey(name, r->step))) {
+      SpriteTexture tex = MakeTexture(p.gray, false);
+      if (tex.texture) gray_[GrayKey(name, r->step)] = tex;
+    }
+    SDL_FreeSurface(p.gray);
+  }
   if (r && r->surface) {
     SDL_FreeSurface(r->surface);
     r->surface = nullptr;
@@ -253,21 +266,9 @@ SDL_Surface* SdlTextures::Pixels(const std::string& name, float pixelWidth, floa
   return r->surface;
 }
 
-const SpriteTexture& SdlTextures::Gray(const std::string& name, float pixelWidth, float pixelHeight) {
-  // A raster made here keeps its pixels for the grey copy: one rasterising, not two.
-  Raster* r = Find(name, pixelWidth, pixelHeight, true);
-  if (!r) return Get(name, pixelWidth, pixelHeight);
-  std::string key = name + "@" + std::to_string(r->step);
-  if (auto it = gray_.find(key); it != gray_.end()) return it->second;
-  const bool kept = r->pixelsKept;
-  SDL_Surface* source = Pixels(name, pixelWidth, pixelHeight);
+SDL_Surface* SdlTextures::GrayCopy(SDL_Surface* source) {
   SDL_Surface* copy = source ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  r->pixelsKept = kept;
-  if (!kept && r->surface) {
-    SDL_FreeSurface(r->surface);
-    r->surface = nullptr;
-  }
-  if (!copy) return r->tex;
+  if (!copy) return nullptr;
   SDL_LockSurface(copy);
   for (int y = 0; y < copy->h; ++y) {
     Uint8* px = static_cast<Uint8*>(copy->pixels) + y * copy->pitch;
@@ -277,6 +278,23 @@ const SpriteTexture& SdlTextures::Gray(const std::string& name, float pixelWidth
     }
   }
   SDL_UnlockSurface(copy);
+  return copy;
+}
+
+const SpriteTexture& SdlTextures::Gray(const std::string& name, float pixelWidth, float pixelHeight) {
+  // A raster made here keeps its pixels for the grey copy: one rasterising, not two.
+  Raster* r = Find(name, pixelWidth, pixelHeight, true);
+  if (!r) return Get(name, pixelWidth, pixelHeight);
+  const std::string key = GrayKey(name, r->step);
+  if (auto it = gray_.find(key); it != gray_.end()) return it->second;
+  const bool kept = r->pixelsKept;
+  SDL_Surface* copy = GrayCopy(Pixels(name, pixelWidth, pixelHeight));
+  r->pixelsKept = kept;
+  if (!kept && r->surface) {
+    SDL_FreeSurface(r->surface);
+    r->surface = nullptr;
+  }
+  if (!copy) return r->tex;
   SpriteTexture tex = MakeTexture(copy, false);
   SDL_FreeSurface(copy);
   return gray_[key] = tex.texture ? tex : r->tex;

@@ -41,7 +41,8 @@ class SdlTextures {
 
   // Rasterises the sprite for this size on a worker thread, so its first show finds it
   // ready (a full-screen SVG costs 40-50 ms to rasterise). Get takes it over when asked.
-  void Prepare(const std::string& name, float pixelWidth, float pixelHeight);
+  // withGray: its grey copy too (a locked character in the shop).
+  void Prepare(const std::string& name, float pixelWidth, float pixelHeight, bool withGray = false);
 
   const SpriteTexture& placeholder() const { return placeholder_; }
   const SpriteTexture& white() const { return white_; }
@@ -58,12 +59,16 @@ class SdlTextures {
     SDL_Surface* surface = nullptr;
     bool pixelsKept = false;  // Pixels() was asked: the surface stays
   };
+  struct Prepared {
+    SDL_Surface* colour = nullptr;
+    SDL_Surface* gray = nullptr;  // when asked for
+  };
   struct Entry {
     std::vector<Raster> rasters;  // by step, ascending
     std::string bytes;            // the SVG file, read once
     std::optional<FlatFill> flat; // one opaque rectangle: no rasteriser needed
     bool broken = false;
-    std::future<SDL_Surface*> prepared;  // a worker's raster at preparedStep, not yet taken
+    std::future<Prepared> prepared;  // a worker's raster at preparedStep, not yet taken
     int preparedStep = 0;
   };
 
@@ -75,6 +80,9 @@ class SdlTextures {
   Raster* AddRaster(const std::string& name, Entry& entry, const SpriteFile& file, SDL_Surface* surface, int step);
   bool ReadSvg(const std::string& name, Entry& entry, const SpriteFile& file);
   void TakePrepared(const std::string& name, Entry& entry);
+  // A grey copy of the pixels (RGBA32); nullptr on failure. Workers call it too.
+  static SDL_Surface* GrayCopy(SDL_Surface* source);
+  static std::string GrayKey(const std::string& name, int step) { return name + "@" + std::to_string(step); }
   // keepPixels: a raster made now keeps its surface (Gray reads it at once).
   Raster* Find(const std::string& name, float pixelWidth, float pixelHeight, bool keepPixels = false);
   SpriteTexture MakeTexture(SDL_Surface* surface, bool nearest);

@@ -83,6 +83,20 @@ TEST(SceneManager, UnloadingDestroysRootsInOrderWithWhatTheirCallbacksDo) {
   EXPECT_EQ(engine.scenes().activeScene()->objectCount(), 0u);
 }
 
+// A scene loaded over the last one may take its address: activations tell them apart.
+TEST(SceneManager, EveryActivationCountsEvenWhereTheNewSceneReusesTheOldOnesPlace) {
+  eng::Engine engine;
+  engine.scenes().Register("A", [](eng::Scene& s) { s.CreateObject("a"); });
+  const uint64_t before = engine.scenes().activations();
+  for (int i = 1; i <= 3; ++i) {
+    engine.scenes().LoadSceneNow("A");
+    EXPECT_EQ(engine.scenes().activations(), before + uint64_t(i));
+  }
+  engine.scenes().LoadScene("A");
+  engine.Step(kDt);
+  EXPECT_EQ(engine.scenes().activations(), before + 4);
+}
+
 TEST(SceneManager, UnknownSceneIsRefusedWithALogLine) {
   eng::Engine engine;
   eng::LogCapture capture;
