@@ -138,7 +138,7 @@ bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2
 }
 
 SdlRendererScaled::Key SdlRenderer::ScaledKey(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
-  SdlRendererScaled::Key key{tex.texture, int(std::lround(size.x)), int(std::lround(size.y)), {}};
+  SdlRendererScaled::Key key{tex.texture, int(std::lround(size.x)), int(std::lround(size.y)), {}, tex.opaque};
   const Color c = TintFor(item, tex);
   key.rgba[0] = Channel(c.r), key.rgba[1] = Channel(c.g), key.rgba[2] = Channel(c.b), key.rgba[3] = Channel(c.a);
   return key;

@@ -23,15 +23,7 @@ SdlRendererScaled::~SdlRendererScaled() {
     if (c.scaled) SDL_DestroyTexture(c.scaled);
 }
 
-bool SdlRendererScaled::AllOpaque(int w, int h) {
-  std::vector<Uint32> pixels(size_t(w) * size_t(h));
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return false;
-  for (Uint32 p : pixels)
-    if ((p >> 24) != 255) return false;
-  return true;
-}
-
-SDL_Texture* SdlRendererScaled::Make(const Key& key, bool& opaque) {
+SDL_Texture* SdlRendererScaled::Make(const Key& key) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
@@ -48,11 +40,10 @@ SDL_Texture* SdlRendererScaled::Make(const Key& key, bool& opaque) {
   SDL_SetTextureAlphaMod(key.source, 255);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, key.source, nullptr, nullptr);
-  opaque = AllOpaque(key.w, key.h);
   SDL_SetTextureBlendMode(key.source, mode);
   SDL_SetRenderTarget(renderer_, previous);
   // Opaque art under an opaque tint hides what is under it: no blend needed.
-  SDL_SetTextureBlendMode(t, opaque && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t, key.opaqueSource && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(t, key.rgba[3]);
   return t;
 }
@@ -65,7 +56,10 @@ SDL_Texture* SdlRendererScaled::For(const Key& key) {
     if (!(c.key == key)) continue;
     const bool held = c.lastFrame >= frame_ - 1;
     c.lastFrame = frame_;
-    if (!c.scaled && held) c.scaled = Make(key, c.opaque);
+    if (!c.scaled && held) {
+      c.scaled = Make(key);
+      c.opaque = key.opaqueSource;
+    }
     return c.scaled;
   }
   copies_.push_back({key, nullptr, frame_, false});

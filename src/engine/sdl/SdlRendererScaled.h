@@ -20,6 +20,7 @@ class SdlRendererScaled {
     SDL_Texture* source = nullptr;
     int w = 0, h = 0;
     uint8_t rgba[4] = {};
+    bool opaqueSource = false;  // every texel of the source is opaque (known from its pixels)
     bool operator==(const Key& o) const;
   };
 
@@ -41,12 +42,10 @@ class SdlRendererScaled {
     Key key;
     SDL_Texture* scaled = nullptr;  // nullptr: seen, not made yet
     long lastFrame = 0;
-    bool opaque = false;  // every pixel of the copy
+    bool opaque = false;  // every pixel of the copy: a stretch of opaque art covering it all
   };
 
-  SDL_Texture* Make(const Key& key, bool& opaque);
-  // While the copy is the target: whether every pixel is opaque.
-  bool AllOpaque(int w, int h);
+  SDL_Texture* Make(const Key& key);
 
   SDL_Renderer* renderer_;
   std::vector<Copy> copies_;

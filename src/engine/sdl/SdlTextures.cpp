@@ -33,21 +33,24 @@ void FillPixels(SDL_Surface* s, Uint32 (*color)(int x, int y, const SDL_PixelFor
   SDL_UnlockSurface(s);
 }
 
-// nanosvg skips what it does not support (<text>, <use>, rgba colours): art that comes
-// out fully transparent is broken art, and the checker says so on screen.
-bool AllTransparent(SDL_Surface* s) {
+struct AlphaSpan {
+  bool anyShown = false;  // some texel not fully transparent
+  bool allOpaque = true;  // every texel fully opaque
+};
+
+AlphaSpan AlphaOf(SDL_Surface* s) {
+  AlphaSpan span;
   SDL_LockSurface(s);
-  bool empty = true;
-  for (int y = 0; y < s->h && empty; ++y) {
+  for (int y = 0; y < s->h && (span.allOpaque || !span.anyShown); ++y) {
     const auto* row = reinterpret_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x)
-      if (row[x * 4 + 3] != 0) {
-        empty = false;
-        break;
-      }
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8 a = row[x * 4 + 3];
+      span.anyShown |= a != 0;
+      span.allOpaque &= a == 255;
+    }
   }
   SDL_UnlockSurface(s);
-  return empty;
+  return span;
 }
 
 }  // namespace
@@ -163,7 +166,10 @@ SdlTextures::Raster* SdlTextures::AddRaster(const std::string& name, Entry& entr
     MarkBroken(name, entry, "cannot load " + file.path + " (" + IMG_GetError() + ")");
     return nullptr;
   }
-  if (AllTransparent(surface)) {
+  // nanosvg skips what it does not support (<text>, <use>, rgba colours): art that comes
+  // out fully transparent is broken art, and the checker says so on screen.
+  const AlphaSpan alpha = AlphaOf(surface);
+  if (!alpha.anyShown) {
     SDL_FreeSurface(surface);
     MarkBroken(name, entry, file.path + " draws nothing (features the SVG reader skips?)");
     return nullptr;
@@ -171,6 +177,7 @@ SdlTextures::Raster* SdlTextures::AddRaster(const std::string& name, Entry& entr
   Raster raster;
   raster.step = step;
   raster.tex = MakeTexture(surface, false);
+  raster.tex.opaque = alpha.allOpaque;
   raster.surface = surface;  // the caller decides whether it stays
   if (!raster.tex.texture) {
     SDL_FreeSurface(surface);

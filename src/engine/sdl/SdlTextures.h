@@ -22,6 +22,7 @@ struct SpriteTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // texels
   bool placeholder = false;
+  bool opaque = false;  // every texel's alpha is full
 };
 
 class SdlTextures {

@@ -52,7 +52,7 @@ struct SdlRendererScaledTest : ::testing::Test {
 TEST_F(SdlRendererScaledTest, ArtHeldAtOneSizeAndTintIsStretchedOnceAndLetGoWhenNoLongerDrawn) {
   SDL_Texture* art = Art(255);
   eng::sdl::SdlRendererScaled scaled(renderer);
-  const eng::sdl::SdlRendererScaled::Key key{art, 600, 700, {255, 255, 0, 255}};  // tinted yellow
+  const eng::sdl::SdlRendererScaled::Key key{art, 600, 700, {255, 255, 0, 255}, true};  // tinted yellow
   EXPECT_EQ(scaled.For(key), nullptr) << "seen once: drawn as it is";
   scaled.EndFrame();
   SDL_Texture* copy = scaled.For(key);
@@ -75,10 +75,10 @@ TEST_F(SdlRendererScaledTest, OnlyOpaqueArtUnderAnOpaqueTintHidesWhatIsUnder) {
   SDL_Texture* veil = Art(128);
   eng::sdl::SdlRendererScaled scaled(renderer);
   const eng::sdl::SdlRendererScaled::Key keys[] = {
-      {solid, 600, 700, {255, 255, 255, 255}},  // hides
-      {solid, 600, 700, {255, 255, 255, 200}},  // faded
-      {veil, 600, 700, {255, 255, 255, 255}},   // see-through art
-      {solid, 300, 300, {255, 255, 255, 255}},  // small: stretched as it is drawn
+      {solid, 600, 700, {255, 255, 255, 255}, true},  // hides
+      {solid, 600, 700, {255, 255, 255, 200}, true},  // faded
+      {veil, 600, 700, {255, 255, 255, 255}, false},  // see-through art
+      {solid, 300, 300, {255, 255, 255, 255}, true},  // small: stretched as it is drawn
   };
   for (int frame = 0; frame < 2; ++frame) {
     for (const auto& key : keys) scaled.For(key);

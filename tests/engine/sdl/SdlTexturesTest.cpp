@@ -60,6 +60,21 @@ TEST_P(SdlTexturesTest, PreparedArtIsTheRasterAFirstShowWouldMake) {
   EXPECT_EQ(centre[3], 0xFF);
 }
 
+// Whether art is opaque edge to edge is read off its pixels once: only such art may hide
+// what is under it.
+TEST_P(SdlTexturesTest, ArtKnowsWhetherEveryTexelIsOpaque) {
+  sdl_test::OffscreenScene scene(GetParam());
+  if (!scene.shot->ok()) GTEST_SKIP() << GetParam() << " renderer does not start here";
+  scene.WriteSprite("disc.svg", kDisc);
+  scene.WriteSprite("card.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<rect width="64" height="64" fill="#103050"/><circle cx="32" cy="32" r="20" fill="#FFD020"/></svg>)");
+  eng::sdl::SdlTextures& textures = scene.shot->drawer()->textures();
+  EXPECT_FALSE(textures.Get("disc", 100, 100).opaque) << "transparent corners";
+  EXPECT_TRUE(textures.Get("card", 100, 100).opaque);
+  textures.Prepare("card", 700, 700);
+  EXPECT_TRUE(textures.Get("card", 700, 700).opaque) << "prepared on a worker";
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlTexturesTest, ::testing::ValuesIn(sdl_test::kRenderers));
 
 }  // namespace
