@@ -155,6 +155,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
       artFor = scene;
       PrepareSceneArt(engine, drawer.textures());
     }
+    drawer.textures().UploadOnePrepared();
     FrameBlend& shown = viewer ? viewer->blend() : blend;
     shown.Apply(paused ? 1.0f : viewer ? viewer->alpha() : clock.alpha());
     if (!viewer) controls.BeforeDraw();

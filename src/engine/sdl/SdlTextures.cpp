@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -221,6 +222,14 @@ void SdlTextures::TakePrepared(const std::string& name, Entry& entry) {
     SDL_FreeSurface(r->surface);
     r->surface = nullptr;
   }
+}
+
+void SdlTextures::UploadOnePrepared() {
+  for (auto& [name, entry] : entries_)
+    if (entry.prepared.valid() && entry.prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      TakePrepared(name, entry);
+      return;
+    }
 }
 
 SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth, float pixelHeight, bool keepPixels) {

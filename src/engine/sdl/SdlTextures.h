@@ -44,6 +44,9 @@ class SdlTextures {
   // ready (a full-screen SVG costs 40-50 ms to rasterise). Get takes it over when asked.
   // withGray: its grey copy too (a locked character in the shop).
   void Prepare(const std::string& name, float pixelWidth, float pixelHeight, bool withGray = false);
+  // Makes the texture of one finished Prepare, if any: once a frame, so art prepared for
+  // later is uploaded a piece at a time, not all on the frame that first shows it.
+  void UploadOnePrepared();
 
   const SpriteTexture& placeholder() const { return placeholder_; }
   const SpriteTexture& white() const { return white_; }
