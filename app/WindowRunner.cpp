@@ -78,10 +78,13 @@ int RunWindow(Session& session, const WindowOptions& options) {
   window.UpdateScreen(engine.screen());
   DesktopControls controls(session, options.onBack);
   ShowLaunchSplash(engine);
-  // Full-screen backdrops take 40-70 ms to rasterise: a worker does it behind the splash,
-  // not the first end screen or shop.
-  const float longest = float(std::max(engine.screen().width, engine.screen().height));
-  for (const char* backdrop : {"ui_end_bg", "ui_shop_bg"}) drawer.textures().Prepare(backdrop, longest, longest);
+  // Full-screen backdrops take 40-70 ms to rasterise: a worker does it behind the splash
+  // and after every resize, not the first end screen or shop.
+  auto prepareBackdrops = [&] {
+    for (const char* backdrop : {"ui_end_bg", "ui_shop_bg"})
+      drawer.textures().PrepareExact(backdrop, engine.screen().width, engine.screen().height);
+  };
+  prepareBackdrops();
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();
@@ -100,6 +103,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (events.displaysChanged) place.KeepOnDisplays(window.window());
     if (events.resized || events.toggleFullscreen) {
       window.UpdateScreen(engine.screen());
+      prepareBackdrops();
       place.Track(window.window());
       if (viewer) viewer->engine().screen() = engine.screen();
     }

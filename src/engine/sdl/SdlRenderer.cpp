@@ -13,6 +13,9 @@ namespace {
 
 Uint8 Channel(float v) { return Uint8(Clamp01(v) * 255.0f + 0.5f); }
 
+// Smaller art costs little stretched; bigger art may have a copy at its drawn size.
+constexpr float kExactMinPixels = 512 * 512;
+
 // The placeholder keeps its own colours so it stands out whatever the tint; it still fades.
 Color TintFor(const DrawItem& item, const SpriteTexture& tex) {
   return tex.placeholder ? Color{1, 1, 1, item.color.a} : item.color;
@@ -98,7 +101,27 @@ const SpriteTexture& SdlRenderer::TextureFor(const DrawItem& item) {
   if (item.sprite.empty()) return textures_.white();
   if (item.placeholder) return textures_.placeholder();
   if (item.shader == "grayscale") return textures_.Gray(item.sprite, item.size.x, item.size.y);
+  if (!openGL_ && !item.preserveAspect && item.rotation == 0 && item.size.x * item.size.y >= kExactMinPixels)
+    if (const SpriteTexture* exact =
+            textures_.Exact(item.sprite, int(std::lround(item.size.x)), int(std::lround(item.size.y))))
+      return *exact;
   return textures_.Get(item.sprite, item.size.x, item.size.y);
+}
+
+void SdlRenderer::SetTintFor(const SpriteTexture& tex, Color tint) {
+  SetTint(tex.texture, tint);
+  // Opaque art at full alpha covers what is under it: a copy, not a blend (the software
+  // renderer's blend costs several times a copy).
+  SDL_SetTextureBlendMode(tex.texture, tex.opaque && Channel(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+Vec2 SdlRenderer::SnappedSize(SDL_Texture* texture, Vec2 size) {
+  // A texture drawn within half a pixel of its own size is drawn at it: the software
+  // renderer copies it 1:1 instead of stretching it.
+  int w = 0, h = 0;
+  if (openGL_ || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return size;
+  if (std::abs(size.x - float(w)) < 0.5f && std::abs(size.y - float(h)) < 0.5f) return {float(w), float(h)};
+  return size;
 }
 
 std::optional<Color> SdlRenderer::FlatColour(const SpriteTexture& tex, const DrawItem& item) {
@@ -147,7 +170,7 @@ SdlRendererScaled::Key SdlRenderer::ScaledKey(const SpriteTexture& tex, const Dr
 SDL_Texture* SdlRenderer::Tinted(const SpriteTexture& tex, const DrawItem& item, Vec2 size) {
   if (!openGL_ && item.rotation == 0 && !tex.placeholder)
     if (SDL_Texture* copy = scaled_.For(ScaledKey(tex, item, size))) return copy;
-  SetTint(tex.texture, TintFor(item, tex));
+  SetTintFor(tex, TintFor(item, tex));
   return tex.texture;
 }
 
@@ -166,14 +189,15 @@ bool SdlRenderer::HidesTheScreen(const DrawItem& item, int screenWidth, int scre
   const SpriteTexture& tex = TextureFor(item);
   if (!tex.texture) return false;
   if (const std::optional<Color> flat = FlatColour(tex, item)) return flat->a >= 1;
-  return scaled_.Hides(ScaledKey(tex, item, item.size));
+  return tex.opaque;
 }
 
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
   const SpriteTexture& tex = TextureFor(item);
   if (!tex.texture || FillPlain(tex, item, item.size, screenHeight)) return;
   SDL_Texture* texture = Tinted(tex, item, item.size);
-  DrawQuad(renderer_, texture, nullptr, item.center, item.size, item.rotation, item.flipX, item.flipY, screenHeight);
+  DrawQuad(renderer_, texture, nullptr, item.center, SnappedSize(texture, item.size), item.rotation, item.flipX,
+           item.flipY, screenHeight);
 }
 
 void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
@@ -186,11 +210,12 @@ void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
     if (size.x / size.y > aspect) size.x = size.y * aspect;
     else size.y = size.x / aspect;
   }
-  SetTint(tex.texture, TintFor(item, tex));
+  SetTintFor(tex, TintFor(item, tex));
   if (item.imageType != ImageType::Filled || item.fillAmount >= 1) {
     if (FillPlain(tex, item, size, screenHeight)) return;
     SDL_Texture* texture = Tinted(tex, item, size);
-    DrawQuad(renderer_, texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
+    DrawQuad(renderer_, texture, nullptr, item.center, SnappedSize(texture, size), item.rotation, item.flipX,
+             item.flipY, screenHeight);
     return;
   }
   const float f = Clamp01(item.fillAmount);

@@ -34,6 +34,9 @@ class SdlRenderer {
 
  private:
   const SpriteTexture& TextureFor(const DrawItem& item);
+  // Colour, alpha and blend mode for drawing the texture with this tint.
+  void SetTintFor(const SpriteTexture& tex, Color tint);
+  Vec2 SnappedSize(SDL_Texture* texture, Vec2 size);
   // The one colour of flat art (no sprite, or art of one colour); none for other art.
   std::optional<Color> FlatColour(const SpriteTexture& tex, const DrawItem& item);
   // Flat art upright as a fill where that is cheaper; false: not done.

@@ -51,25 +51,20 @@ SDL_Texture* SdlRendererScaled::Make(const Key& key) {
 SDL_Texture* SdlRendererScaled::For(const Key& key) {
   if (noTargets_ || key.w <= 0 || key.h <= 0 || key.w * key.h < kMinPixels) return nullptr;
   int tw = 0, th = 0;
-  if (SDL_QueryTexture(key.source, nullptr, nullptr, &tw, &th) != 0 || (tw == key.w && th == key.h)) return nullptr;
+  if (SDL_QueryTexture(key.source, nullptr, nullptr, &tw, &th) != 0) return nullptr;
+  // Art at its own size is copied as it is, unless tinted: SDL modulates every pixel of
+  // every frame (5 ms at 1080x1920), the copy's tint is applied once.
+  const bool white = key.rgba[0] == 255 && key.rgba[1] == 255 && key.rgba[2] == 255;
+  if (tw == key.w && th == key.h && white) return nullptr;
   for (Copy& c : copies_) {
     if (!(c.key == key)) continue;
     const bool held = c.lastFrame >= frame_ - 1;
     c.lastFrame = frame_;
-    if (!c.scaled && held) {
-      c.scaled = Make(key);
-      c.opaque = key.opaqueSource;
-    }
+    if (!c.scaled && held) c.scaled = Make(key);
     return c.scaled;
   }
-  copies_.push_back({key, nullptr, frame_, false});
+  copies_.push_back({key, nullptr, frame_});
   return nullptr;
-}
-
-bool SdlRendererScaled::Hides(const Key& key) const {
-  for (const Copy& c : copies_)
-    if (c.key == key) return c.scaled && c.opaque && key.rgba[3] == 255;
-  return false;
 }
 
 void SdlRendererScaled::EndFrame() {

@@ -4,7 +4,8 @@
 // each frame copies it as it is. A stretched, tinted, blended copy of a 1080x1920
 // backdrop cost 19 ms a frame there; a plain copy of opaque pixels a few. Size and tint
 // must hold for two frames first, so art growing or fading into place is not stretched
-// anew every frame; copies not drawn in the last frames are let go.
+// anew every frame; copies not drawn in the last frames are let go. Tinted art already at
+// its drawn size gets a copy too, the tint applied once.
 #include <cstdint>
 #include <vector>
 
@@ -30,10 +31,9 @@ class SdlRendererScaled {
   SdlRendererScaled& operator=(const SdlRendererScaled&) = delete;
 
   // The copy to draw with instead of the source, its tint applied; nullptr: draw the
-  // source tinted as usual (small, already that size, not held for two frames yet).
+  // source tinted as usual (small, already that size and untinted, not held for two
+  // frames yet).
   SDL_Texture* For(const Key& key);
-  // A copy exists and hides everything under it (opaque pixels, opaque tint).
-  bool Hides(const Key& key) const;
   // Once a frame, after drawing.
   void EndFrame();
 
@@ -42,7 +42,6 @@ class SdlRendererScaled {
     Key key;
     SDL_Texture* scaled = nullptr;  // nullptr: seen, not made yet
     long lastFrame = 0;
-    bool opaque = false;  // every pixel of the copy: a stretch of opaque art covering it all
   };
 
   SDL_Texture* Make(const Key& key);

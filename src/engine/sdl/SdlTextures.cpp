@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -63,6 +62,8 @@ int SdlTextures::StepFor(float pixels) {
 }
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer, SpriteAssets& assets) : renderer_(renderer), assets_(assets) {
+  SDL_RendererInfo info;
+  cpuStretch_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_Surface* checker = MakeRgbaSurface(16, 16);
   FillPixels(checker, [](int x, int y, const SDL_PixelFormat* f) {
     bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
@@ -78,12 +79,16 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, SpriteAssets& assets) : rendere
 }
 
 SdlTextures::~SdlTextures() {
+  workers_.Stop();  // what no worker has started is not made now
   for (auto& [name, entry] : entries_) {
-    if (entry.prepared.valid()) {
-      const Prepared p = entry.prepared.get();
+    if (entry.prepared.ready()) {
+      const Prepared p = entry.prepared.Take();
       if (p.colour) SDL_FreeSurface(p.colour);
       if (p.gray) SDL_FreeSurface(p.gray);
     }
+    if (entry.exactPrepared.ready())
+      if (SDL_Surface* s = entry.exactPrepared.Take()) SDL_FreeSurface(s);
+    if (entry.exact.texture) SDL_DestroyTexture(entry.exact.texture);
     for (Raster& r : entry.rasters) {
       if (r.tex.texture) SDL_DestroyTexture(r.tex.texture);
       if (r.surface) SDL_FreeSurface(r.surface);
@@ -135,10 +140,14 @@ SDL_Surface* SdlTextures::DecodeSvg(const std::string& bytes, const std::optiona
   return ToRgba(surface);
 }
 
+std::string SdlTextures::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 bool SdlTextures::ReadSvg(const std::string& name, Entry& entry, const SpriteFile& file) {
   if (!entry.bytes.empty()) return true;
-  std::ifstream in(file.path, std::ios::binary);
-  entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  entry.bytes = ReadFile(file.path);
   if (entry.bytes.empty()) {
     MarkBroken(name, entry, "cannot read " + file.path);
     return false;
@@ -194,14 +203,22 @@ void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixel
   const SpriteFile& file = assets_.Find(name);
   if (file.kind != SpriteFileKind::Svg) return;
   Entry& entry = entries_[name];
-  if (entry.broken || entry.prepared.valid() || !ReadSvg(name, entry, file) || entry.flat) return;
+  if (entry.broken || entry.prepared.valid() || entry.flat) return;
+  if (cpuStretch_ && entry.exactW > 0) return;  // its copy stands in
   const int step = StepFor(std::max(pixelWidth, pixelHeight));
   for (const Raster& r : entry.rasters)
     if (r.step >= step) return;
   entry.preparedStep = step;
-  entry.prepared = std::async(std::launch::async, [bytes = entry.bytes, step, withGray] {
+  // A file not read yet is read by the worker too: a scene's art is some forty files.
+  entry.prepared = workers_.Submit([bytes = entry.bytes, path = file.path, step, withGray] {
     Prepared p;
-    p.colour = DecodeSvg(bytes, std::nullopt, step);
+    if (bytes.empty()) {
+      p.read = true;
+      p.bytes = ReadFile(path);
+      p.flat = ReadFlatSvg(p.bytes);
+      if (p.bytes.empty() || p.flat) return p;  // nothing to rasterise
+    }
+    p.colour = DecodeSvg(p.read ? p.bytes : bytes, std::nullopt, step);
     if (withGray && p.colour) p.gray = GrayCopy(p.colour);
     return p;
   });
@@ -209,8 +226,22 @@ void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixel
 
 void SdlTextures::TakePrepared(const std::string& name, Entry& entry) {
   if (!entry.prepared.valid()) return;
-  const Prepared p = entry.prepared.get();  // ready by now, unless asked for at once
-  Raster* r = AddRaster(name, entry, assets_.Find(name), p.colour, entry.preparedStep);
+  Prepared p = entry.prepared.Take();  // ready by now, unless asked for at once
+  const SpriteFile& file = assets_.Find(name);
+  if (p.read && entry.bytes.empty()) {
+    if (p.bytes.empty()) {
+      MarkBroken(name, entry, "cannot read " + file.path);
+      return;
+    }
+    entry.bytes = std::move(p.bytes);
+    entry.flat = p.flat;
+  }
+  if (entry.flat) {  // filled, never rasterised
+    if (p.colour) SDL_FreeSurface(p.colour);
+    if (p.gray) SDL_FreeSurface(p.gray);
+    return;
+  }
+  Raster* r = AddRaster(name, entry, file, p.colour, entry.preparedStep);
   if (p.gray) {
     if (r && !gray_.count(GrayKey(name, r->step))) {
       SpriteTexture tex = MakeTexture(p.gray, false);
@@ -225,11 +256,75 @@ void SdlTextures::TakePrepared(const std::string& name, Entry& entry) {
 }
 
 void SdlTextures::UploadOnePrepared() {
-  for (auto& [name, entry] : entries_)
-    if (entry.prepared.valid() && entry.prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+  for (auto& [name, entry] : entries_) {
+    if (entry.prepared.ready()) {
       TakePrepared(name, entry);
       return;
     }
+    if (entry.exactPrepared.ready()) {
+      TakeExact(name, entry);
+      return;
+    }
+  }
+}
+
+void SdlTextures::PrepareExact(const std::string& name, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  if (!cpuStretch_) {
+    Prepare(name, float(w), float(h));
+    return;
+  }
+  const SpriteFile& file = assets_.Find(name);
+  if (file.kind != SpriteFileKind::Svg) return;
+  Entry& entry = entries_[name];
+  // Flat art is a fill already.
+  if (entry.broken || entry.exactFailed || !ReadSvg(name, entry, file) || entry.flat) return;
+  entry.exactW = w, entry.exactH = h;
+  // One copy is made at a time: a size asked for meanwhile (a window dragged bigger) is
+  // made once that one is taken.
+  if (entry.exactPrepared.valid() || (entry.exact.width == w && entry.exact.height == h)) return;
+  entry.taskW = w, entry.taskH = h;
+  entry.exactPrepared = workers_.Submit([bytes = entry.bytes, w, h]() -> SDL_Surface* {
+    // Stretched from the raster the ladder would draw it from: the same pixels as before.
+    SDL_Surface* raster = DecodeSvg(bytes, std::nullopt, StepFor(float(std::max(w, h))));
+    SDL_Surface* copy = raster ? MakeRgbaSurface(w, h) : nullptr;
+    if (copy && SDL_SoftStretchLinear(raster, nullptr, copy, nullptr) != 0) {
+      SDL_FreeSurface(copy);
+      copy = nullptr;
+    }
+    if (raster) SDL_FreeSurface(raster);
+    return copy;
+  });
+}
+
+void SdlTextures::TakeExact(const std::string& name, Entry& entry) {
+  if (!entry.exactPrepared.valid()) return;
+  SDL_Surface* copy = entry.exactPrepared.Take();
+  if (!copy) {
+    // The ladder's raster draws it instead.
+    entry.exactFailed = true;
+    Log::Warning("Sprite '" + name + "': no copy at " + std::to_string(entry.exactW) + "x" +
+                 std::to_string(entry.exactH) + " (" + SDL_GetError() + "); stretching it each frame");
+    return;
+  }
+  SpriteTexture tex = MakeTexture(copy, false);
+  tex.opaque = AlphaOf(copy).allOpaque;
+  SDL_FreeSurface(copy);
+  if (tex.texture) {
+    if (entry.exact.texture) SDL_DestroyTexture(entry.exact.texture);
+    entry.exact = tex;
+  }
+  if (entry.exact.width != entry.exactW || entry.exact.height != entry.exactH)
+    PrepareExact(name, entry.exactW, entry.exactH);  // asked for while this one was made
+}
+
+const SpriteTexture* SdlTextures::Exact(const std::string& name, int w, int h) {
+  auto found = entries_.find(name);
+  if (found == entries_.end()) return nullptr;
+  Entry& entry = found->second;
+  // Waits for a worker making this very copy; any other is taken when done.
+  if (entry.exactPrepared.valid() && entry.taskW == w && entry.taskH == h) TakeExact(name, entry);
+  return entry.exact.texture && entry.exact.width == w && entry.exact.height == h ? &entry.exact : nullptr;
 }
 
 SdlTextures::Raster* SdlTextures::Find(const std::string& name, float pixelWidth, float pixelHeight, bool keepPixels) {

@@ -3,12 +3,12 @@
 // to a few steps so one sprite keeps only a handful of rasters; a raster at least as big
 // as asked is reused. PNG art has its one size. A sprite without a readable file gets
 // the placeholder (a magenta and white checker) and one log line.
-#include <future>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/WorkQueue.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/sdl/FlatSvg.h"
 
@@ -47,6 +47,16 @@ class SdlTextures {
   // Makes the texture of one finished Prepare, if any: once a frame, so art prepared for
   // later is uploaded a piece at a time, not all on the frame that first shows it.
   void UploadOnePrepared();
+  // Where the renderer stretches on the CPU, a copy of the sprite at exactly w x h, made
+  // on a worker: full-screen art is then copied 1:1 each frame instead of stretched
+  // (19-25 ms at 1080x1920, and a blended stretch on the frame it first shows). The
+  // copy stands in for the ladder's raster, which is made only if asked for. A new size
+  // (a resized window) replaces the copy. Elsewhere the usual raster for that size is
+  // prepared.
+  void PrepareExact(const std::string& name, int w, int h);
+  // The copy at exactly w x h (waiting for the worker making it, if one is); nullptr
+  // while there is none at that size.
+  const SpriteTexture* Exact(const std::string& name, int w, int h);
 
   const SpriteTexture& placeholder() const { return placeholder_; }
   const SpriteTexture& white() const { return white_; }
@@ -66,14 +76,22 @@ class SdlTextures {
   struct Prepared {
     SDL_Surface* colour = nullptr;
     SDL_Surface* gray = nullptr;  // when asked for
+    bool read = false;            // the file was read by the worker: bytes and flat are its
+    std::string bytes;
+    std::optional<FlatFill> flat;
   };
   struct Entry {
     std::vector<Raster> rasters;  // by step, ascending
     std::string bytes;            // the SVG file, read once
     std::optional<FlatFill> flat; // one opaque rectangle: no rasteriser needed
     bool broken = false;
-    std::future<Prepared> prepared;  // a worker's raster at preparedStep, not yet taken
+    Task<Prepared> prepared;  // a worker's raster at preparedStep, not yet taken
     int preparedStep = 0;
+    SpriteTexture exact;  // PrepareExact's copy
+    Task<SDL_Surface*> exactPrepared;  // a worker's copy at exactW x exactH, not yet taken
+    int exactW = 0, exactH = 0;  // the size last asked for
+    int taskW = 0, taskH = 0;    // the size exactPrepared makes
+    bool exactFailed = false;
   };
 
   Raster* Load(const std::string& name, Entry& entry, const SpriteFile& file, int step);
@@ -83,7 +101,9 @@ class SdlTextures {
   // Adds a decoded surface as the entry's raster at step; it takes the surface.
   Raster* AddRaster(const std::string& name, Entry& entry, const SpriteFile& file, SDL_Surface* surface, int step);
   bool ReadSvg(const std::string& name, Entry& entry, const SpriteFile& file);
+  static std::string ReadFile(const std::string& path);  // workers call it too
   void TakePrepared(const std::string& name, Entry& entry);
+  void TakeExact(const std::string& name, Entry& entry);
   // A grey copy of the pixels (RGBA32); nullptr on failure. Workers call it too.
   static SDL_Surface* GrayCopy(SDL_Surface* source);
   static std::string GrayKey(const std::string& name, int step) { return name + "@" + std::to_string(step); }
@@ -98,6 +118,8 @@ class SdlTextures {
   std::unordered_map<std::string, SpriteTexture> gray_;  // by name and raster step
   SpriteTexture placeholder_;
   SpriteTexture white_;
+  bool cpuStretch_ = false;  // SDL's software renderer
+  WorkQueue workers_{3};
 };
 
 }  // namespace eng::sdl

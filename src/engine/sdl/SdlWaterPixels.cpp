@@ -92,19 +92,23 @@ void SdlWaterPixels::MakeMasks(const Shape& s) {
   // The linear mask: nothing at the rect's top, full at its bottom.
   linear_.resize(size_t(s.h));
   for (int y = 0; y < s.h; ++y) linear_[size_t(y)] = Byte((float(y) + 0.5f) / float(std::max(1, s.h)));
-  // The radial spot: (1 - r)^2 over the ellipse centred on the rect, spotW across.
-  radial_.assign(size_t(std::max(1, s.w)) * size_t(std::max(1, s.h)), 0);
-  const float cx = float(s.w) / 2, cy = float(s.h) / 2;
-  const float rx = float(std::max(1, s.spotW)) / 2, ry = float(std::max(1, s.h)) / 2;
-  ForRowBands(s.h, [&](int first, int end) {
+  // The radial spot: (1 - r)^2 over the ellipse centred on the rect, spotW across. It is
+  // symmetric both ways: the top half's rows are worked out and mirrored down, each from
+  // its left half mirrored right (a new size costs a frame: 7 ms at 1188x2112 before).
+  const int w = std::max(1, s.w), h = std::max(1, s.h);
+  radial_.assign(size_t(w) * size_t(h), 0);
+  const float cx = float(w) / 2, cy = float(h) / 2;
+  const float rx = float(std::max(1, s.spotW)) / 2, ry = float(h) / 2;
+  ForRowBands((h + 1) / 2, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
       const float dy = (float(y) + 0.5f - cy) / ry;
-      uint8_t* row = &radial_[size_t(y) * size_t(s.w)];
-      for (int x = 0; x < s.w; ++x) {
+      uint8_t* row = &radial_[size_t(y) * size_t(w)];
+      for (int x = 0; x < (w + 1) / 2; ++x) {
         const float dx = (float(x) + 0.5f - cx) / rx;
         const float a = 1 - std::sqrt(dx * dx + dy * dy);
-        if (a > 0) row[x] = Byte(a * a);
+        if (a > 0) row[x] = row[w - 1 - x] = Byte(a * a);
       }
+      if (h - 1 - y != y) std::memcpy(&radial_[size_t(h - 1 - y) * size_t(w)], row, size_t(w));
     }
   });
   masksFor_ = s;

@@ -222,6 +222,33 @@ TEST_P(SdlRender, FlatArtOverTheScreenCoversWhatIsUnderOrBlendsWhenFaded) {
   EXPECT_TRUE(Near(faded.At(100, 300), {128, 128, 0}, 4)) << "half green over the red: " << faded.At(100, 300);
 }
 
+// A full-screen backdrop with a copy at the screen's size: drawn 1:1, covering what is
+// under it, blending over it when faded, and the same picture as the stretched raster.
+TEST_P(SdlRender, AFullScreenBackdropLooksTheSameFromItsExactCopy) {
+  scene->WriteSprite("backdrop.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="128" viewBox="0 0 64 128">
+<rect width="64" height="128" fill="#103050"/><rect y="64" width="64" height="64" fill="#F0C020"/></svg>)");
+  scene->Sprite("Red", "white", {0, 0, 0}, {5, 10})->SetColor({1, 0, 0, 1});
+  eng::GameObject* canvas = scene->Canvas();
+  auto* backdrop = scene->UiRect(canvas, "Backdrop", {0, 0}, {200, 400})->AddComponent<eng::UiImage>();
+  backdrop->sprite = "backdrop";
+  auto* after = scene->UiRect(canvas, "After", {0, 150}, {40, 40})->AddComponent<eng::UiImage>();
+  after->SetColor({0, 0, 1, 1});
+  Picture stretched(scene->Capture("backdrop-stretched"));
+  scene->shot->drawer()->textures().PrepareExact("backdrop", 200, 400);
+  Picture exact(scene->Capture("backdrop-exact"));
+  ASSERT_TRUE(stretched.ok() && exact.ok());
+  EXPECT_TRUE(Near(exact.At(100, 300), {0xF0, 0xC0, 0x20})) << exact.At(100, 300);
+  EXPECT_TRUE(Near(exact.At(100, 100), {0x10, 0x30, 0x50})) << exact.At(100, 100);
+  EXPECT_TRUE(Near(exact.At(100, 50), {0, 0, 255})) << "drawn after the backdrop: " << exact.At(100, 50);
+  int far = 0;
+  for (int y = 0; y < 400; y += 5)
+    for (int x = 0; x < 200; x += 5) far += !Near(exact.At(x, y), stretched.At(x, y), 8);
+  EXPECT_LE(far, 40) << "only the seam between the halves may differ";
+  backdrop->SetColor({1, 1, 1, 0.5f});
+  Picture faded(scene->Capture("backdrop-faded"));
+  EXPECT_TRUE(Near(faded.At(100, 300), {(0xF0 + 255) / 2, 0xC0 / 2, 0x20 / 2}, 4)) << "half over the red: " << faded.At(100, 300);
+}
+
 TEST_P(SdlRender, TextInkSitsOnItsAlignedSide) {
   eng::GameObject* canvas = scene->Canvas();
   auto label = [&](std::string name, float y, eng::UiAlignment align) {

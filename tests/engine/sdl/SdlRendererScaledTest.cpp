@@ -26,10 +26,10 @@ struct SdlRendererScaledTest : ::testing::Test {
     ASSERT_TRUE(window.Open(config));
     renderer = window.renderer();
   }
-  // 64 x 64: the left half red, the right half blue; alpha as given.
-  SDL_Texture* Art(Uint8 alpha) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Rect left{0, 0, 32, 64}, right{32, 0, 32, 64};
+  // size x size (64 unless given): the left half red, the right half blue; alpha as given.
+  SDL_Texture* Art(Uint8 alpha, int w = 64, int h = 64) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, w / 2, h}, right{w / 2, 0, w - w / 2, h};
     SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, alpha));
     SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, alpha));
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
@@ -47,6 +47,11 @@ struct SdlRendererScaledTest : ::testing::Test {
     SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     return pixel & 0xFFFFFF;
   }
+  static bool Blends(SDL_Texture* t) {
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(t, &mode);
+    return mode != SDL_BLENDMODE_NONE;
+  }
 };
 
 TEST_F(SdlRendererScaledTest, ArtHeldAtOneSizeAndTintIsStretchedOnceAndLetGoWhenNoLongerDrawn) {
@@ -57,7 +62,7 @@ TEST_F(SdlRendererScaledTest, ArtHeldAtOneSizeAndTintIsStretchedOnceAndLetGoWhen
   scaled.EndFrame();
   SDL_Texture* copy = scaled.For(key);
   ASSERT_NE(copy, nullptr) << "held for a second frame";
-  EXPECT_TRUE(scaled.Hides(key));
+  EXPECT_FALSE(Blends(copy)) << "opaque art under an opaque tint";
   // The tint is in the copy: red stays red, blue under a yellow tint goes black.
   EXPECT_EQ(DrawnAt(copy, 100, 350), 0xFF0000u);
   EXPECT_EQ(DrawnAt(copy, 500, 350), 0x000000u);
@@ -66,16 +71,15 @@ TEST_F(SdlRendererScaledTest, ArtHeldAtOneSizeAndTintIsStretchedOnceAndLetGoWhen
 
   for (int i = 0; i < 3; ++i) scaled.EndFrame();
   EXPECT_EQ(scaled.For(key), nullptr) << "let go after frames without it; starts over";
-  EXPECT_FALSE(scaled.Hides(key));
   SDL_DestroyTexture(art);
 }
 
-TEST_F(SdlRendererScaledTest, OnlyOpaqueArtUnderAnOpaqueTintHidesWhatIsUnder) {
+TEST_F(SdlRendererScaledTest, OnlyOpaqueArtUnderAnOpaqueTintIsCopiedWithoutBlending) {
   SDL_Texture* solid = Art(255);
   SDL_Texture* veil = Art(128);
   eng::sdl::SdlRendererScaled scaled(renderer);
   const eng::sdl::SdlRendererScaled::Key keys[] = {
-      {solid, 600, 700, {255, 255, 255, 255}, true},  // hides
+      {solid, 600, 700, {255, 255, 255, 255}, true},  // copied, no blend
       {solid, 600, 700, {255, 255, 255, 200}, true},  // faded
       {veil, 600, 700, {255, 255, 255, 255}, false},  // see-through art
       {solid, 300, 300, {255, 255, 255, 255}, true},  // small: stretched as it is drawn
@@ -84,9 +88,9 @@ TEST_F(SdlRendererScaledTest, OnlyOpaqueArtUnderAnOpaqueTintHidesWhatIsUnder) {
     for (const auto& key : keys) scaled.For(key);
     scaled.EndFrame();
   }
-  EXPECT_TRUE(scaled.Hides(keys[0]));
-  EXPECT_FALSE(scaled.Hides(keys[1]));
-  EXPECT_FALSE(scaled.Hides(keys[2]));
+  EXPECT_FALSE(Blends(scaled.For(keys[0])));
+  EXPECT_TRUE(Blends(scaled.For(keys[1])));
+  EXPECT_TRUE(Blends(scaled.For(keys[2])));
   EXPECT_EQ(scaled.For(keys[3]), nullptr);
   // A faded copy still blends: half of the grey shows through.
   SDL_Texture* faded = scaled.For(keys[1]);
@@ -96,6 +100,25 @@ TEST_F(SdlRendererScaledTest, OnlyOpaqueArtUnderAnOpaqueTintHidesWhatIsUnder) {
   EXPECT_NEAR(int(p & 255), 128 * 55 / 255, 3);
   SDL_DestroyTexture(solid);
   SDL_DestroyTexture(veil);
+}
+
+// Art already at its drawn size is drawn as it is, unless tinted: then the tint is applied
+// once, into a copy.
+TEST_F(SdlRendererScaledTest, TintedArtAtItsOwnSizeGetsACopyWithTheTintApplied) {
+  SDL_Texture* art = Art(255, 600, 700);
+  eng::sdl::SdlRendererScaled scaled(renderer);
+  const eng::sdl::SdlRendererScaled::Key plain{art, 600, 700, {255, 255, 255, 255}, true};
+  const eng::sdl::SdlRendererScaled::Key tinted{art, 600, 700, {255, 255, 0, 255}, true};
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(scaled.For(plain), nullptr) << "frame " << frame;
+    scaled.For(tinted);
+    scaled.EndFrame();
+  }
+  SDL_Texture* copy = scaled.For(tinted);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(DrawnAt(copy, 100, 350), 0xFF0000u);
+  EXPECT_EQ(DrawnAt(copy, 500, 350), 0x000000u) << "blue under a yellow tint";
+  SDL_DestroyTexture(art);
 }
 
 }  // namespace

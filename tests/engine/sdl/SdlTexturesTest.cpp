@@ -1,5 +1,5 @@
 // Art rasters: flat rectangles never reach the rasteriser, prepared art is the same raster
-// a first show would have made.
+// a first show would have made, big stretched art gets a copy at its drawn size.
 #include "SdlTestKit.h"
 
 namespace {
@@ -73,6 +73,43 @@ TEST_P(SdlTexturesTest, ArtKnowsWhetherEveryTexelIsOpaque) {
   EXPECT_TRUE(textures.Get("card", 100, 100).opaque);
   textures.Prepare("card", 700, 700);
   EXPECT_TRUE(textures.Get("card", 700, 700).opaque) << "prepared on a worker";
+}
+
+// Big art drawn stretched gets a copy at its drawn size on the software renderer: the
+// ladder's raster stretched once, on a worker. A new size replaces it.
+TEST_P(SdlTexturesTest, AnExactCopyIsTheArtAtTheDrawnSizeAndFollowsANewSize) {
+  sdl_test::OffscreenScene scene(GetParam());
+  if (!scene.shot->ok()) GTEST_SKIP() << GetParam() << " renderer does not start here";
+  scene.WriteSprite("card.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<rect width="64" height="64" fill="#103050"/><circle cx="32" cy="32" r="20" fill="#FFD020"/></svg>)");
+  scene.WriteSprite("flat.svg", kFlatBlue);
+  eng::sdl::SdlTextures& textures = scene.shot->drawer()->textures();
+  textures.PrepareExact("card", 300, 500);
+  textures.PrepareExact("flat", 300, 500);
+  if (std::string(GetParam()) != "software") {
+    EXPECT_EQ(textures.Exact("card", 300, 500), nullptr) << "the GPU stretches for free";
+    EXPECT_EQ(textures.Get("card", 300, 500).width, 512) << "the usual raster, prepared";
+    return;
+  }
+  EXPECT_EQ(textures.Exact("flat", 300, 500), nullptr) << "flat art is a fill";
+  const eng::sdl::SpriteTexture* copy = textures.Exact("card", 300, 500);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->width, 300);
+  EXPECT_EQ(copy->height, 500);
+  EXPECT_TRUE(copy->opaque);
+  EXPECT_EQ(textures.Exact("card", 320, 500), nullptr) << "only at its own size";
+
+  // Asked at two more sizes while the first is being made: the last one asked for wins.
+  textures.PrepareExact("card", 400, 600);
+  textures.PrepareExact("card", 360, 640);
+  for (int frame = 0; frame < 500 && !textures.Exact("card", 360, 640); ++frame) {
+    textures.UploadOnePrepared();
+    SDL_Delay(2);
+  }
+  copy = textures.Exact("card", 360, 640);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(textures.Exact("card", 300, 500), nullptr) << "the old copy is let go";
+  EXPECT_EQ(textures.rasterCount(), 0u) << "the copy stands in for the ladder's raster";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlTexturesTest, ::testing::ValuesIn(sdl_test::kRenderers));
