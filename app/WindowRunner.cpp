@@ -79,12 +79,11 @@ int RunWindow(Session& session, const WindowOptions& options) {
   DesktopControls controls(session, options.onBack);
   ShowLaunchSplash(engine);
   // Full-screen backdrops take 40-70 ms to rasterise: a worker does it behind the splash
-  // and after every resize, not the first end screen or shop.
+  // (after the splash's own art) and after every resize, not the first end screen or shop.
   auto prepareBackdrops = [&] {
     for (const char* backdrop : {"ui_end_bg", "ui_shop_bg"})
       drawer.textures().PrepareExact(backdrop, engine.screen().width, engine.screen().height);
   };
-  prepareBackdrops();
 
   const double period = 1.0 / double(window.refreshRate());
   bool paused = engine.applicationPaused();
@@ -156,8 +155,10 @@ int RunWindow(Session& session, const WindowOptions& options) {
       continue;
     }
     if (const uint64_t scene = engine.scenes().activations(); scene != artFor) {
+      const bool first = artFor == 0;
       artFor = scene;
       PrepareSceneArt(engine, drawer.textures());
+      if (first) prepareBackdrops();
     }
     drawer.textures().UploadOnePrepared();
     FrameBlend& shown = viewer ? viewer->blend() : blend;

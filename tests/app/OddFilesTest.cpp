@@ -37,7 +37,8 @@ class OddFilesTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(OddFilesTest, AFolderAtASavedFilesNameIsPassedOver) {
   fs::create_directories(folder_.path() / GetParam() / "inside");
-  auto [rc, out] = RunBrinewick("--headless --bot --seconds 20 --data-dir " + Dir());
+  // Info lines are written in every build with --log dev.
+  auto [rc, out] = RunBrinewick("--headless --bot --seconds 20 --log dev --data-dir " + Dir());
   EXPECT_EQ(rc, 0) << out;
   EXPECT_EQ(out.find("terminate"), std::string::npos) << out;
   EXPECT_NE(out.find("headless session ended"), std::string::npos) << out;

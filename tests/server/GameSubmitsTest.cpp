@@ -32,8 +32,9 @@ int BestReplayScore(const fs::path& data) {
   return best ? best->score : -1;
 }
 
+// With --log dev: the info lines read here are written in every build.
 std::string Launch(const fs::path& data, const std::string& url, const std::string& what) {
-  auto [rc, out] = testing_support::RunBrinewick(what + " --data-dir " + data.string() + " --set board.url=" + url +
+  auto [rc, out] = testing_support::RunBrinewick(what + " --log dev --data-dir " + data.string() + " --set board.url=" + url +
                                                  " --set player.name=Mira --set board.timeout-ms=3000");
   EXPECT_EQ(rc, 0) << out;
   return out;

@@ -204,7 +204,7 @@ void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixel
   if (file.kind != SpriteFileKind::Svg) return;
   Entry& entry = entries_[name];
   if (entry.broken || entry.prepared.valid() || entry.flat) return;
-  if (cpuStretch_ && entry.exactW > 0) return;  // its copy stands in
+  if (cpuStretch_ && entry.exactW > 0 && !entry.exactFailed) return;  // its copy stands in
   const int step = StepFor(std::max(pixelWidth, pixelHeight));
   for (const Raster& r : entry.rasters)
     if (r.step >= step) return;
@@ -300,20 +300,23 @@ void SdlTextures::PrepareExact(const std::string& name, int w, int h) {
 void SdlTextures::TakeExact(const std::string& name, Entry& entry) {
   if (!entry.exactPrepared.valid()) return;
   SDL_Surface* copy = entry.exactPrepared.Take();
-  if (!copy) {
-    // The ladder's raster draws it instead.
+  SpriteTexture tex;
+  if (copy) {
+    tex = MakeTexture(copy, false);
+    tex.opaque = AlphaOf(copy).allOpaque;
+    SDL_FreeSurface(copy);
+  }
+  if (!tex.texture) {
+    // The ladder's raster draws it instead, from now on.
     entry.exactFailed = true;
-    Log::Warning("Sprite '" + name + "': no copy at " + std::to_string(entry.exactW) + "x" +
-                 std::to_string(entry.exactH) + " (" + SDL_GetError() + "); stretching it each frame");
+    if (entry.exact.texture) SDL_DestroyTexture(entry.exact.texture);
+    entry.exact = {};
+    Log::Warning("Sprite '" + name + "': no copy at " + std::to_string(entry.taskW) + "x" +
+                 std::to_string(entry.taskH) + " (" + SDL_GetError() + "); stretching it each frame");
     return;
   }
-  SpriteTexture tex = MakeTexture(copy, false);
-  tex.opaque = AlphaOf(copy).allOpaque;
-  SDL_FreeSurface(copy);
-  if (tex.texture) {
-    if (entry.exact.texture) SDL_DestroyTexture(entry.exact.texture);
-    entry.exact = tex;
-  }
+  if (entry.exact.texture) SDL_DestroyTexture(entry.exact.texture);
+  entry.exact = tex;
   if (entry.exact.width != entry.exactW || entry.exact.height != entry.exactH)
     PrepareExact(name, entry.exactW, entry.exactH);  // asked for while this one was made
 }
