@@ -92,6 +92,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   std::unique_ptr<ReplayViewer> viewer;
   eng::Input viewerInput;
   uint64_t artFor = 0;  // the activation whose scene's art was handed to the workers
+  bool artAgain = false;  // once more the frame after
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -157,8 +158,14 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (const uint64_t scene = engine.scenes().activations(); scene != artFor) {
       const bool first = artFor == 0;
       artFor = scene;
-      PrepareSceneArt(engine, drawer.textures());
+      artAgain = true;
+      PrepareSceneArt(engine, drawer.textures(), true);
       if (first) prepareBackdrops();
+    } else if (artAgain) {
+      // A scene is drawn once before its Start runs: what its first screen shows, the
+      // camera's fit and with it the field's sizes are known a frame later.
+      artAgain = false;
+      PrepareSceneArt(engine, drawer.textures(), false);
     }
     drawer.textures().UploadOnePrepared();
     FrameBlend& shown = viewer ? viewer->blend() : blend;

@@ -5,13 +5,17 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SdlTextures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/gameplay/MainGameManager.h"
+#include "game/menus/ChestNodeController.h"
 #include "game/menus/ShopUnit.h"
 #include "game/menus/SkinsShopController.h"
 #include "game/state/Roster.h"
@@ -28,9 +32,21 @@ float CanvasScale(eng::RectTransform& rect) {
   return h > 0 ? root->screenRect().height / h : 1.0f;
 }
 
+// The largest scale the animator's clips give the object itself (1 without any).
+float LargestAnimatedScale(const eng::Animator& animator) {
+  float largest = 1;
+  if (!animator.controller()) return largest;
+  for (const eng::AnimatorState& state : animator.controller()->states())
+    if (state.clip)
+      for (const eng::AnimationTrack& track : state.clip->tracks())
+        if (track.path.empty() && track.property == eng::AnimatedProperty::LocalScale)
+          for (const auto& key : track.vectors) largest = std::max({largest, std::abs(key.value.x), std::abs(key.value.y)});
+  return largest;
+}
+
 }  // namespace
 
-void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures) {
+void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures, bool shownOnly) {
   std::unordered_map<std::string, float> largest;
   std::unordered_set<std::string> grey;
   std::unordered_set<std::string> shown;  // on screen now: handed to the workers first
@@ -52,6 +68,13 @@ void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures) {
       want(c.shopSprite, pixels);
       grey.insert(c.shopSprite);
     }
+    // The label of how a character is won, by the tile's character.
+    eng::UiImage* label = unit._labelImage.Get();
+    if (auto* labelRect = label ? label->gameObject().GetComponent<eng::RectTransform>() : nullptr) {
+      const float labelPixels = std::max(labelRect->size().x, labelRect->size().y) * CanvasScale(*labelRect);
+      want(unit._freeSprite, labelPixels);
+      want(unit._chestSprite, labelPixels);
+    }
   };
   // The shop opens on the character playing: its big picture.
   auto wantBigPicture = [&](const SkinsShopController& shop) {
@@ -62,6 +85,15 @@ void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures) {
     const int current = state->CurrentCharIndex();
     if (state->IsRosterIndex(current))
       want(state->chars[size_t(current)].bigShopSprite, std::max(rect->size().x, rect->size().y) * CanvasScale(*rect));
+  };
+  // The chest's prize may be any chest character not won yet: their big pictures.
+  auto wantChestPrizes = [&](const ChestNodeController& chest) {
+    eng::UiImage* icon = chest._charIconImage.Get();
+    auto* rect = icon ? icon->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    const StatePersister* state = engine.FindObjectOfType<StatePersister>();
+    if (!rect || !state) return;
+    const float pixels = std::max(rect->size().x, rect->size().y) * CanvasScale(*rect);
+    for (int index : state->GetChestClosedCharIndexes()) want(state->chars[size_t(index)].bigShopSprite, pixels);
   };
   bool shopSeen = false;
   float worldScale = 0;
@@ -77,18 +109,41 @@ void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures) {
         want(image->overrideSprite, pixels);
       }
     if (auto* shop = object.GetComponent<SkinsShopController>()) wantBigPicture(*shop);
+    if (auto* chest = object.GetComponent<ChestNodeController>()) wantChestPrizes(*chest);
     if (auto* unit = object.GetComponent<ShopUnit>(); unit && !shopSeen) {
       shopSeen = true;  // the tiles are all one size
       wantShopIcons(*unit);
     }
-    if (auto* sprite = object.GetComponent<eng::SpriteRenderer>(); sprite && worldScale > 0) {
-      const eng::Vec3 scale = object.transform().lossyScale();
-      want(sprite->sprite, std::max(sprite->size.x * std::abs(scale.x), sprite->size.y * std::abs(scale.y)) * worldScale);
+    if (worldScale <= 0) return;
+    const eng::Vec3 scale = object.transform().lossyScale();
+    const float objectScale = std::max(std::abs(scale.x), std::abs(scale.y));
+    if (auto* sprite = object.GetComponent<eng::SpriteRenderer>()) {
+      // Every look its animator gives it (a character's idle and run), at the largest
+      // scale the animator takes it to.
+      const eng::Animator* animator = object.GetComponent<eng::Animator>();
+      const float pixels = std::max(sprite->size.x, sprite->size.y) * objectScale * worldScale *
+                           (animator ? LargestAnimatedScale(*animator) : 1.0f);
+      want(sprite->sprite, pixels);
+      if (animator && animator->controller())
+        for (const eng::AnimatorState& state : animator->controller()->states())
+          if (state.clip)
+            for (const eng::AnimationTrack& track : state.clip->tracks())
+              if (track.path.empty() && track.property == eng::AnimatedProperty::Sprite)
+                for (const auto& key : track.sprites) want(key.value, pixels);
+    }
+    if (auto* particles = object.GetComponent<eng::ParticleSystem>())
+      want(particles->sprite, particles->startSize * objectScale * worldScale);
+    // What the field spawns later: sharks and the splash.
+    if (auto* game = object.GetComponent<MainGameManager>()) {
+      std::vector<const eng::Template*> templates = {&game->bangPrefab};
+      for (const eng::Template& t : game->truckPrefabs) templates.push_back(&t);
+      for (const eng::Template* t : templates)
+        for (const eng::Template::Art& art : t->art) want(art.sprite, art.size * worldScale);
     }
   });
   for (bool now : {true, false})
     for (const auto& [name, pixels] : largest)
-      if ((shown.count(name) > 0) == now) textures.Prepare(name, pixels, pixels, grey.count(name) > 0);
+      if ((shown.count(name) > 0) == now && (now || !shownOnly)) textures.Prepare(name, pixels, pixels, grey.count(name) > 0);
 }
 
 }  // namespace brinewick

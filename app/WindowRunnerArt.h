@@ -11,8 +11,12 @@ class SdlTextures;
 
 namespace brinewick {
 
-// Every sprite of every object, shown or not, at the largest size the scene lays it out at;
-// the shop's character icons in grey too.
-void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures);
+// Every sprite of every object, shown or not, at the largest size the scene lays it out at,
+// with the looks its animator gives it and the art of what the field spawns; the shop's
+// character icons in grey too, its big picture of the character playing, and the chest's
+// possible character prizes. What is on screen goes to the workers first; shownOnly: only
+// that (a scene's first frame, drawn before its Start runs; the rest follows a frame
+// later, once Start has fitted the camera and shown the scene's first screen).
+void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures, bool shownOnly);
 
 }  // namespace brinewick

@@ -139,6 +139,17 @@ std::shared_ptr<const eng::AnimatorController> CharacterAnimator(const std::vect
   return c;
 }
 
+namespace {
+
+// What SharkTemplate's instances show: the shark, its bubbles and, when asked, the smoke.
+std::vector<eng::Template::Art> SharkArt(const SharkKind& kind) {
+  std::vector<eng::Template::Art> art = {{kind.sprite, 1.6f}, {"bubble", eng::ParticleSystem::kDefaultStartSize}};
+  if (kind.bigSmoke) art.push_back({"smoke", 0.5f});
+  return art;
+}
+
+}  // namespace
+
 eng::Template SharkTemplate(const SharkKind& kind, float fallTime) {
   auto c = std::make_shared<eng::AnimatorController>("Shark");
   c->AddTrigger("Fall");
@@ -177,7 +188,8 @@ eng::Template SharkTemplate(const SharkKind& kind, float fallTime) {
               smoke->startSize = 0.5f;
               smoke->velocity = {0, 0.2f};
             }
-          }};
+          },
+          SharkArt(kind)};
 }
 
 eng::Template BangTemplate() {
@@ -205,7 +217,8 @@ eng::Template BangTemplate() {
             drops->spread = 2;
             drops->lifetime = 0.5f;
             obj.engine().Destroy(&obj, 0.8f);  // nobody tracks the splash
-          }};
+          },
+          {{"splash", 1.8f * 1.6f}, {"drop", eng::ParticleSystem::kDefaultStartSize}}};
 }
 
 }  // namespace scenes::field

@@ -16,7 +16,8 @@ class ParticleSystem : public Component {
   float lifetime = 0.8f;   // seconds
   Vec2 velocity{0, 1};     // world units per second
   float spread = 0.3f;     // random sideways speed
-  float startSize = 0.15f;
+  static constexpr float kDefaultStartSize = 0.15f;
+  float startSize = kDefaultStartSize;
   Color color = Color::White();
   bool playOnAwake = false;
   bool loop = true;

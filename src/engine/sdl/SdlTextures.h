@@ -3,8 +3,10 @@
 // to a few steps so one sprite keeps only a handful of rasters; a raster at least as big
 // as asked is reused. PNG art has its one size. A sprite without a readable file gets
 // the placeholder (a magenta and white checker) and one log line.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -119,7 +121,8 @@ class SdlTextures {
   SpriteTexture placeholder_;
   SpriteTexture white_;
   bool cpuStretch_ = false;  // SDL's software renderer
-  WorkQueue workers_{3};
+  // A scene's art is some forty sprites wanted within a frame or two: up to five at once.
+  WorkQueue workers_{std::clamp(int(std::thread::hardware_concurrency()) - 1, 2, 5)};
 };
 
 }  // namespace eng::sdl

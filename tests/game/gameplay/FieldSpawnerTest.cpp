@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "game/FieldTestKit.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -138,6 +140,41 @@ TEST_F(FieldSpawnerTest, OneKindRepeatsAndNoKindNeverSpawns) {
   gm().StartNewEnemyVornMode();
   EXPECT_EQ(Sharks().size(), 3u);
   EXPECT_EQ(gm().BusyLaneCount(), busy) << "no lane taken for a shark that never comes";
+}
+
+// A window prepares a spawned object's art from its template's list before the first one
+// appears: every sprite an instance shows is on it, at least as big as it is drawn.
+TEST_F(FieldSpawnerTest, EachTemplatesArtListHoldsWhatItsInstancesShow) {
+  Boot();
+  std::vector<const eng::Template*> templates = {&gm().bangPrefab};
+  for (const eng::Template& t : gm().truckPrefabs) templates.push_back(&t);
+  ASSERT_EQ(templates.size(), 4u);
+  for (const eng::Template* t : templates) {
+    SCOPED_TRACE(t->name);
+    eng::GameObject* instance = engine().Instantiate(*t, {0, 0, 0});
+    ASSERT_NE(instance, nullptr);
+    std::vector<eng::Transform*> open = {&instance->transform()};
+    int shown = 0;
+    while (!open.empty()) {
+      eng::Transform* at = open.back();
+      open.pop_back();
+      for (eng::Transform* child : at->children()) open.push_back(child);
+      auto listed = [&](const std::string& sprite, float size) {
+        ++shown;
+        auto art = std::find_if(t->art.begin(), t->art.end(), [&](const auto& a) { return a.sprite == sprite; });
+        ASSERT_NE(art, t->art.end()) << sprite << " is not on the list";
+        EXPECT_GE(art->size, size - 1e-4f) << sprite;
+      };
+      const eng::Vec3 scale = at->lossyScale();
+      const float objectScale = std::max(std::abs(scale.x), std::abs(scale.y));
+      if (auto* sprite = at->gameObject().GetComponent<eng::SpriteRenderer>())
+        listed(sprite->sprite, std::max(sprite->size.x, sprite->size.y) * objectScale);
+      if (auto* particles = at->gameObject().GetComponent<eng::ParticleSystem>())
+        listed(particles->sprite, particles->startSize * objectScale);
+    }
+    EXPECT_EQ(size_t(shown), t->art.size()) << "nothing listed that no instance shows";
+    engine().DestroyImmediate(instance);
+  }
 }
 
 }  // namespace
