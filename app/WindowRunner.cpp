@@ -93,6 +93,9 @@ int RunWindow(Session& session, const WindowOptions& options) {
   eng::Input viewerInput;
   uint64_t artFor = 0;  // the activation whose scene's art was handed to the workers
   bool artAgain = false;  // once more the frame after
+  uint64_t stepScene = 0;   // the activation the last step ended in
+  int stepsInScene = 0;     // steps since then
+  uint64_t shownScene = 0;  // the activation the last picture drawn showed
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -133,6 +136,9 @@ int RunWindow(Session& session, const WindowOptions& options) {
         blend.Remember(engine);
         if (options.step) options.step();
         else session.Frame(FixedStepClock::kStep);
+        const uint64_t activations = engine.scenes().activations();
+        stepsInScene = activations == stepScene ? stepsInScene + 1 : 0;
+        stepScene = activations;
       }
     } else {
       clock.Reset();
@@ -155,6 +161,12 @@ int RunWindow(Session& session, const WindowOptions& options) {
       SDL_WaitEventTimeout(nullptr, 100);
       continue;
     }
+    // A scene that replaced another in the last step has not run its Start yet (its
+    // camera unfitted, its screens not shown): the last picture stays up a frame more,
+    // and the scene's first picture is its stepped state, not blended from before Start.
+    const bool unstarted = !viewer && stepsInScene == 0 && shownScene != 0 && stepScene != shownScene;
+    const bool fresh = !viewer && stepsInScene == 1 && stepScene != shownScene;
+    if (!unstarted && !viewer) shownScene = stepScene;
     if (const uint64_t scene = engine.scenes().activations(); scene != artFor) {
       const bool first = artFor == 0;
       artFor = scene;
@@ -162,17 +174,19 @@ int RunWindow(Session& session, const WindowOptions& options) {
       PrepareSceneArt(engine, drawer.textures(), true);
       if (first) prepareBackdrops();
     } else if (artAgain) {
-      // A scene is drawn once before its Start runs: what its first screen shows, the
-      // camera's fit and with it the field's sizes are known a frame later.
+      // What its first screen shows, the camera's fit and with it the field's sizes are
+      // known once Start has run.
       artAgain = false;
       PrepareSceneArt(engine, drawer.textures(), false);
     }
     drawer.textures().UploadOnePrepared();
-    FrameBlend& shown = viewer ? viewer->blend() : blend;
-    shown.Apply(paused ? 1.0f : viewer ? viewer->alpha() : clock.alpha());
-    if (!viewer) controls.BeforeDraw();
-    list.Build(viewer ? viewer->engine() : engine, &drawer.assets());
-    shown.Restore();
+    if (!unstarted) {
+      FrameBlend& shown = viewer ? viewer->blend() : blend;
+      shown.Apply(paused || fresh ? 1.0f : viewer ? viewer->alpha() : clock.alpha());
+      if (!viewer) controls.BeforeDraw();
+      list.Build(viewer ? viewer->engine() : engine, &drawer.assets());
+      shown.Restore();
+    }
     drawer.Draw(list);
     SDL_RenderPresent(window.renderer());
     if (paused) {
