@@ -16,6 +16,9 @@ class ButtonRow : public eng::Component {
   std::vector<eng::Ref<eng::GameObject>> buttons;  // left to right
   float pitch = 220;                               // centre to centre, canvas units
 
+  // Also on being shown: a row shown by another's Start is drawn before its own first
+  // LateUpdate.
+  void OnEnable() override { Arrange(); }
   void LateUpdate() override;
   void Arrange();
 };
