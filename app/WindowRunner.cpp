@@ -180,6 +180,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
       PrepareSceneArt(engine, drawer.textures(), false);
     }
     drawer.textures().UploadOnePrepared();
+    if (unstarted) drawer.Warm(engine.screen().width, engine.screen().height);  // the frame has time to spare
     if (!unstarted) {
       FrameBlend& shown = viewer ? viewer->blend() : blend;
       shown.Apply(paused || fresh ? 1.0f : viewer ? viewer->alpha() : clock.alpha());

@@ -27,6 +27,8 @@ class SdlRenderer {
 
   // Clears to the list's colour and draws every item.
   void Draw(const RenderList& list);
+  // On a frame with time to spare: what a first frame of water at this size would make.
+  void Warm(int screenWidth, int screenHeight) { water_.Warm(screenWidth, screenHeight); }
 
   SpriteAssets& assets() { return assets_; }
   SdlTextures& textures() { return textures_; }

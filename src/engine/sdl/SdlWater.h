@@ -37,6 +37,10 @@ class SdlWater {
 
   static bool IsWater(const DrawItem& item) { return item.shader == "water"; }
   void Draw(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight);
+  // What the water's first frame at this screen size would make, made now.
+  void Warm(int screenWidth, int screenHeight) {
+    if (scalesSlowly_) pixels_.Warm(screenWidth, screenHeight);
+  }
 
   // The pattern repeats this many times over the rect's height.
   static constexpr int kWaveRepeats = 6;

@@ -35,6 +35,11 @@ class SdlWaterPixels {
   // it to the screen. tints: plain (opaque), waves, linear mask, radial mask. False when
   // no texture could be made: the caller draws the layers itself.
   bool Draw(const Shape& shape, const Color (&tints)[4]);
+  // Makes the screen-sized texture ahead, on a frame with time to spare (5 ms at
+  // 1080x1920, on the frame that first shows the water otherwise).
+  void Warm(int screenW, int screenH) {
+    if (!failed_) failed_ = !MakeTexture(screenW, screenH);
+  }
 
   // The wave pattern's strength at (u, v) of a tile, both 0..1: soft ripple bands with
   // whole periods across and down, so the tile repeats seamlessly.
