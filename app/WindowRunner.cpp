@@ -180,15 +180,16 @@ int RunWindow(Session& session, const WindowOptions& options) {
       PrepareSceneArt(engine, drawer.textures(), false);
     }
     drawer.textures().UploadOnePrepared();
-    if (unstarted) drawer.Warm(engine.screen().width, engine.screen().height);  // the frame has time to spare
-    if (!unstarted) {
+    if (unstarted) {
+      drawer.Warm(engine.screen().width, engine.screen().height);  // the frame has time to spare
+    } else {
       FrameBlend& shown = viewer ? viewer->blend() : blend;
       shown.Apply(paused || fresh ? 1.0f : viewer ? viewer->alpha() : clock.alpha());
       if (!viewer) controls.BeforeDraw();
       list.Build(viewer ? viewer->engine() : engine, &drawer.assets());
       shown.Restore();
     }
-    drawer.Draw(list);
+    drawer.Draw(list);  // the last picture again while a new scene has not started
     SDL_RenderPresent(window.renderer());
     if (paused) {
       SDL_WaitEventTimeout(nullptr, 100);
