@@ -32,15 +32,28 @@ float CanvasScale(eng::RectTransform& rect) {
   return h > 0 ? root->screenRect().height / h : 1.0f;
 }
 
-// The largest scale the animator's clips give the object itself (1 without any).
-float LargestAnimatedScale(const eng::Animator& animator) {
-  float largest = 1;
-  if (!animator.controller()) return largest;
+// The screen pixels of the image's longer side; 0 without an image or a rect.
+float PixelsOf(const eng::UiImage* image) {
+  auto* rect = image ? image->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+  return rect ? std::max(rect->size().x, rect->size().y) * CanvasScale(*rect) : 0.0f;
+}
+
+// fn(track) for each track of the animator's clips that animates the object itself.
+template <class Fn>
+void ForOwnTracks(const eng::Animator& animator, eng::AnimatedProperty property, Fn fn) {
+  if (!animator.controller()) return;
   for (const eng::AnimatorState& state : animator.controller()->states())
     if (state.clip)
       for (const eng::AnimationTrack& track : state.clip->tracks())
-        if (track.path.empty() && track.property == eng::AnimatedProperty::LocalScale)
-          for (const auto& key : track.vectors) largest = std::max({largest, std::abs(key.value.x), std::abs(key.value.y)});
+        if (track.path.empty() && track.property == property) fn(track);
+}
+
+// The largest scale the animator's clips give the object itself (1 without any).
+float LargestAnimatedScale(const eng::Animator& animator) {
+  float largest = 1;
+  ForOwnTracks(animator, eng::AnimatedProperty::LocalScale, [&](const eng::AnimationTrack& track) {
+    for (const auto& key : track.vectors) largest = std::max({largest, std::abs(key.value.x), std::abs(key.value.y)});
+  });
   return largest;
 }
 
@@ -60,39 +73,26 @@ void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures, bool 
   // A shop tile learns its character when the shop opens, shown in grey while locked:
   // every character's icon, in colour and grey, at the tile's size.
   auto wantShopIcons = [&](const ShopUnit& unit) {
-    eng::UiImage* icon = unit._icon.Get();
-    auto* rect = icon ? icon->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-    if (!rect) return;
-    const float pixels = std::max(rect->size().x, rect->size().y) * CanvasScale(*rect);
+    const float pixels = PixelsOf(unit._icon.Get());
     for (const CharInfo& c : roster::DefaultRoster()) {
       want(c.shopSprite, pixels);
       grey.insert(c.shopSprite);
     }
     // The label of how a character is won, by the tile's character.
-    eng::UiImage* label = unit._labelImage.Get();
-    if (auto* labelRect = label ? label->gameObject().GetComponent<eng::RectTransform>() : nullptr) {
-      const float labelPixels = std::max(labelRect->size().x, labelRect->size().y) * CanvasScale(*labelRect);
-      want(unit._freeSprite, labelPixels);
-      want(unit._chestSprite, labelPixels);
-    }
+    const float labelPixels = PixelsOf(unit._labelImage.Get());
+    want(unit._freeSprite, labelPixels);
+    want(unit._chestSprite, labelPixels);
   };
+  const StatePersister* state = engine.FindObjectOfType<StatePersister>();
   // The shop opens on the character playing: its big picture.
   auto wantBigPicture = [&](const SkinsShopController& shop) {
-    eng::UiImage* big = shop._bigIcon.Get();
-    auto* rect = big ? big->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-    const StatePersister* state = engine.FindObjectOfType<StatePersister>();
-    if (!rect || !state) return;
-    const int current = state->CurrentCharIndex();
-    if (state->IsRosterIndex(current))
-      want(state->chars[size_t(current)].bigShopSprite, std::max(rect->size().x, rect->size().y) * CanvasScale(*rect));
+    if (state && state->IsRosterIndex(state->CurrentCharIndex()))
+      want(state->chars[size_t(state->CurrentCharIndex())].bigShopSprite, PixelsOf(shop._bigIcon.Get()));
   };
   // The chest's prize may be any chest character not won yet: their big pictures.
   auto wantChestPrizes = [&](const ChestNodeController& chest) {
-    eng::UiImage* icon = chest._charIconImage.Get();
-    auto* rect = icon ? icon->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-    const StatePersister* state = engine.FindObjectOfType<StatePersister>();
-    if (!rect || !state) return;
-    const float pixels = std::max(rect->size().x, rect->size().y) * CanvasScale(*rect);
+    if (!state) return;
+    const float pixels = PixelsOf(chest._charIconImage.Get());
     for (int index : state->GetChestClosedCharIndexes()) want(state->chars[size_t(index)].bigShopSprite, pixels);
   };
   bool shopSeen = false;
@@ -101,13 +101,11 @@ void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures, bool 
     worldScale = float(engine.screen().height) / (2 * camera->orthographicSize);
   engine.ForEachObject([&](eng::GameObject& object) {
     objectShown = object.activeInHierarchy();
-    if (auto* image = object.GetComponent<eng::UiImage>())
-      if (auto* rect = object.GetComponent<eng::RectTransform>()) {
-        const eng::Vec2 size = rect->size();
-        const float pixels = std::max(size.x, size.y) * CanvasScale(*rect);
-        want(image->sprite, pixels);
-        want(image->overrideSprite, pixels);
-      }
+    if (auto* image = object.GetComponent<eng::UiImage>()) {
+      const float pixels = PixelsOf(image);
+      want(image->sprite, pixels);
+      want(image->overrideSprite, pixels);
+    }
     if (auto* shop = object.GetComponent<SkinsShopController>()) wantBigPicture(*shop);
     if (auto* chest = object.GetComponent<ChestNodeController>()) wantChestPrizes(*chest);
     if (auto* unit = object.GetComponent<ShopUnit>(); unit && !shopSeen) {
@@ -124,12 +122,10 @@ void PrepareSceneArt(eng::Engine& engine, eng::sdl::SdlTextures& textures, bool 
       const float pixels = std::max(sprite->size.x, sprite->size.y) * objectScale * worldScale *
                            (animator ? LargestAnimatedScale(*animator) : 1.0f);
       want(sprite->sprite, pixels);
-      if (animator && animator->controller())
-        for (const eng::AnimatorState& state : animator->controller()->states())
-          if (state.clip)
-            for (const eng::AnimationTrack& track : state.clip->tracks())
-              if (track.path.empty() && track.property == eng::AnimatedProperty::Sprite)
-                for (const auto& key : track.sprites) want(key.value, pixels);
+      if (animator)
+        ForOwnTracks(*animator, eng::AnimatedProperty::Sprite, [&](const eng::AnimationTrack& track) {
+          for (const auto& key : track.sprites) want(key.value, pixels);
+        });
     }
     if (auto* particles = object.GetComponent<eng::ParticleSystem>())
       want(particles->sprite, particles->startSize * objectScale * worldScale);
