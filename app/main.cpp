@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "App.h"
+#include "cli/App.h"
 
 // Every expected failure is handled where it happens; this is the last net, so that even
 // a surprise ends with one line and a status instead of an abort.

@@ -11,9 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Session.h"
-#include "SessionDriver.h"
-#include "SettingsCatalog.h"
+#include "session/Session.h"
+#include "automation/Bot.h"
+#include "session/SessionDriver.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "services/Browser.h"
@@ -56,7 +57,7 @@ Repeat RunRepeat(const std::filesystem::path& dir) {
       std::exit(1);
     }
     brinewick::SessionDriver driver(session, kDt);
-    driver.EnableBot();
+    AddBot(driver);
     double wall1 = WallSeconds(), cpu1 = CpuSeconds();
     driver.Run(int64_t(kSessionSeconds / kDt + 0.5));
     double wall2 = WallSeconds(), cpu2 = CpuSeconds();

@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "Session.h"
-#include "SettingsCatalog.h"
+#include "session/Session.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/state/TimeManager.h"

@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "FullLanes.h"
-#include "Session.h"
-#include "SettingsCatalog.h"
+#include "session/Session.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -175,6 +175,7 @@ struct Scene {
   const char* name;
   std::vector<std::string> args;
   int leadIn = 0;  // frames before the scene is up, added to the run and to its steady start
+  const char* exe = BRINEWICK_EXE;
 };
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
   const Scene scenes[] = {
       {"start screen", {}},
       {"bot playing: runs with deaths", {"--bot"}},
-      {"ten sharks, bites off", {"--set", "bench.full-lanes=1"}},
+      {"ten sharks, bites off", {}, 0, FULL_LANES_EXE},
       {"end screen with the chest",
        {"--seed", "1", "--remote-config", tmp + "/chest.json", "--script", tmp + "/chest.script"},
        240},
@@ -281,7 +282,7 @@ int main(int argc, char** argv) {
                                        warm ? "dev" : "release", "--set", "window.size=" + size, "--set",
                                        "bench.frames=" + std::to_string(count)};
       args.insert(args.end(), scene.args.begin(), scene.args.end());
-      return bench::ChildRun{BRINEWICK_EXE, args, env, log, steadyFrom + (warm ? 0 : scene.leadIn)};
+      return bench::ChildRun{scene.exe, args, env, log, steadyFrom + (warm ? 0 : scene.leadIn)};
     };
     auto bare = [&](const char* renderer, int count, const std::string& log) {
       return bench::ChildRun{BARE_SDL_EXE,

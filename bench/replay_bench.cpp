@@ -8,10 +8,11 @@
 #include <optional>
 #include <unistd.h>
 
-#include "ReplaySession.h"
-#include "Session.h"
-#include "SessionDriver.h"
-#include "SettingsCatalog.h"
+#include "session/ReplaySession.h"
+#include "session/Session.h"
+#include "automation/Bot.h"
+#include "session/SessionDriver.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Settings.h"
 #include "game/replay/ReplayFormat.h"
 #include "game/replay/RunRecorder.h"
@@ -34,7 +35,7 @@ const replay::Replay& LongRun() {
       if (!longest || r.deathStep > longest->deathStep) longest = r;
     };
     brinewick::SessionDriver driver(session, 1.0 / 60.0);
-    driver.EnableBot();
+    AddBot(driver);
     driver.SetRunLimit(3);
     driver.Run(60 * 60 * 30);
   }

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Script.h"
+#include "automation/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brinewick::ScriptParse parsed = brinewick::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));

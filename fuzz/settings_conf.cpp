@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "SettingsCatalog.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 

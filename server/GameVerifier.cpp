@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "ReplaySession.h"
-#include "SettingsCatalog.h"
+#include "session/ReplaySession.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/replay/ReplayFormat.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "GameplayRecording.h"
-#include "SettingsCatalog.h"
+#include "session/SettingsCatalog.h"
 #include "engine/audio/Loudness.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"

@@ -1,15 +1,15 @@
 // The window's keyboard and gamepad controls over the real game booted headless: the
 // focus ring over the menus, Play on Space/Enter/A, Escape and its "Quit?", and the
 // pause with its resume countdown.
-#include "DesktopControls.h"
+#include "desktop/DesktopControls.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "BackButton.h"
-#include "UiPress.h"
+#include "desktop/BackButton.h"
+#include "session/UiPress.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "game/gameplay/MainGameManager.h"

@@ -1,8 +1,8 @@
-#include "FrameBlend.h"
+#include "window/FrameBlend.h"
 
 #include <gtest/gtest.h>
 
-#include "FixedStepClock.h"
+#include "window/FixedStepClock.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/sdl/SdlTestKit.h"
-#include "UiPress.h"
-#include "WindowRunner.h"
+#include "session/UiPress.h"
+#include "window/WindowRunner.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"

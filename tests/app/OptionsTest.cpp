@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Options.h"
-#include "SettingsCatalog.h"
+#include "cli/Options.h"
+#include "session/SettingsCatalog.h"
 #include "support/RunBrinewick.h"
 
 namespace {

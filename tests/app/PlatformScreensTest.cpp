@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiPress.h"
+#include "session/UiPress.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"

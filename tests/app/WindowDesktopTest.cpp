@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "BackButton.h"
-#include "WindowPlacement.h"
-#include "WindowRunner.h"
+#include "desktop/BackButton.h"
+#include "window/WindowPlacement.h"
+#include "window/WindowRunner.h"
 #include "engine/core/Engine.h"
 #include "support/ScopedEnv.h"
 #include "support/SessionFixture.h"
@@ -86,8 +86,8 @@ TEST_F(WindowDesktopTest, TheCloseButtonQuitsAtOnceAndARememberedPlaceIsReused) 
 
 }  // namespace
 
-#include "DesktopOverlay.h"
-#include "LaunchSplash.h"
+#include "desktop/DesktopOverlay.h"
+#include "window/LaunchSplash.h"
 #include "engine/sdl/SdlTestKit.h"
 #include "game/state/Roster.h"
 

@@ -6,10 +6,12 @@
 
 #include <chrono>
 
-#include "ReplaySession.h"
-#include "Script.h"
-#include "SessionDriver.h"
-#include "WindowRunner.h"
+#include "session/ReplaySession.h"
+#include "automation/Bot.h"
+#include "automation/Script.h"
+#include "automation/ScriptPlayer.h"
+#include "session/SessionDriver.h"
+#include "window/WindowRunner.h"
 #include "engine/core/Trace.h"
 #include "engine/sdl/SdlTestKit.h"
 #include "game/replay/RunRecorder.h"
@@ -57,7 +59,7 @@ TEST_F(WindowReplay, APacedWindowRunWithRealKeyTapsPlaysAgainStepForStep) {
   eng::TraceCapture trace;
   replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
   brinewick::SessionDriver driver(*session, 1.0 / 60.0);
-  driver.SetScript(*brinewick::ParseScript("2 press PlayButton\n").script);
+  AddScript(driver, *brinewick::ParseScript("2 press PlayButton\n").script);
 
   brinewick::WindowOptions options = Offscreen();
   options.step = [&driver] { driver.Run(1); };
@@ -94,7 +96,7 @@ TEST_F(WindowReplay, WatchingEndsOnATapAndTheGameIsAsItWas) {
   replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
   {
     brinewick::SessionDriver driver(*session, 1.0 / 60.0);
-    driver.EnableBot();
+    AddBot(driver);
     driver.SetRunLimit(1);
     ASSERT_EQ(driver.Run(60 * 600), brinewick::SessionDriver::Stop::Runs);
   }

@@ -1,4 +1,4 @@
-#include "WindowRunner.h"
+#include "window/WindowRunner.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

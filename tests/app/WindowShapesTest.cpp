@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "UiPress.h"
-#include "WindowRunner.h"
+#include "session/UiPress.h"
+#include "window/WindowRunner.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "BoardStore.h"
-#include "UiPress.h"
+#include "session/UiPress.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/presentation/LeaderboardScreen.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "Session.h"
-#include "SettingsCatalog.h"
+#include "session/Session.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/gameplay/Toolbox.h"

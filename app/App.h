@@ -1,5 +1,0 @@
-#pragma once
-
-namespace brinewick {
-int RunApp(int argc, char** argv);
-}

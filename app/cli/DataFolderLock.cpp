@@ -1,0 +1,42 @@
+#include "cli/DataFolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace brinewick {
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::string& why) {
+  const std::string path = folder + "/" + kFileName;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = "cannot make " + path + ": " + std::strerror(errno);
+    return Result::Unavailable;
+  }
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) {
+      why = "another copy of the game is running on the data folder " + folder;
+      return Result::Busy;
+    }
+    why = "cannot lock " + path + ": " + std::strerror(err);
+    return Result::Unavailable;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  return Result::Taken;
+}
+
+}  // namespace brinewick

@@ -1,0 +1,69 @@
+#include "session/PlatformSetup.h"
+
+#include "engine/core/Settings.h"
+#include "services/BoardClient.h"
+#include "services/BoardReader.h"
+#include "services/LocalPlayerName.h"
+#include "services/BuiltinAdProvider.h"
+#include "services/DesktopNotificationService.h"
+#include "services/DeviceClock.h"
+#include "services/EncryptedPrefsStore.h"
+#include "services/JsonlAnalyticsService.h"
+#include "services/RemoteValues.h"
+#include "services/SqliteLeaderboardService.h"
+
+namespace brinewick {
+
+std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir) {
+  const eng::Settings& s = eng::Settings::Global();
+  auto p = std::make_unique<svc::Platform>();
+  p->dataDir = dataDir;
+  svc::DeviceClock::SetOffsetSeconds(s.GetInt("clock.offset-seconds"));
+
+  p->prefs = std::make_unique<svc::EncryptedPrefsStore>(dataDir, s.Get("prefs.key-text"), s.Get("prefs.salt"));
+
+  auto remote = std::make_unique<svc::RemoteValues>(dataDir);
+  remote->SetFetchTimeoutMs(s.GetInt("remote.timeout-ms"));
+  if (std::string url = s.Get("remote.url"); !url.empty()) remote->StartFetch(url);
+  p->remote = std::move(remote);
+
+  svc::BuiltinAdConfig ads;
+  ads.sdkKey = s.Get("ads.sdk-key");
+  ads.adUnitId = s.Get("ads.unit-id");
+  ads.initLatencySeconds = s.GetDouble("ads.init-latency");
+  ads.loadLatencySeconds = s.GetDouble("ads.load-latency");
+  ads.fillRate = s.GetDouble("ads.fill-rate");
+  ads.failNextLoads = s.GetInt("ads.fail-loads");
+  ads.failDisplay = s.GetBool("ads.fail-display");
+  ads.videoSeconds = s.GetDouble("ads.video-seconds");
+  ads.closeAfterSeconds = s.GetDouble("ads.close-after");
+  ads.revenuePerVideo = s.GetDouble("ads.revenue");
+  p->ads = std::make_unique<svc::BuiltinAdProvider>(ads);
+
+  svc::SqliteLeaderboardOptions lb;
+  lb.databasePath = std::filesystem::path(dataDir) / svc::SqliteLeaderboardOptions::kFileName;
+  lb.playerName = s.Get("player.name");
+  lb.latencyPolls = s.GetInt("leaderboard.latency-polls");
+  p->leaderboards = std::make_unique<svc::SqliteLeaderboardService>(lb);
+
+  svc::DesktopNotificationOptions no;
+  no.schedulePath = std::filesystem::path(dataDir) / svc::DesktopNotificationOptions::kFileName;
+  p->notifications = std::make_unique<svc::DesktopNotificationService>(no);
+
+  p->analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+
+  // The key pair is made the first time a board is set, so players who never use one
+  // keep no secret they do not need.
+  if (std::string url = s.Get("board.url"); !url.empty()) {
+    svc::BoardClientOptions board;
+    board.url = url;
+    board.queueFolder = std::filesystem::path(dataDir) / svc::BoardClientOptions::kFolderName;
+    board.timeoutMs = s.GetInt("board.timeout-ms");
+    board.displayName = svc::LocalPlayerName(s.Get("player.name"));
+    p->board = std::make_unique<svc::BoardClient>(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
+    p->boardReader = std::make_unique<svc::BoardReader>(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
+  }
+  return p;
+}
+
+}  // namespace brinewick

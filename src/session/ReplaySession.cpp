@@ -1,0 +1,152 @@
+#include "session/ReplaySession.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "game/gameplay/Toolbox.h"
+#include "game/replay/RunRecorder.h"
+#include "game/state/StatePersister.h"
+#include "game/state/TimeManager.h"
+#include "services/PrefsStore.h"
+#include "session/UiPress.h"
+
+namespace brinewick {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+// A fresh session reaches a pressable play within seconds; past this the run never comes.
+constexpr int64_t kMaxMenuSteps = 60 * 60;
+// The menus settle first: what a fresh launch starts on its own in its first seconds (the
+// music) must not land in the run.
+constexpr int64_t kSettleSteps = 60 * 3;
+// After the recorded death this many steps more, should the played run outlive it.
+constexpr int64_t kOvertimeSteps = 60 * 10;
+// A press of play that started nothing is tried again after this.
+constexpr int64_t kPressRetrySteps = 36;
+// The death sequence up to the end-of-run screen is about 1.3 s.
+constexpr int64_t kMaxAfterSteps = 60 * 5;
+
+std::string ThrowawayFolder() {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("brinewick-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir, ec);
+  return dir.string();
+}
+
+}  // namespace
+
+ReplaySession::ReplaySession(replay::Replay replay, std::string remoteConfigFile)
+    : replay_(std::move(replay)), remoteConfigFile_(std::move(remoteConfigFile)) {}
+
+ReplaySession::~ReplaySession() {
+  session_.reset();
+  std::error_code ec;
+  if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+}
+
+bool ReplaySession::Boot() {
+  if (replay_.build != BRINEWICK_VERSION)
+    eng::Log::Warning("Replay: recorded by brinewick " + replay_.build + ", played by " + BRINEWICK_VERSION +
+                      "; it may not play the same");
+  if (replay_.clock.unscaledDeltaTime != float(kDt))
+    eng::Log::Warning("Replay: recorded at frames of " + std::to_string(replay_.clock.unscaledDeltaTime) +
+                      " s, played at 1/60 s; it may not play the same");
+  dataDir_ = ThrowawayFolder();
+  std::string remote = remoteConfigFile_;
+  if (remote.empty()) {
+    // No asking time servers: the trusted time is no part of a run, and the question
+    // would block the first frames.
+    remote = dataDir_ + "/replay-remote.json";
+    std::ofstream(remote) << nlohmann::json{{std::string(ZT::TimeManager::kUseServerTime), false}}.dump();
+  }
+  session_ = std::make_unique<Session>(SessionConfig{dataDir_, replay_.bootSeed, remote});
+  if (!session_->Boot()) return false;
+  eng::Engine& engine = session_->engine();
+  engine.screen().width = replay_.screenWidth;
+  engine.screen().height = replay_.screenHeight;
+  replay::RunRecorder& recorder = engine.System<replay::RunRecorder>();
+  recorder.SetWriting(false);
+  recorder.PlayBack(replay_);
+  // Not a first launch: the menus as a returning player sees them.
+  svc::PrefsStore& store = *session_->platform().prefs;
+  store.SetBool(StatePersister::kFirstStartPrefsKey, false);
+  store.SetBool(StatePersister::kWasFirstStartPrefsKey, true);
+  return true;
+}
+
+void ReplaySession::StepToRun() {
+  while (phase_ == Phase::Menus) Step();
+}
+
+void ReplaySession::Step() {
+  if (phase_ == Phase::Done) return;
+  eng::Engine& engine = session_->engine();
+  switch (phase_) {
+    case Phase::Menus: StepMenus(); break;
+    case Phase::Run: StepRun(); break;
+    case Phase::After:
+      session_->Frame(kDt);
+      if (++afterSteps_ > kMaxAfterSteps || engine.Find("EndGameNode")) phase_ = Phase::Done;
+      break;
+    case Phase::Done: break;
+  }
+}
+
+void ReplaySession::StepMenus() {
+  eng::Engine& engine = session_->engine();
+  if (menuSteps_ >= kSettleSteps && menuSteps_ >= nextPressStep_ && CheckPress(engine, "PlayButton").ok()) {
+    Press(engine, "PlayButton");
+    nextPressStep_ = menuSteps_ + kPressRetrySteps;
+  }
+  session_->Frame(kDt);
+  if (engine.System<replay::RunRecorder>().inRun()) {
+    phase_ = Phase::Run;  // from here on only the recorded taps
+  } else if (++menuSteps_ > kMaxMenuSteps) {
+    eng::Log::Warning("Replay: the run never started");
+    phase_ = Phase::Done;
+  }
+}
+
+void ReplaySession::StepRun() {
+  eng::Engine& engine = session_->engine();
+  replay::RunRecorder& recorder = engine.System<replay::RunRecorder>();
+  const int64_t step = recorder.nextStep();
+  // A pause recorded after the step before this one: to the background and back, with
+  // the clock where it was on return.
+  while (nextPause_ < replay_.pauses.size() && int64_t(replay_.pauses[nextPause_].step) < step) {
+    engine.SetApplicationPaused(true);
+    engine.time().realtimeSinceStartup = replay_.pauses[nextPause_].resumedAt;
+    engine.SetApplicationPaused(false);
+    ++nextPause_;
+  }
+  while (nextTap_ < replay_.taps.size() && int64_t(replay_.taps[nextTap_]) < step) ++nextTap_;  // missed
+  if (nextTap_ < replay_.taps.size() && int64_t(replay_.taps[nextTap_]) == step) {
+    const eng::ScreenInfo& s = engine.screen();
+    engine.input().InjectTap({s.width / 2.0f, s.height / 2.0f}, true);
+    ++nextTap_;
+  }
+  session_->Frame(kDt);
+  ++runSteps_;
+  if (recorder.runFinished()) {
+    const replay::Replay& run = *recorder.lastRun();
+    score_ = run.score;
+    reproduced_ = run.score == replay_.score && run.deathStep == replay_.deathStep;
+    phase_ = stopAtDeath_ ? Phase::Done : Phase::After;
+  } else if (step > int64_t(replay_.deathStep) + kOvertimeSteps) {
+    eng::Log::Warning("Replay: the run outlived its recorded death; stopped");
+    phase_ = Phase::Done;
+  }
+}
+
+}  // namespace brinewick

@@ -1,0 +1,70 @@
+#pragma once
+// A replay played back: a session of its own on a throwaway data folder (so watching
+// saves nothing), whose menus are stepped until play can be pressed; the run that starts
+// then is the recorded one (RunRecorder::PlayBack restores its first moment), fed the
+// recorded taps and pauses at their steps.
+//
+// The way through the menus is fixed and its own, so nothing that plays for a player
+// (the bot) can change what verifies: the menus settle for 3 s (what a launch starts by
+// itself, the music, stays out of the run), then PlayButton is pressed through the UI as
+// a tap, again every 0.6 s while it stays pressable and no run has started. A fresh
+// returning player's start screen has nothing over Play; should play never start within
+// a minute, the replay is Done without a run.
+//
+// Phases: Menus (up to the press of play), Run (to the death), After (the death sequence
+// up to the end-of-run screen), Done. Each Step is one fixed 1/60 s frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "session/Session.h"
+#include "game/replay/Replay.h"
+
+namespace brinewick {
+
+class ReplaySession {
+ public:
+  enum class Phase { Menus, Run, After, Done };
+
+  explicit ReplaySession(replay::Replay replay, std::string remoteConfigFile = {});
+  ~ReplaySession();
+  ReplaySession(const ReplaySession&) = delete;
+  ReplaySession& operator=(const ReplaySession&) = delete;
+
+  // False (and a log line) when the session does not boot.
+  bool Boot();
+  void Step();
+  // Steps up to the first frame of the run (or Done when it never starts).
+  void StepToRun();
+  // Whether the run ends after its death sequence (watching) or at the death (verifying).
+  void SetStopAtDeath(bool stop) { stopAtDeath_ = stop; }
+
+  Phase phase() const { return phase_; }
+  // The recorded score and death step were reached; meaningful from After on.
+  bool reproduced() const { return reproduced_; }
+  int score() const { return score_; }
+  int64_t runSteps() const { return runSteps_; }
+  const replay::Replay& replay() const { return replay_; }
+  Session& session() { return *session_; }
+
+ private:
+  void StepMenus();
+  void StepRun();
+
+  replay::Replay replay_;
+  std::string remoteConfigFile_;
+  std::string dataDir_;
+  std::unique_ptr<Session> session_;
+  Phase phase_ = Phase::Menus;
+  bool stopAtDeath_ = false;
+  bool reproduced_ = false;
+  int score_ = -1;
+  int64_t menuSteps_ = 0;
+  int64_t nextPressStep_ = 0;
+  int64_t runSteps_ = 0;
+  int64_t afterSteps_ = 0;
+  size_t nextTap_ = 0;
+  size_t nextPause_ = 0;
+};
+
+}  // namespace brinewick

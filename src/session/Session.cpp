@@ -1,0 +1,47 @@
+#include "session/Session.h"
+
+#include "session/PlatformSetup.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "game/presentation/AnalyticsActivator.h"
+#include "game/presentation/SoundBankLoader.h"
+#include "game/replay/RunRecorder.h"
+#include "scenes/Scenes.h"
+#include "services/DeviceClock.h"
+#include "services/PrefsStore.h"
+#include "services/RemoteValues.h"
+
+namespace brinewick {
+
+Session::Session(SessionConfig config) : config_(std::move(config)) {}
+
+Session::~Session() {
+  engine_.reset();
+  // Whatever was set but not yet flushed reaches the disk on a clean exit.
+  if (platform_ && platform_->prefs) platform_->prefs->Save();
+}
+
+bool Session::Boot() {
+  platform_ = MakePlatform(config_.dataDir);
+  platform_->Install();
+  if (!config_.remoteConfigFile.empty() && !platform_->remote->LoadFile(config_.remoteConfigFile)) {
+    eng::Log::Error("--remote-config: cannot use '" + config_.remoteConfigFile + "'");
+    return false;
+  }
+  AnalyticsActivator::Activate();
+  engine_ = std::make_unique<eng::Engine>(config_.seed);
+  engine_->System<eng::Audio>().Seed(config_.seed);
+  engine_->System<replay::RunRecorder>().bootSeed = config_.seed;
+  LoadSoundBank(engine_->System<eng::Audio>(), eng::Settings::Global().Get("assets.dir") + "/sounds/bank.json");
+  scenes::RegisterScenes(*engine_);
+  engine_->scenes().LoadSceneNow(scenes::kBootScene);
+  return true;
+}
+
+void Session::Frame(double dt) {
+  platform_->Poll(engine_->time().realtimeSinceStartup, svc::DeviceClock::UnixNow());
+  engine_->Step(dt);
+}
+
+}  // namespace brinewick
