@@ -79,7 +79,7 @@ int HeadlessRunner::Run() {
   // Headless is a platform with no desktop: an address pressed is traced, never opened.
   svc::Browser::SetOpener("");
   if (options_.prefsDump) {
-    std::unique_ptr<svc::Platform> platform = MakePlatform(dataDir_);
+    std::unique_ptr<svc::Platform> platform = MakePlatform(dataDir_, eng::Settings::Global());
     nlohmann::json dump = platform->prefs->ToJson();
     dump.erase(std::string(svc::PlayerIdentity::kPrefsKey));  // the board key stays secret
     std::printf("%s\n", dump.dump(2).c_str());

@@ -19,8 +19,10 @@ std::string BannerText(int speed) { return speed == 2 ? "REPLAY  2x" : "REPLAY  
 }  // namespace
 
 std::unique_ptr<ReplayViewer> ReplayViewer::Start(const replay::Replay& r, const eng::ScreenInfo& screen,
-                                                  eng::AudioBackend* sounds, bool muted) {
+                                                  eng::AudioBackend* sounds, bool muted, eng::TraceSinks* trace) {
   auto play = std::make_unique<ReplaySession>(r);
+  // Watching is heard and seen, never traced: the game's trace stays the game's.
+  play->SetTrace(trace);
   if (!play->Boot()) return nullptr;
   if (sounds) play->session().engine().System<eng::Audio>().SetBackend(std::make_unique<ReplaySounds>(*sounds, muted));
   play->session().engine().screen() = screen;
@@ -35,7 +37,10 @@ std::unique_ptr<ReplayViewer> ReplayViewer::Start(const replay::Replay& r, const
   return viewer;
 }
 
-void ReplayViewer::BuildBanner() { label_ = BuildReplayBanner(engine(), BannerText(speed_)); }
+void ReplayViewer::BuildBanner() {
+  eng::Engine::Scope scope(engine());
+  label_ = BuildReplayBanner(engine(), BannerText(speed_));
+}
 
 bool ReplayViewer::OnBanner(eng::Vec2 p) {
   const eng::ScreenInfo& s = engine().screen();

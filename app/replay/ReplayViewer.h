@@ -13,6 +13,7 @@
 
 namespace eng {
 class AudioBackend;
+class TraceSinks;
 class UiText;
 struct ScreenInfo;
 }
@@ -24,8 +25,10 @@ class ReplayViewer {
   // Boots the replay's session at this screen and steps its menus up to the run. Null,
   // after a log line, when it cannot be played.
   // sounds: the game's speakers (ReplaySounds keeps the rewards off them), or null.
+  // trace: where the replay's own trace lines go (tests); none by default.
   static std::unique_ptr<ReplayViewer> Start(const replay::Replay& r, const eng::ScreenInfo& screen,
-                                             eng::AudioBackend* sounds = nullptr, bool muted = false);
+                                             eng::AudioBackend* sounds = nullptr, bool muted = false,
+                                             eng::TraceSinks* trace = nullptr);
 
   // One drawn frame: the frame's pointer events and Escape presses, then the steps its
   // real time is worth. False once the viewing is over.

@@ -71,6 +71,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   place.AfterOpen(window.window());
 
   eng::Engine& engine = session.engine();
+  eng::Engine::Scope live(engine);  // a watched replay's engine is current only in its own calls
   eng::sdl::SdlRenderer drawer(window.renderer(), window.isOpenGL(), AssetsDir(options.assetsDir));
   eng::sdl::SdlInput input;
   eng::sdl::SdlRumble rumble;
@@ -148,7 +149,8 @@ int RunWindow(Session& session, const WindowOptions& options) {
         const svc::PrefsStore& prefs = *session.platform().prefs;
         const std::string_view sound = StatePersister::kSoundEnabledPrefsKey;  // the player's switch
         const bool muted = prefs.HasKey(sound) && !prefs.GetBool(sound);
-        viewer = ReplayViewer::Start(*watch, engine.screen(), &engine.System<eng::Audio>().backend(), muted);
+        viewer = ReplayViewer::Start(*watch, engine.screen(), &engine.System<eng::Audio>().backend(), muted,
+                                     options.replayTrace);
         if (!viewer && options.quitAfterReplay) {
           std::fprintf(stderr, "brinewick: --replay: the recorded run does not start\n");
           break;
@@ -210,6 +212,7 @@ bool RenderScreenshot(Session& session, double atSeconds, const std::string& png
   eng::sdl::SdlScreenshot shot(AssetsDir(options.assetsDir), options.width, options.height, options.renderer);
   if (!shot.ok()) return false;
   eng::Engine& engine = session.engine();
+  eng::Engine::Scope scope(engine);
   shot.ApplyScreen(engine);
   const double dt = options.dt > 0 ? options.dt : 1.0 / 60.0;
   const long long frames = atSeconds > 0 ? std::llround(atSeconds / dt) : 0;

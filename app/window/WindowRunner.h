@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+namespace eng {
+class TraceSinks;
+}
 namespace eng::sdl {
 class GlProbe;
 }
@@ -38,6 +41,9 @@ struct WindowOptions {
   int maxFrames = 0;  // 0: until closed
   // The window closes when a watched replay ends (--replay in the window).
   bool quitAfterReplay = false;
+  // Where a watched replay's own trace lines go (tests); by default nowhere, so the
+  // game's trace holds the game's lines only.
+  eng::TraceSinks* replayTrace = nullptr;
 };
 
 // Opens the window and plays the booted session in it until the window closes. The game

@@ -64,14 +64,19 @@ Shape ShapeOf(eng::GameObject& obj, eng::Ref<eng::Collider2D>& cache) {
 
 }  // namespace
 
-Bot::Bot(eng::Engine& engine) : engine_(engine) {
-  // Its own engine's lines only: a replay watched in the window is another engine.
-  listener_ = eng::Trace::AddListener([this](std::string_view line) {
-    if (eng::Engine::CurrentOrNull() == &engine_) OnTraceLine(line);
-  });
+Bot::Bot(eng::Engine& engine) : engine_(engine), sinks_(engine.traceSinks()) {
+  // Its own engine's lines only: the process's sinks are shared by every engine on them.
+  if (sinks_)
+    listener_ = sinks_->AddListener([this](std::string_view line) {
+      if (eng::Engine::CurrentOrNull() == &engine_) OnTraceLine(line);
+    });
+  else
+    eng::Log::Warning("Bot: the session traces nowhere; the bot cannot follow its runs");
 }
 
-Bot::~Bot() { eng::Trace::RemoveListener(listener_); }
+Bot::~Bot() {
+  if (sinks_) sinks_->RemoveListener(listener_);
+}
 
 Bot& AddBot(SessionDriver& driver) { return driver.AddPilot<Bot>(driver.session().engine()); }
 

@@ -20,6 +20,7 @@ namespace eng {
 class Collider2D;
 class Engine;
 class GameObject;
+class TraceSinks;
 }
 
 namespace brinewick {
@@ -55,6 +56,7 @@ class Bot final : public Pilot {
   void SampleSharks(float dt);
 
   eng::Engine& engine_;
+  eng::TraceSinks* sinks_;
   int listener_ = 0;
   bool running_ = false;     // the last state line said GameRunning
   bool runStarted_ = false;  // a run-start line since the last sample

@@ -66,8 +66,8 @@ void BuildFieldObjects(eng::Scene& scene, GameSceneParts&) {
 
   eng::GameObject* flash = BuildDeathFlash(scene);
   eng::GameObject* player = FindTagged(scene, "Player");
-  const bool reduceFlashing = eng::Settings::Global().IsDefined(kReduceFlashingKey) &&
-                              eng::Settings::Global().GetBool(kReduceFlashingKey);
+  const bool reduceFlashing = eng::Settings::Current().IsDefined(kReduceFlashingKey) &&
+                              eng::Settings::Current().GetBool(kReduceFlashingKey);
   CharController* character = player ? player->GetComponent<CharController>() : nullptr;
   if (character && !reduceFlashing) {
     // Scene binding: lives as long as the scene, and the handle notices a destroyed flash.

@@ -4,7 +4,7 @@
 
 namespace svc {
 namespace {
-Clipboard* g_installed = nullptr;
+thread_local Clipboard* g_installed = nullptr;  // the window installs one on its thread
 }
 
 Clipboard& Clipboard::Current() { return g_installed ? *g_installed : RecordingClipboard::Default(); }

@@ -1,16 +1,21 @@
 #include "services/DeviceClock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
+#include "services/Platform.h"
+
 namespace svc {
 namespace {
-int64_t g_offset = 0;
+std::atomic<int64_t> g_offset{0};
 }
 
 int64_t DeviceClock::UnixNow() {
   using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + g_offset;
+  const Platform* platform = Platform::CurrentOrNull();
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + g_offset.load() +
+         (platform ? platform->clockOffsetSeconds : 0);
 }
 
 int DeviceClock::LocalDayOfMonth() {

@@ -1,6 +1,7 @@
 #pragma once
-// The device's wall clock. An offset (a setting, or a test) moves it the way a player
-// moving the phone's clock would.
+// The device's wall clock. An offset moves it the way a player moving the phone's clock
+// would: the running session's (Platform::clockOffsetSeconds, from a setting) plus the
+// process's (tests).
 #include <cstdint>
 
 namespace svc {

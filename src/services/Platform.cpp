@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/core/Engine.h"
+
 #include "services/AdProvider.h"
 #include "services/AnalyticsService.h"
 #include "services/BoardClient.h"
@@ -13,28 +15,39 @@
 
 namespace svc {
 namespace {
-Platform* g_current = nullptr;
-}
+thread_local Platform* t_installed = nullptr;
+
+struct EnginePlatform {
+  Platform* platform = nullptr;
+};
+}  // namespace
 
 Platform::Platform() = default;
 
 Platform::~Platform() {
-  if (installed_ && g_current == this) g_current = previous_;
+  if (installed_ && t_installed == this) t_installed = previous_;
 }
 
 Platform& Platform::Current() {
-  assert(g_current && "no platform installed");
-  return *g_current;
+  Platform* p = CurrentOrNull();
+  assert(p && "no platform installed");
+  return *p;
 }
 
-Platform* Platform::CurrentOrNull() { return g_current; }
+Platform* Platform::CurrentOrNull() {
+  if (eng::Engine* engine = eng::Engine::CurrentOrNull())
+    if (Platform* attached = engine->State<EnginePlatform>().platform) return attached;
+  return t_installed;
+}
 
 void Platform::Install() {
   if (installed_) return;
-  previous_ = g_current;
-  g_current = this;
+  previous_ = t_installed;
+  t_installed = this;
   installed_ = true;
 }
+
+void Platform::AttachTo(eng::Engine& engine) { engine.State<EnginePlatform>().platform = this; }
 
 void Platform::Poll(double sessionSeconds, int64_t unixSeconds) {
   if (remote) remote->Poll();

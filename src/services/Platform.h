@@ -1,10 +1,14 @@
 #pragma once
-// The platform services of one application run, owned together. The runner (or a test)
-// makes one, installs it as current, and polls it once a frame; game components reach
-// the services through Current().
+// The platform services of one application run, owned together. The session makes one,
+// attaches it to its engine, and polls it once a frame; game components reach the
+// services through Current(): the running engine's platform.
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace eng {
+class Engine;
+}
 
 namespace svc {
 
@@ -24,12 +28,19 @@ class Platform {
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
+  // The running engine's platform; before an engine has one (while a session boots),
+  // the one installed on this thread.
   static Platform& Current();
   static Platform* CurrentOrNull();
-  // Makes this the platform game code sees; the previous one comes back when it dies.
+  // Makes this the platform this thread's code sees until an engine has one; the
+  // previous one comes back when it dies.
   void Install();
+  // Makes this the platform of the engine's code, whichever engine is current elsewhere.
+  void AttachTo(eng::Engine& engine);
 
   std::string dataDir;
+  // The device clock moved by this much, as a player moving the phone's clock would.
+  int64_t clockOffsetSeconds = 0;
   std::unique_ptr<PrefsStore> prefs;
   std::unique_ptr<RemoteValues> remote;
   std::unique_ptr<AdProvider> ads;

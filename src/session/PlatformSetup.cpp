@@ -14,11 +14,10 @@
 
 namespace brinewick {
 
-std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir) {
-  const eng::Settings& s = eng::Settings::Global();
+std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const eng::Settings& s) {
   auto p = std::make_unique<svc::Platform>();
   p->dataDir = dataDir;
-  svc::DeviceClock::SetOffsetSeconds(s.GetInt("clock.offset-seconds"));
+  p->clockOffsetSeconds = s.GetInt("clock.offset-seconds");
 
   p->prefs = std::make_unique<svc::EncryptedPrefsStore>(dataDir, s.Get("prefs.key-text"), s.Get("prefs.salt"));
 

@@ -5,8 +5,12 @@
 
 #include "services/Platform.h"
 
+namespace eng {
+class Settings;
+}
+
 namespace brinewick {
 
-std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir);
+std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const eng::Settings& settings);
 
 }  // namespace brinewick

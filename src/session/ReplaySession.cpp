@@ -70,9 +70,13 @@ bool ReplaySession::Boot() {
     remote = dataDir_ + "/replay-remote.json";
     std::ofstream(remote) << nlohmann::json{{std::string(ZT::TimeManager::kUseServerTime), false}}.dump();
   }
-  session_ = std::make_unique<Session>(SessionConfig{dataDir_, replay_.bootSeed, remote});
+  SessionConfig config{dataDir_, replay_.bootSeed, remote};
+  config.settings = settings_;
+  config.trace = trace_;
+  session_ = std::make_unique<Session>(std::move(config));
   if (!session_->Boot()) return false;
   eng::Engine& engine = session_->engine();
+  eng::Engine::Scope scope(engine);
   engine.screen().width = replay_.screenWidth;
   engine.screen().height = replay_.screenHeight;
   replay::RunRecorder& recorder = engine.System<replay::RunRecorder>();
@@ -92,6 +96,7 @@ void ReplaySession::StepToRun() {
 void ReplaySession::Step() {
   if (phase_ == Phase::Done) return;
   eng::Engine& engine = session_->engine();
+  eng::Engine::Scope scope(engine);
   switch (phase_) {
     case Phase::Menus: StepMenus(); break;
     case Phase::Run: StepRun(); break;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Trace.h"
 #include "session/Session.h"
 #include "game/replay/Replay.h"
 
@@ -31,6 +32,10 @@ class ReplaySession {
   ReplaySession(const ReplaySession&) = delete;
   ReplaySession& operator=(const ReplaySession&) = delete;
 
+  // Before Boot: where the replay's trace lines go (the process's by default; null:
+  // nowhere) and the settings it reads (the process's by default).
+  void SetTrace(eng::TraceSinks* trace) { trace_ = trace; }
+  void SetSettings(eng::Settings* settings) { settings_ = settings; }
   // False (and a log line) when the session does not boot.
   bool Boot();
   void Step();
@@ -54,6 +59,8 @@ class ReplaySession {
   replay::Replay replay_;
   std::string remoteConfigFile_;
   std::string dataDir_;
+  eng::TraceSinks* trace_ = &eng::Trace::Process();
+  eng::Settings* settings_ = nullptr;
   std::unique_ptr<Session> session_;
   Phase phase_ = Phase::Menus;
   bool stopAtDeath_ = false;

@@ -14,13 +14,18 @@
 
 namespace brinewick {
 
-RunReport::RunReport(const eng::Engine* only) : only_(only) {
-  listener_ = eng::Trace::AddListener([this](std::string_view line) {
-    if (!only_ || eng::Engine::CurrentOrNull() == only_) OnTraceLine(line);
-  });
+RunReport::RunReport(const eng::Engine* only)
+    : only_(only), sinks_(only ? only->traceSinks() : &eng::Trace::Process()) {
+  // Sinks may be shared by several engines (the process's): only this one's lines.
+  if (sinks_)
+    listener_ = sinks_->AddListener([this](std::string_view line) {
+      if (!only_ || eng::Engine::CurrentOrNull() == only_) OnTraceLine(line);
+    });
 }
 
-RunReport::~RunReport() { eng::Trace::RemoveListener(listener_); }
+RunReport::~RunReport() {
+  if (sinks_) sinks_->RemoveListener(listener_);
+}
 
 RunRecord* RunReport::Current() { return inRun_ && !runs_.empty() ? &runs_.back() : nullptr; }
 

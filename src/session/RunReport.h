@@ -10,6 +10,7 @@
 
 namespace eng {
 class Engine;
+class TraceSinks;
 }
 namespace svc {
 class PrefsStore;
@@ -52,6 +53,7 @@ class RunReport {
 
   int listener_ = 0;
   const eng::Engine* only_ = nullptr;
+  eng::TraceSinks* sinks_;  // the engine's; null when it traces nowhere (nothing to follow)
   std::vector<RunRecord> runs_;
   int finished_ = 0;
   bool inRun_ = false;  // between run-start and death

@@ -22,24 +22,30 @@ Session::~Session() {
   if (platform_ && platform_->prefs) platform_->prefs->Save();
 }
 
+eng::Settings& Session::settings() { return config_.settings ? *config_.settings : eng::Settings::Global(); }
+
 bool Session::Boot() {
-  platform_ = MakePlatform(config_.dataDir);
-  platform_->Install();
+  engine_ = std::make_unique<eng::Engine>(config_.seed);
+  eng::Engine::Scope scope(*engine_);
+  engine_->SetSettings(config_.settings);
+  engine_->SetTraceSinks(config_.trace);
+  platform_ = MakePlatform(config_.dataDir, settings());
+  platform_->AttachTo(*engine_);
   if (!config_.remoteConfigFile.empty() && !platform_->remote->LoadFile(config_.remoteConfigFile)) {
     eng::Log::Error("--remote-config: cannot use '" + config_.remoteConfigFile + "'");
     return false;
   }
   AnalyticsActivator::Activate();
-  engine_ = std::make_unique<eng::Engine>(config_.seed);
   engine_->System<eng::Audio>().Seed(config_.seed);
   engine_->System<replay::RunRecorder>().bootSeed = config_.seed;
-  LoadSoundBank(engine_->System<eng::Audio>(), eng::Settings::Global().Get("assets.dir") + "/sounds/bank.json");
+  LoadSoundBank(engine_->System<eng::Audio>(), settings().Get("assets.dir") + "/sounds/bank.json");
   scenes::RegisterScenes(*engine_);
   engine_->scenes().LoadSceneNow(scenes::kBootScene);
   return true;
 }
 
 void Session::Frame(double dt) {
+  eng::Engine::Scope scope(*engine_);
   platform_->Poll(engine_->time().realtimeSinceStartup, svc::DeviceClock::UnixNow());
   engine_->Step(dt);
 }

@@ -23,6 +23,7 @@ double SessionDriver::sessionSeconds() const { return session_.engine().time().r
 
 SessionDriver::Stop SessionDriver::Run(int64_t frames) {
   eng::Engine& engine = session_.engine();
+  eng::Engine::Scope scope(engine);  // what the pilots do is this session's
   for (int64_t i = 0; i < frames; ++i) {
     bool quit = false;
     for (auto& pilot : pilots_) quit = pilot->OnClock(engine.time().realtimeSinceStartup) || quit;

@@ -87,6 +87,7 @@ bool PressButton(eng::Engine& engine, eng::UiButton& button) {
 }
 
 bool Press(eng::Engine& engine, std::string_view name) {
+  eng::Engine::Scope scope(engine);  // its trace line is this engine's
   PressCheck check = CheckPress(engine, name);
   if (!check.ok()) {
     eng::Log::Info("press " + std::string(name) + ": ignored, " + check.detail);

@@ -14,7 +14,10 @@
 #include "window/WindowRunner.h"
 #include "engine/core/Trace.h"
 #include "engine/sdl/SdlTestKit.h"
+#include "game/gameplay/Constants.h"
+#include "game/menus/StartUIController.h"
 #include "game/replay/RunRecorder.h"
+#include "game/state/TimeManager.h"
 #include "services/PrefsStore.h"
 #include "support/SessionFixture.h"
 
@@ -105,10 +108,13 @@ TEST_F(WindowReplay, WatchingEndsOnATapAndTheGameIsAsItWas) {
   const std::string prefs = session->platform().prefs->ToJson().dump();
   const int64_t frames = engine().time().frameCount;
 
-  eng::TraceCapture trace;
+  eng::TraceCapture game;
+  eng::TraceSinks replayLines;
+  eng::TraceCapture trace(replayLines);
   recorder.RequestWatch(*recorder.lastRun());
   brinewick::WindowOptions options = Offscreen();
   options.quitAfterReplay = true;
+  options.replayTrace = &replayLines;
   const auto start = Clock::now();
   bool tapped = false;
   options.shouldQuit = [&](brinewick::Session&) {
@@ -125,6 +131,45 @@ TEST_F(WindowReplay, WatchingEndsOnATapAndTheGameIsAsItWas) {
   EXPECT_EQ(engine().time().frameCount, frames) << "the game stood still while the replay played";
   EXPECT_EQ(session->platform().prefs->ToJson().dump(), prefs);
   EXPECT_EQ(&eng::Engine::Current(), &engine());
+  EXPECT_TRUE(game.Events("run-start").empty()) << "the replay's lines reached the game's trace";
+}
+
+// The replay's session is a world of its own: its fresh time service, whose gift is
+// ready, says nothing to the game it was watched from.
+TEST_F(WindowReplay, WatchingAReplayLeavesAClaimedGiftCountingDown) {
+  LaunchIntoGame(4);
+  test::ScopedEnv driverEnv("SDL_VIDEODRIVER", "offscreen");
+  replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
+  {
+    brinewick::SessionDriver driver(*session, 1.0 / 60.0);
+    AddBot(driver);
+    driver.SetRunLimit(1);
+    ASSERT_EQ(driver.Run(60 * 600), brinewick::SessionDriver::Stop::Runs);
+  }
+  ASSERT_TRUE(recorder.lastRun());
+  StartUIController& ui = *engine().FindObjectOfType<StartUIController>();
+  ui.GiftClaimed(true);  // the gift's chest claimed: four hours to the next
+  Frames(1);
+  ASSERT_FALSE(ui.giftReady());
+  const int coins = sp().TotalCoins();
+
+  recorder.RequestWatch(*recorder.lastRun());
+  brinewick::WindowOptions options = Offscreen();
+  options.quitAfterReplay = true;
+  const auto start = Clock::now();
+  bool tapped = false;
+  options.shouldQuit = [&](brinewick::Session&) {
+    if (!tapped && Clock::now() - start > std::chrono::milliseconds(1500)) {
+      tapped = true;
+      PushKey(SDL_KEYDOWN, SDLK_SPACE);  // back to the game, its time service long up
+    }
+    return Clock::now() - start > std::chrono::seconds(30);
+  };
+  ASSERT_EQ(brinewick::RunWindow(*session, options), 0);
+  Frames(30);
+  EXPECT_FALSE(ui.giftReady()) << "the replay's time service reached the game";
+  EXPECT_GT(ZT::TimeManager::Instance()->FireTimeWithTimeInterval(14400, Constants::kTMLocalFreeGiftKey), 14000);
+  EXPECT_EQ(sp().TotalCoins(), coins);
 }
 
 }  // namespace

@@ -3,21 +3,24 @@
 #include <algorithm>
 #include <cassert>
 
+#include <atomic>
+
 #include "engine/core/Log.h"
-#include "engine/core/Singletons.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
 
 namespace eng {
 namespace {
-Engine* g_current = nullptr;
+// Per thread: sessions on several threads each see their own engine. The engines made
+// on this thread and still alive, in order; the innermost Scope and what it overrides.
+thread_local std::vector<Engine*> t_made;
+thread_local Engine* t_scoped = nullptr;
+thread_local Engine::Scope* t_innermost = nullptr;
 }
 
 Engine::Engine(uint32_t seed)
-    : random_(seed), scenes_(std::make_unique<SceneManager>(*this)) {
-  previous_ = g_current;
-  g_current = this;
-  // One engine is one application run: singleton bookkeeping starts afresh.
-  if (previous_) outerSingletons_ = SingletonRegistry::SaveAll();
-  SingletonRegistry::ResetAll();
+    : random_(seed), scenes_(std::make_unique<SceneManager>(*this)), traceSinks_(&Trace::Process()) {
+  t_made.push_back(this);
   behaviours_.reserve(1024);
   updaters_.Reserve(1024);
   lateUpdaters_.Reserve(1024);
@@ -26,20 +29,44 @@ Engine::Engine(uint32_t seed)
 }
 
 Engine::~Engine() {
-  // Quitting: everything gets OnDisable/OnDestroy, survivors included.
-  scenes_->UnloadAll();
-  scenes_->dontDestroyOnLoadScene().DestroyAll();
-  routines_.Clear();
-  invoker_.Clear();
-  g_current = previous_;
-  if (previous_) SingletonRegistry::RestoreAll(outerSingletons_);
+  {
+    // Quitting: everything gets OnDisable/OnDestroy, survivors included, in this engine.
+    Scope scope(*this);
+    scenes_->UnloadAll();
+    scenes_->dontDestroyOnLoadScene().DestroyAll();
+    routines_.Clear();
+    invoker_.Clear();
+    states_.clear();
+  }
+  // Nothing on this thread may go back to this engine.
+  std::erase(t_made, this);
+  if (t_scoped == this) t_scoped = nullptr;
+  for (Scope* s = t_innermost; s; s = s->outer_)
+    if (s->previous_ == this) s->previous_ = nullptr;
+}
+
+Engine* Engine::CurrentOrNull() {
+  if (t_scoped) return t_scoped;
+  return t_made.empty() ? nullptr : t_made.back();
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine running");
-  return *g_current;
+  Engine* e = CurrentOrNull();
+  assert(e && "no engine running");
+  return *e;
 }
-Engine* Engine::CurrentOrNull() { return g_current; }
+
+Engine::Scope::Scope(Engine& engine) : previous_(t_scoped), outer_(t_innermost) {
+  t_scoped = &engine;
+  t_innermost = this;
+}
+
+Engine::Scope::~Scope() {
+  t_scoped = previous_;
+  t_innermost = outer_;
+}
+
+Settings& Engine::settings() { return settings_ ? *settings_ : Settings::Global(); }
 
 // ---- registration and lifecycle -------------------------------------------
 
@@ -372,8 +399,13 @@ size_t Engine::componentCount() const { return behaviours_.size() - deadBehaviou
 // ---- systems ------------------------------------------------------------------
 
 size_t Engine::NextSystemSlot() {
-  static size_t next = 0;
-  return next++;
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
+
+size_t Engine::NextStateSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
 }
 
 void Engine::AddSystem(size_t slot, std::unique_ptr<EngineSystem> system, int order) {

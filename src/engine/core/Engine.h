@@ -28,6 +28,7 @@
 #include "engine/core/Haptics.h"
 #include "engine/core/Input.h"
 #include "engine/core/Invoker.h"
+#include "engine/core/ObjectTable.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -35,6 +36,9 @@
 #include "engine/core/Time.h"
 
 namespace eng {
+
+class Settings;
+class TraceSinks;
 
 struct ScreenInfo {
   int width = 1080;
@@ -50,9 +54,24 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine game code runs in (the most recently created one).
+  // The engine game code runs in, on this thread: the one a Scope made current, else the
+  // most recently created one still alive. Each session's code reaches its own engine
+  // (and through it its settings, trace and the game's singletons) only through this.
   static Engine& Current();
   static Engine* CurrentOrNull();
+  // Makes an engine current on this thread while it lives; the one before comes back.
+  class Scope {
+   public:
+    explicit Scope(Engine& engine);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    friend class Engine;
+    Engine* previous_;
+    Scope* outer_;
+  };
 
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -62,6 +81,26 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   Invoker& invoker() { return invoker_; }
   Haptics& haptics() { return haptics_; }
+  ObjectTable& objects() { return objects_; }
+
+  // The settings this engine's code reads (Settings::Current); the process's unless a
+  // session gave it its own.
+  Settings& settings();
+  void SetSettings(Settings* settings) { settings_ = settings; }
+  // Where this engine's trace lines go (Trace::Emit): the process's sinks unless set;
+  // nullptr keeps it silent.
+  TraceSinks* traceSinks() const { return traceSinks_; }
+  void SetTraceSinks(TraceSinks* sinks) { traceSinks_ = sinks; }
+
+  // State of type T that belongs to this engine and is no system: the game's singleton
+  // bookkeeping, its per-run tables. Made on first use, gone with the engine.
+  template <class T>
+  T& State() {
+    static const size_t slot = NextStateSlot();
+    if (slot >= states_.size()) states_.resize(slot + 1);
+    if (!states_[slot]) states_[slot] = std::make_unique<StateHolder<T>>();
+    return static_cast<StateHolder<T>&>(*states_[slot]).value;
+  }
 
   // Every system made so far, in frame order.
   template <class F>
@@ -169,10 +208,19 @@ class Engine {
   void Compact();
   void Forget(Component* c);
   static size_t NextSystemSlot();
+  static size_t NextStateSlot();
+  struct StateBase {
+    virtual ~StateBase() = default;
+  };
+  template <class T>
+  struct StateHolder final : StateBase {
+    T value{};
+  };
   void AddSystem(size_t slot, std::unique_ptr<EngineSystem> system, int order);
   template <class Hook>
   void RunSystems(Hook hook);
 
+  ObjectTable objects_;  // first made, last gone: every object below leaves it first
   Time time_;
   Random random_;
   Input input_;
@@ -207,8 +255,9 @@ class Engine {
   uint64_t nextOrder_ = 1;
   double fixedAccumulator_ = 0;
   bool paused_ = false;
-  Engine* previous_ = nullptr;
-  std::vector<std::function<void()>> outerSingletons_;  // put back when this engine goes
+  Settings* settings_ = nullptr;
+  TraceSinks* traceSinks_;
+  std::vector<std::unique_ptr<StateBase>> states_;  // by type (State<T>)
 };
 
 // Shorthands for game code, all on Engine::Current().

@@ -1,20 +1,24 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/core/SafeFile.h"
 
 namespace eng {
 namespace {
 
+// The process's log: sessions on several threads write to it, a line at a time.
+std::mutex g_lock;
 FILE* g_file = nullptr;
-bool g_stderr = true;
-LogLevel g_stderrLevel = LogLevel::Info;
+std::atomic<bool> g_stderr{true};
+std::atomic<LogLevel> g_stderrLevel{LogLevel::Info};
 #ifdef BRINEWICK_DEV_BUILD
-bool g_dev = true;
+std::atomic<bool> g_dev{true};
 #else
-bool g_dev = false;
+std::atomic<bool> g_dev{false};
 #endif
 std::vector<LogCapture*> g_captures;
 
@@ -29,6 +33,7 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+  std::lock_guard<std::mutex> guard(g_lock);
   for (LogCapture* c : g_captures) c->lines_.push_back({level, std::string(text)});
   if (g_stderr && level >= g_stderrLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
   if (g_file) {
@@ -52,12 +57,17 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
   std::string why;
-  g_file = SafeFile::OpenAppend(path, why);
-  if (!g_file) Warning("log: cannot append to " + path + ": " + why);
-  return g_file != nullptr;
+  FILE* file = SafeFile::OpenAppend(path, why);
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_file = file;
+  }
+  if (!file) Warning("log: cannot append to " + path + ": " + why);
+  return file != nullptr;
 }
 
 void Log::CloseFile() {
+  std::lock_guard<std::mutex> guard(g_lock);
   if (g_file) std::fclose(g_file);
   g_file = nullptr;
 }
@@ -68,8 +78,14 @@ LogLevel Log::StderrLevel() { return g_stderrLevel; }
 bool Log::DevLogging() { return g_dev; }
 void Log::SetDevLogging(bool on) { g_dev = on; }
 
-LogCapture::LogCapture() { g_captures.push_back(this); }
-LogCapture::~LogCapture() { std::erase(g_captures, this); }
+LogCapture::LogCapture() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_captures.push_back(this);
+}
+LogCapture::~LogCapture() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  std::erase(g_captures, this);
+}
 
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 

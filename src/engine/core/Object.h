@@ -10,8 +10,11 @@ namespace eng {
 struct HandleId {
   uint32_t index = 0;  // 0 is the null handle
   uint32_t generation = 0;
+  uint32_t world = 0;  // the engine's table (ObjectTable.h)
   constexpr bool operator==(const HandleId&) const = default;
 };
+
+class ObjectTable;
 
 class Object {
  public:
@@ -26,9 +29,11 @@ class Object {
 
   // The live object behind a handle, or nullptr once it was destroyed.
   static Object* Resolve(HandleId id);
+  // Objects alive in the whole process.
   static size_t LiveCount();
 
  private:
+  ObjectTable* table_;
   HandleId handle_;
   uint64_t instanceId_;
 };

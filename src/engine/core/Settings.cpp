@@ -1,5 +1,7 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/Engine.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -12,6 +14,11 @@ namespace eng {
 Settings& Settings::Global() {
   static Settings settings;
   return settings;
+}
+
+Settings& Settings::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->settings() : Global();
 }
 
 void Settings::Define(std::string key, std::string defaultValue, std::string help, bool secret) {

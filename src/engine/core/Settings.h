@@ -21,8 +21,11 @@ class Settings {
     bool secret = false;  // never printed
   };
 
-  // The process-wide settings the runner fills and services read.
+  // The process's settings, as the command line, environment and file filled them.
   static Settings& Global();
+  // What the running session reads: its engine's settings (Engine::settings), which are
+  // the process's unless the session was given its own.
+  static Settings& Current();
 
   void Define(std::string key, std::string defaultValue, std::string help, bool secret = false);
   bool IsDefined(std::string_view key) const;

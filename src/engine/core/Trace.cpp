@@ -7,53 +7,77 @@
 #include "engine/core/SafeFile.h"
 
 namespace eng {
+
+TraceSinks::~TraceSinks() {
+  if (out_ && ownsOut_) std::fclose(out_);
+}
+
+void TraceSinks::Write(const std::string& line) {
+  for (TraceCapture* c : captures_) c->lines_.push_back(line);
+  for (const ListenerEntry& l : listeners_) l.fn(line);
+  if (out_) {
+    std::fputs(line.c_str(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+  }
+}
+
+TraceSinks& Trace::Process() {
+  static TraceSinks* sinks = new TraceSinks;  // lines may come while statics go away
+  return *sinks;
+}
+
 namespace {
-FILE* g_out = nullptr;
-bool g_ownsOut = false;
-std::vector<TraceCapture*> g_captures;
-struct ListenerEntry {
-  int id;
-  Trace::Listener fn;
-};
-std::vector<ListenerEntry> g_listeners;
-int g_nextListenerId = 1;
+TraceSinks* RunningSinks() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->traceSinks() : &Trace::Process();
+}
 }  // namespace
 
-bool Trace::Enabled() { return g_out || !g_captures.empty() || !g_listeners.empty(); }
+bool Trace::Enabled() {
+  TraceSinks* sinks = RunningSinks();
+  return sinks && sinks->Enabled();
+}
 
-int Trace::AddListener(Listener listener) {
-  int id = g_nextListenerId++;
-  g_listeners.push_back({id, std::move(listener)});
+int TraceSinks::AddListener(std::function<void(std::string_view)> listener) {
+  int id = nextListenerId_++;
+  listeners_.push_back({id, std::move(listener)});
   return id;
 }
 
-void Trace::RemoveListener(int id) {
-  std::erase_if(g_listeners, [id](const ListenerEntry& e) { return e.id == id; });
+void TraceSinks::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const ListenerEntry& e) { return e.id == id; });
 }
+
+int Trace::AddListener(Listener listener) { return Process().AddListener(std::move(listener)); }
+void Trace::RemoveListener(int id) { Process().RemoveListener(id); }
 
 bool Trace::Open(const std::string& target) {
   Close();
+  TraceSinks& s = Process();
   if (target == "-") {
-    g_out = stdout;
-    g_ownsOut = false;
+    s.out_ = stdout;
+    s.ownsOut_ = false;
   } else {
     std::string why;
-    g_out = SafeFile::OpenFresh(target, why);
-    g_ownsOut = true;
+    s.out_ = SafeFile::OpenFresh(target, why);
+    s.ownsOut_ = true;
   }
-  return g_out != nullptr;
+  return s.out_ != nullptr;
 }
 
 void Trace::Close() {
-  if (g_out && g_ownsOut) std::fclose(g_out);
-  g_out = nullptr;
-  g_ownsOut = false;
+  TraceSinks& s = Process();
+  if (s.out_ && s.ownsOut_) std::fclose(s.out_);
+  s.out_ = nullptr;
+  s.ownsOut_ = false;
 }
 
 Trace::Line Trace::Emit(std::string_view word) {
-  Line line(Enabled());
-  if (!line.on_) return line;
   Engine* e = Engine::CurrentOrNull();
+  TraceSinks* sinks = e ? e->traceSinks() : &Process();
+  Line line(sinks && sinks->Enabled() ? sinks : nullptr);
+  if (!line.on_) return line;
   double t = e ? e->time().realtimeSinceStartup : 0.0;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%.3f ", t);
@@ -81,17 +105,12 @@ Trace::Line& Trace::Line::Add(std::string_view key, double value, int decimals) 
 
 Trace::Line::~Line() {
   if (!on_ || text_.empty()) return;
-  for (TraceCapture* c : g_captures) c->lines_.push_back(text_);
-  for (const ListenerEntry& l : g_listeners) l.fn(text_);
-  if (g_out) {
-    std::fputs(text_.c_str(), g_out);
-    std::fputc('\n', g_out);
-    std::fflush(g_out);
-  }
+  sinks_->Write(text_);
 }
 
-TraceCapture::TraceCapture() { g_captures.push_back(this); }
-TraceCapture::~TraceCapture() { std::erase(g_captures, this); }
+TraceCapture::TraceCapture() : TraceCapture(Trace::Process()) {}
+TraceCapture::TraceCapture(TraceSinks& sinks) : sinks_(sinks) { sinks_.captures_.push_back(this); }
+TraceCapture::~TraceCapture() { std::erase(sinks_.captures_, this); }
 
 std::vector<std::string> TraceCapture::Events(std::string_view word) const {
   std::vector<std::string> out;

@@ -24,7 +24,7 @@ std::string& AssetsDirOverride() {
 
 std::string AssetsDir() {
   if (!AssetsDirOverride().empty()) return AssetsDirOverride();
-  Settings& s = Settings::Global();
+  Settings& s = Settings::Current();
   return s.IsDefined("assets.dir") ? s.Get("assets.dir") : std::string();
 }
 

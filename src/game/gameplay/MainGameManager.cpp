@@ -49,17 +49,17 @@ void MainGameManager::OnEnable() {
   for (CoinController* coin : {coinUpController.Get(), coinDownController.Get()})
     if (coin) coin->OnCoinCatched.Add([this](CoinController* cc, std::string tag) { CoinCatchedNotif(cc, tag); }, this);
   if (CharController* ch = _charController.Get()) ch->OnCharDead.Add([this] { Die(); }, this);
-  ZT::AdsManager::OnFullscreenStarted.Add([this] { StopMusicOnAds(); }, this);
-  ZT::AdsManager::OnFullscreenFinished.Add([this] { StartMusicOnAds(); }, this);
-  ZT::AdsManager::OnFullscreenFinished.Add([this] { ContinueEndGame(); }, this);
+  ZT::AdsManager::OnFullscreenStarted().Add([this] { StopMusicOnAds(); }, this);
+  ZT::AdsManager::OnFullscreenFinished().Add([this] { StartMusicOnAds(); }, this);
+  ZT::AdsManager::OnFullscreenFinished().Add([this] { ContinueEndGame(); }, this);
 }
 
 void MainGameManager::OnDisable() {
   for (CoinController* coin : {coinUpController.Get(), coinDownController.Get()})
     if (coin) coin->OnCoinCatched.RemoveOwner(this);
   if (CharController* ch = _charController.Get()) ch->OnCharDead.RemoveOwner(this);
-  ZT::AdsManager::OnFullscreenStarted.RemoveOwner(this);
-  ZT::AdsManager::OnFullscreenFinished.RemoveOwner(this);
+  ZT::AdsManager::OnFullscreenStarted().RemoveOwner(this);
+  ZT::AdsManager::OnFullscreenFinished().RemoveOwner(this);
 }
 
 void MainGameManager::Start() { StartRoutine(SceneStartActions(), "SceneStart"); }

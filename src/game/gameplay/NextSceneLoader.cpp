@@ -23,10 +23,10 @@ eng::Routine NextSceneLoader::LoadSceneWaiter() {
   while (_sceneLoading->progress < 0.9f) co_await eng::seconds(timeToCheckSplashAndLoad);
   double since = gameObject().engine().time().realtimeSinceStartup;
   co_await eng::until([this, since] {
-    return StatePersister::canContinueLoad ||
+    return StatePersister::CanContinueLoad() ||
            gameObject().engine().time().realtimeSinceStartup - since >= maxWaitForAds;
   });
-  if (!StatePersister::canContinueLoad)
+  if (!StatePersister::CanContinueLoad())
     eng::Log::Warning("boot: the ad service did not start in time; going on without videos");
   _readyForStart = true;
 }

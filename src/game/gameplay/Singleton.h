@@ -1,7 +1,7 @@
 #pragma once
-// The game's singleton base: one live T reachable through Instance, created on first
-// use when the scenes hold none. Once the instance is destroyed the type is closed and
-// Instance returns null for the rest of the run. Logs what it does.
+// The game's singleton base: one live T per session reachable through Instance, created
+// on first use when the scenes hold none. Once the instance is destroyed the type is
+// closed and Instance returns null for the rest of the run. Logs what it does.
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -14,34 +14,33 @@ class Singleton : public eng::Component {
 
  public:
   static T* Instance() {
-    Slot::RegisterReset();
-    if (Slot::applicationIsQuitting) {
+    eng::Engine& engine = eng::Engine::Current();
+    Slot& slot = Slot::Of(engine);
+    if (slot.applicationIsQuitting) {
       eng::Log::Warning("[Singleton] Instance '" + TypeNameOf<T>() +
                         "' already destroyed on application quit. Won't create again - returning null.");
       return nullptr;
     }
-    std::lock_guard<std::mutex> guard(Slot::lock);
-    if (T* live = Slot::instance.Get()) return live;
-    eng::Engine& engine = eng::Engine::Current();
+    if (T* live = slot.instance.Get()) return live;
     std::vector<T*> found = engine.FindObjectsOfType<T>();
-    Slot::instance = found.empty() ? nullptr : found.front();
+    slot.instance = found.empty() ? nullptr : found.front();
     if (found.size() >= 2) {
       eng::Log::Error(
           "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
           "Reopenning the scene might fix it.");
-      return Slot::instance.Get();
+      return slot.instance.Get();
     }
-    if (!Slot::instance) {
-      T* created = Slot::CreateSurvivor(engine);
+    if (!slot.instance) {
+      T* created = slot.CreateSurvivor(engine);
       eng::Log::Info("[Singleton] An instance of " + TypeNameOf<T>() + " is needed in the scene, so '" +
                      created->gameObject().name() + "' was created with DontDestroyOnLoad.");
       return created;
     }
-    eng::Log::Info("[Singleton] Using instance already created: " + Slot::instance->gameObject().name());
-    return Slot::instance.Get();
+    eng::Log::Info("[Singleton] Using instance already created: " + slot.instance->gameObject().name());
+    return slot.instance.Get();
   }
 
-  static bool IsQuitting() { return Slot::applicationIsQuitting; }
+  static bool IsQuitting() { return Slot::Of(eng::Engine::Current()).applicationIsQuitting; }
 
  protected:
   // Derived classes that need their own destroy step override this, not OnDestroy.
@@ -49,8 +48,7 @@ class Singleton : public eng::Component {
 
  private:
   void OnDestroy() final {
-    Slot::RegisterReset();
-    Slot::applicationIsQuitting = true;
+    Slot::Of(gameObject().engine()).applicationIsQuitting = true;
     OnSingletonDestroy();
   }
 };

@@ -12,25 +12,23 @@ class ZTSingleton : public eng::Component {
 
  public:
   static T* Instance() {
-    Slot::RegisterReset();
-    if (Slot::applicationIsQuitting) return nullptr;
-    std::lock_guard<std::mutex> guard(Slot::lock);
-    if (T* live = Slot::instance.Get()) return live;
     eng::Engine& engine = eng::Engine::Current();
-    Slot::instance = engine.FindObjectOfType<T>();
-    if (!Slot::instance) return Slot::CreateSurvivor(engine);
-    return Slot::instance.Get();
+    Slot& slot = Slot::Of(engine);
+    if (slot.applicationIsQuitting) return nullptr;
+    if (T* live = slot.instance.Get()) return live;
+    slot.instance = engine.FindObjectOfType<T>();
+    if (!slot.instance) return slot.CreateSurvivor(engine);
+    return slot.instance.Get();
   }
 
-  static bool IsQuitting() { return Slot::applicationIsQuitting; }
+  static bool IsQuitting() { return Slot::Of(eng::Engine::Current()).applicationIsQuitting; }
 
  protected:
   virtual void OnSingletonDestroy() {}
 
  private:
   void OnDestroy() final {
-    Slot::RegisterReset();
-    Slot::applicationIsQuitting = true;
+    Slot::Of(gameObject().engine()).applicationIsQuitting = true;
     OnSingletonDestroy();
   }
 };

@@ -51,10 +51,10 @@ void StartUIController::Awake() {
 }
 
 void StartUIController::OnEnable() {
-  _timeListener = ZT::TimeManager::OnTimeManagerUpdated.Add([this](ZT::TimeManager* tm) { CheckFreeGift(tm); }, this);
+  _timeListener = ZT::TimeManager::OnTimeManagerUpdated().Add([this](ZT::TimeManager* tm) { CheckFreeGift(tm); }, this);
 }
 
-void StartUIController::OnDisable() { ZT::TimeManager::OnTimeManagerUpdated.Remove(_timeListener); }
+void StartUIController::OnDisable() { ZT::TimeManager::OnTimeManagerUpdated().Remove(_timeListener); }
 
 void StartUIController::Start() {
   PrepareVariables();

@@ -19,8 +19,14 @@
 
 namespace ZT {
 
-eng::Event<> AdsManager::OnFullscreenStarted;
-eng::Event<> AdsManager::OnFullscreenFinished;
+namespace {
+struct FullscreenEvents {
+  eng::Event<> started, finished;
+};
+}  // namespace
+
+eng::Event<>& AdsManager::OnFullscreenStarted() { return eng::Engine::Current().State<FullscreenEvents>().started; }
+eng::Event<>& AdsManager::OnFullscreenFinished() { return eng::Engine::Current().State<FullscreenEvents>().finished; }
 
 static svc::AdProvider* Sdk() {
   svc::Platform* p = svc::Platform::CurrentOrNull();
@@ -31,7 +37,7 @@ void AdsManager::AdsDebug(std::string_view text) { MyDebug::LogWhite("[ADS] " + 
 
 void AdsManager::Awake() {
   RegisterOperation("LoadRewardedAd", [this] { LoadRewardedAd(); });
-  const eng::Settings& s = eng::Settings::Global();
+  const eng::Settings& s = eng::Settings::Current();
   _sdkKey = s.IsDefined("ads.sdk-key") ? s.Get("ads.sdk-key") : std::string();
   _adUnitId = s.IsDefined("ads.unit-id") ? s.Get("ads.unit-id") : std::string();
 }
@@ -103,7 +109,7 @@ void AdsManager::LoadRewardedAd() {
 bool AdsManager::StartRewardedAd(std::function<void(bool)> rewardCallback, std::string_view from) {
   _rewardedVideoCallback = std::move(rewardCallback);
   if (!IsRewardedAdAvailable()) return false;
-  OnFullscreenStarted.Invoke();
+  OnFullscreenStarted().Invoke();
   _showing = true;
   eng::Trace::Emit("video-start").Add("from", from.empty() ? std::string_view("unknown") : from);
   Sdk()->ShowRewardedAd(_adUnitId);
@@ -121,7 +127,7 @@ void AdsManager::TrackEvent(const std::string& eventType, const std::map<std::st
 void AdsManager::OnAdSdkInitialized() {
   LoadRewardedAd();
   SetUserConsent();
-  StatePersister::canContinueLoad = true;
+  StatePersister::SetCanContinueLoad(true);
   eng::Trace::Emit("ads-ready");
 }
 
@@ -163,7 +169,7 @@ void AdsManager::OnRewardedAdDismissedEvent() {
 
 void AdsManager::EndFullscreen(bool viewed) {
   _showing = false;
-  OnFullscreenFinished.Invoke();
+  OnFullscreenFinished().Invoke();
   eng::Trace::Emit("video-end").Add("viewed", viewed);
   // A copy: the callback may start the next video and replace the stored one.
   if (auto cb = _rewardedVideoCallback) cb(viewed);

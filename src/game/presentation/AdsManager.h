@@ -16,8 +16,9 @@ class AdsManager : public ZTSingleton<AdsManager> {
  public:
   static constexpr std::string_view kConsentSetPrefsKey = "ConsentSet";
 
-  static eng::Event<> OnFullscreenStarted;
-  static eng::Event<> OnFullscreenFinished;
+  // The running session's: a video shown in one session is no news to another.
+  static eng::Event<>& OnFullscreenStarted();
+  static eng::Event<>& OnFullscreenFinished();
 
   bool _setDebugConsent = false;
 

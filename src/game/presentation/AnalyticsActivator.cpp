@@ -13,7 +13,7 @@ bool AnalyticsActivator::IsFirstLaunch() {
 }
 
 void AnalyticsActivator::Activate() {
-  const eng::Settings& s = eng::Settings::Global();
+  const eng::Settings& s = eng::Settings::Current();
   std::string key = s.IsDefined("analytics.api-key") ? s.Get("analytics.api-key") : std::string();
   bool firstActivationAsUpdate = !IsFirstLaunch();
   svc::Platform* p = svc::Platform::CurrentOrNull();

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/core/Singletons.h"
+#include "engine/core/Engine.h"
 #include "game/state/RemoteLookup.h"
 #include "services/Platform.h"
 #include "services/RemoteValues.h"
@@ -19,20 +19,8 @@ struct RSettings::Tables {
   std::map<std::string, std::string, std::less<>> sDefault;
 };
 
-RSettings::Tables& RSettings::tables() {
-  static Tables t;
-  // The tables belong to one application run.
-  static bool registered = [] {
-    eng::SingletonRegistry::Add([] { t = Tables{}; },
-                                [] {
-                                  eng::SingletonRegistry::Restore restore = [kept = t] { t = kept; };
-                                  return restore;
-                                });
-    return true;
-  }();
-  (void)registered;
-  return t;
-}
+// The tables belong to one application run: its engine's.
+RSettings::Tables& RSettings::tables() { return eng::Engine::Current().State<Tables>(); }
 
 bool RSettings::initialized() { return tables().initialized; }
 

@@ -5,7 +5,6 @@
 #include "engine/core/Saturating.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Singletons.h"
 #include "engine/core/Trace.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/MyDebug.h"
@@ -14,21 +13,15 @@
 #include "services/Platform.h"
 #include "services/PrefsStore.h"
 
-bool StatePersister::canContinueLoad = false;
-
 namespace {
-// The boot gate belongs to one application run.
-const bool kGateReset = [] {
-  eng::SingletonRegistry::Add([] { StatePersister::canContinueLoad = false; },
-                              [] {
-                                eng::SingletonRegistry::Restore restore = [open = StatePersister::canContinueLoad] {
-                                  StatePersister::canContinueLoad = open;
-                                };
-                                return restore;
-                              });
-  return true;
-}();
+// The boot gate belongs to one application run: its engine's.
+struct BootGate {
+  bool open = false;
+};
 }  // namespace
+
+bool StatePersister::CanContinueLoad() { return eng::Engine::Current().State<BootGate>().open; }
+void StatePersister::SetCanContinueLoad(bool open) { eng::Engine::Current().State<BootGate>().open = open; }
 
 svc::PrefsStore& StatePersister::Store() { return *svc::Platform::Current().prefs; }
 

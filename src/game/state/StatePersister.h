@@ -159,7 +159,9 @@ class StatePersister : public eng::Component {
   bool initGameCenterAtStart = true;
   std::vector<eng::Color> waterColors;
   std::vector<eng::Color> waveColors;
-  static bool canContinueLoad;
+  // Whether the boot scene may hand over to the game scene (the ads have answered).
+  static bool CanContinueLoad();
+  static void SetCanContinueLoad(bool open);
   std::vector<CharInfo> chars;
   bool canContinueShowEndGameScreen = true;
   bool canContinueAfterRevive = false;

@@ -15,13 +15,21 @@
 
 namespace ZT {
 
-eng::Event<TimeManager*> TimeManager::OnTimeManagerUpdated;
+namespace {
+struct UpdatedEvent {
+  eng::Event<TimeManager*> event;
+};
+}  // namespace
+
+eng::Event<TimeManager*>& TimeManager::OnTimeManagerUpdated() {
+  return eng::Engine::Current().State<UpdatedEvent>().event;
+}
 
 static svc::PrefsStore& Store() { return *svc::Platform::Current().prefs; }
 
 // The built-in server list, unless the settings name others (tests use loopback).
 static std::string DefaultServerList() {
-  eng::Settings& s = eng::Settings::Global();
+  eng::Settings& s = eng::Settings::Current();
   if (s.IsDefined("time.ntp-servers")) return s.Get("time.ntp-servers");
   return std::string(TimeManager::ANDROID_NTP_LIST);
 }
@@ -86,7 +94,7 @@ void TimeManager::InitTimeManagerWithServerTimeValue(int32_t serverTimestamp, in
   for (const std::string& key : delayed) ResetTimeStampForKey(key, 0);
   s.Save();
   eng::Trace::Emit("time-ready").Add("delta", _serverTimeDelta).Add("source", serverTimestamp < 0 ? "device" : "ntp");
-  OnTimeManagerUpdated.Invoke(this);
+  OnTimeManagerUpdated().Invoke(this);
 }
 
 int32_t TimeManager::TimeIntervalSince1970() { return int32_t(svc::DeviceClock::UnixNow()); }

@@ -27,8 +27,8 @@ class TimeManager : public ZTSingleton<TimeManager> {
   static constexpr std::string_view kDeviceTime = "zt.tm.kdt";
   static constexpr std::string_view kDeviceTimestamp = "zt.tm.kts";
 
-  // Raised once, when initialisation completes.
-  static eng::Event<TimeManager*> OnTimeManagerUpdated;
+  // Raised once, when initialisation completes; the running session's.
+  static eng::Event<TimeManager*>& OnTimeManagerUpdated();
 
   void Initialize();
   bool IsReady() const { return _timeManagerUpdated; }

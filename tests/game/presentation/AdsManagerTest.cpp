@@ -16,15 +16,11 @@ struct AdsManagerTest : SessionFixture {
   std::vector<std::string> events;
   uint64_t startedId = 0, finishedId = 0;
 
-  void SetUp() override {
-    SessionFixture::SetUp();
-    startedId = ZT::AdsManager::OnFullscreenStarted.Add([this] { events.push_back("started"); });
-    finishedId = ZT::AdsManager::OnFullscreenFinished.Add([this] { events.push_back("finished"); });
-  }
-  void TearDown() override {
-    ZT::AdsManager::OnFullscreenStarted.Remove(startedId);
-    ZT::AdsManager::OnFullscreenFinished.Remove(finishedId);
-    SessionFixture::TearDown();
+  // The fullscreen events are the session's: listen to each new one.
+  void Launch() {
+    SessionFixture::Launch();
+    startedId = ZT::AdsManager::OnFullscreenStarted().Add([this] { events.push_back("started"); });
+    finishedId = ZT::AdsManager::OnFullscreenFinished().Add([this] { events.push_back("finished"); });
   }
   ZT::AdsManager& ads() { return *ZT::AdsManager::Instance(); }
   svc::BuiltinAdProvider& sdk() { return dynamic_cast<svc::BuiltinAdProvider&>(*session->platform().ads); }
@@ -40,16 +36,16 @@ struct AdsManagerTest : SessionFixture {
 TEST_F(AdsManagerTest, ConsentAndTheBootGate) {
   Launch();
   Frames(1);
-  EXPECT_FALSE(StatePersister::canContinueLoad);
+  EXPECT_FALSE(StatePersister::CanContinueLoad());
   EXPECT_FALSE(sdk().HasUserConsent()) << "first launch: no consent before the SDK starts";
   Seconds(0.3);
-  EXPECT_TRUE(StatePersister::canContinueLoad);
+  EXPECT_TRUE(StatePersister::CanContinueLoad());
   EXPECT_TRUE(sdk().HasUserConsent());
   EXPECT_TRUE(session->platform().prefs->GetBool("ConsentSet"));
 
   Launch();
   Frames(1);
-  EXPECT_FALSE(StatePersister::canContinueLoad) << "the gate belongs to one run";
+  EXPECT_FALSE(StatePersister::CanContinueLoad()) << "the gate belongs to one run";
   EXPECT_TRUE(sdk().HasUserConsent()) << "later launches consent before initialising";
 }
 
