@@ -19,8 +19,13 @@ std::string LoginName() {
   // getlogin_r needs a controlling terminal, so it often fails under a desktop launcher.
   char buffer[256] = {};
   if (::getlogin_r(buffer, sizeof buffer) == 0 && buffer[0] != '\0') return buffer;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name && entry->pw_name[0])
-    return entry->pw_name;
+  // The reentrant form: sessions on several threads boot at once.
+  passwd entry{};
+  passwd* found = nullptr;
+  char record[1024];
+  if (::getpwuid_r(::getuid(), &entry, record, sizeof record, &found) == 0 && found && found->pw_name &&
+      found->pw_name[0])
+    return found->pw_name;
   if (const char* user = std::getenv("USER"); user && user[0]) return user;
   return {};
 }

@@ -18,8 +18,8 @@ namespace {
 std::string ErrnoText() { return std::strerror(errno); }
 
 std::string TempName(const fs::path& path) {
-  static std::random_device device;
-  static std::mt19937_64 bits(device());
+  // One generator a thread: sessions on several threads save at once.
+  thread_local std::mt19937_64 bits(std::random_device{}());
   char tail[40];
   std::snprintf(tail, sizeof tail, ".tmp-%ld-%016llx", long(::getpid()),
                 static_cast<unsigned long long>(bits()));

@@ -1,14 +1,17 @@
 #include "engine/tween/TweenPool.h"
 
+#include <atomic>
+
 namespace eng {
 namespace {
 
 // Shared by every pool in the process, so a handle kept from an earlier engine never
 // matches a node of the current one.
 uint32_t NextGeneration() {
-  static uint32_t next = 0;
-  if (++next == 0) ++next;
-  return next;
+  static std::atomic<uint32_t> next{0};
+  uint32_t got = ++next;
+  if (got == 0) got = ++next;
+  return got;
 }
 
 }  // namespace
