@@ -21,6 +21,7 @@ class Singleton : public eng::Component {
                         "' already destroyed on application quit. Won't create again - returning null.");
       return nullptr;
     }
+    std::lock_guard<std::mutex> guard(slot.lock);
     if (T* live = slot.instance.Get()) return live;
     std::vector<T*> found = engine.FindObjectsOfType<T>();
     slot.instance = found.empty() ? nullptr : found.front();

@@ -1,7 +1,9 @@
 #pragma once
-// The per-type bookkeeping both singleton bases share: the instance handed out and the
-// quitting flag. It belongs to an engine (Engine::State), so every session has its own
-// and two sessions never hand out each other's instances.
+// The per-type bookkeeping both singleton bases share: the instance handed out, the lock
+// of the lookup-or-create step and the quitting flag. It belongs to an engine
+// (Engine::State), so every session has its own and two sessions never hand out each
+// other's instances.
+#include <mutex>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,6 +13,7 @@
 template <class T>
 struct SingletonSlot {
   eng::Ref<T> instance;
+  std::mutex lock;
   bool applicationIsQuitting = false;
 
   // The running engine's slot for T.

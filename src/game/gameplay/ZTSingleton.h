@@ -15,6 +15,7 @@ class ZTSingleton : public eng::Component {
     eng::Engine& engine = eng::Engine::Current();
     Slot& slot = Slot::Of(engine);
     if (slot.applicationIsQuitting) return nullptr;
+    std::lock_guard<std::mutex> guard(slot.lock);
     if (T* live = slot.instance.Get()) return live;
     slot.instance = engine.FindObjectOfType<T>();
     if (!slot.instance) return slot.CreateSurvivor(engine);
