@@ -1,11 +1,12 @@
 #include "cli/DataFolderLock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/core/SafeFile.h"
 
 namespace brinewick {
 
@@ -15,9 +16,10 @@ DataFolderLock::~DataFolderLock() {
 
 DataFolderLock::Result DataFolderLock::Take(const std::string& folder, std::string& why) {
   const std::string path = folder + "/" + kFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  std::string reason;
+  const int fd = eng::SafeFile::OpenLock(path, reason);
   if (fd < 0) {
-    why = "cannot make " + path + ": " + std::strerror(errno);
+    why = "cannot make " + path + ": " + reason;
     return Result::Unavailable;
   }
   int rc;

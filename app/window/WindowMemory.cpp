@@ -1,10 +1,10 @@
 #include "window/WindowMemory.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/SdlDisplays.h"
 
 namespace brinewick {
 namespace {
@@ -12,20 +12,18 @@ namespace {
 // Before the window exists its frame is unknown; a title bar is about this tall.
 constexpr Borders kGuessedBorders{32, 0, 0, 0};
 
+ScreenRect FromPoints(const eng::sdl::PointRect& r) { return {r.x, r.y, r.w, r.h}; }
+
 std::vector<ScreenRect> UsableAreas() {
   std::vector<ScreenRect> out;
-  int n = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < n; ++i) {
-    SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
-  }
+  for (const eng::sdl::PointRect& r : eng::sdl::UsableDisplayAreas()) out.push_back(FromPoints(r));
   return out;
 }
 
-Borders FrameOf(SDL_Window* window) {
-  Borders b;
-  if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return kGuessedBorders;
-  return b;
+Borders FrameOf(const eng::sdl::SdlWindow& window) {
+  const std::optional<eng::sdl::FrameBorders> b = window.frame();
+  if (!b) return kGuessedBorders;
+  return {b->top, b->left, b->bottom, b->right};
 }
 
 }  // namespace
@@ -55,45 +53,40 @@ void WindowMemory::Plan(eng::sdl::WindowConfig& config, bool sizeGiven) {
   fitFrame_ = true;
 }
 
-void WindowMemory::AfterOpen(SDL_Window* window) {
-  if (!window) return;
+void WindowMemory::AfterOpen(eng::sdl::SdlWindow& window) {
+  if (!window.isOpen()) return;
   if (fitFrame_) {
     std::vector<ScreenRect> usable = UsableAreas();
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    int display = std::max(0, window.display());
     if (display < int(usable.size())) {
       ScreenRect r = FitPortrait(usable[size_t(display)], FrameOf(window));
-      int w = 0, h = 0;
-      SDL_GetWindowSize(window, &w, &h);
-      if (r.w != w || r.h != h) SDL_SetWindowSize(window, r.w, r.h);
-      SDL_SetWindowPosition(window, r.x, r.y);
+      const eng::sdl::PointRect now = window.place();
+      if (r.w != now.w || r.h != now.h) window.Resize(r.w, r.h);
+      window.MoveTo(r.x, r.y);
     }
   }
-  if (restoreFullscreen_) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (restoreFullscreen_) window.EnterFullscreen();
   Track(window);
 }
 
-void WindowMemory::Track(SDL_Window* window) {
-  if (!window) return;
-  Uint32 flags = SDL_GetWindowFlags(window);
-  state_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (state_.fullscreen || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
-  SDL_GetWindowPosition(window, &state_.rect.x, &state_.rect.y);
-  SDL_GetWindowSize(window, &state_.rect.w, &state_.rect.h);
+void WindowMemory::Track(const eng::sdl::SdlWindow& window) {
+  if (!window.isOpen()) return;
+  state_.fullscreen = window.fullscreen();
+  if (state_.fullscreen || window.minimized() || window.maximized()) return;
+  state_.rect = FromPoints(window.place());
   tracked_ = true;
 }
 
-void WindowMemory::KeepOnDisplays(SDL_Window* window) {
-  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
-  ScreenRect now;
-  SDL_GetWindowPosition(window, &now.x, &now.y);
-  SDL_GetWindowSize(window, &now.w, &now.h);
+void WindowMemory::KeepOnDisplays(eng::sdl::SdlWindow& window) {
+  if (!window.isOpen() || window.fullscreen()) return;
+  const ScreenRect now = FromPoints(window.place());
   ScreenRect placed = PlaceOnDisplays(now, UsableAreas(), FrameOf(window));
   if (placed == now) return;
-  SDL_SetWindowSize(window, placed.w, placed.h);
-  SDL_SetWindowPosition(window, placed.x, placed.y);
+  window.Resize(placed.w, placed.h);
+  window.MoveTo(placed.x, placed.y);
 }
 
-void WindowMemory::Save(SDL_Window* window) {
+void WindowMemory::Save(const eng::sdl::SdlWindow& window) {
   Track(window);
   if (path_.empty() || !tracked_) return;
   if (SaveWindowState(path_, state_))

@@ -6,8 +6,6 @@
 #include "window/WindowPlacement.h"
 #include "engine/sdl/SdlWindow.h"
 
-struct SDL_Window;
-
 namespace brinewick {
 
 class WindowMemory {
@@ -19,12 +17,12 @@ class WindowMemory {
   // given, and wins over what is remembered.
   void Plan(eng::sdl::WindowConfig& config, bool sizeGiven);
   // Once open: a first window shrinks so its title bar fits too; fullscreen comes back.
-  void AfterOpen(SDL_Window* window);
+  void AfterOpen(eng::sdl::SdlWindow& window);
   // Each turn of the loop: the windowed rect, kept while fullscreen hides it.
-  void Track(SDL_Window* window);
-  void Save(SDL_Window* window);
+  void Track(const eng::sdl::SdlWindow& window);
+  void Save(const eng::sdl::SdlWindow& window);
   // After the displays changed: a window left on none is brought back onto one.
-  void KeepOnDisplays(SDL_Window* window);
+  void KeepOnDisplays(eng::sdl::SdlWindow& window);
 
  private:
   std::string path_;

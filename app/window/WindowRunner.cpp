@@ -1,9 +1,8 @@
 #include "window/WindowRunner.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/RenderList.h"
+#include "engine/sdl/SdlClock.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -39,7 +39,7 @@ std::string AssetsDir(const std::string& given) {
   return s.IsDefined("assets.dir") ? s.Get("assets.dir") : std::string();
 }
 
-double Seconds(Uint64 ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+double Seconds(uint64_t ticks) { return eng::sdl::TicksToSeconds(ticks); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   place.Plan(config, options.sizeGiven);
   eng::sdl::SdlWindow window;
   if (!window.Open(config)) return 1;
-  place.AfterOpen(window.window());
+  place.AfterOpen(window);
 
   eng::Engine& engine = session.engine();
   eng::Engine::Scope live(engine);  // a watched replay's engine is current only in its own calls
@@ -97,33 +97,33 @@ int RunWindow(Session& session, const WindowOptions& options) {
   uint64_t stepScene = 0;   // the activation the last step ended in
   int stepsInScene = 0;     // steps since then
   uint64_t shownScene = 0;  // the activation the last picture drawn showed
-  Uint64 last = SDL_GetPerformanceCounter();
+  uint64_t last = eng::sdl::PerformanceTicks();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    const uint64_t frameStart = eng::sdl::PerformanceTicks();
     // While a replay is watched its taps are the viewer's, never the frozen game's.
     eng::sdl::PolledEvents events = input.Poll(viewer ? viewerInput : engine.input(), window.window());
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
-    if (events.displaysChanged) place.KeepOnDisplays(window.window());
+    if (events.displaysChanged) place.KeepOnDisplays(window);
     if (events.resized || events.toggleFullscreen) {
       window.UpdateScreen(engine.screen());
       prepareBackdrops();
-      place.Track(window.window());
+      place.Track(window);
       if (viewer) viewer->engine().screen() = engine.screen();
     }
     // While a replay is watched, Escape and taps are the viewer's.
     if (!viewer && controls.Handle(events.menuKeys, events.pointerPressed)) break;
 
-    const bool hold = controls.HoldFrames(input.wantsPause(), Seconds(SDL_GetPerformanceCounter()));
+    const bool hold = controls.HoldFrames(input.wantsPause(), Seconds(eng::sdl::PerformanceTicks()));
     if (hold != paused) {
       paused = hold;
       // A watched replay just waits: the game behind it is frozen already, and its pause
       // handlers would reach the replay's services, not its own.
       if (!viewer) engine.SetApplicationPaused(paused);
       eng::Log::Info(paused ? "Window: paused (minimised or in the background)" : "Window: resumed");
-      last = SDL_GetPerformanceCounter();  // the time away is not a frame
+      last = eng::sdl::PerformanceTicks();  // the time away is not a frame
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const uint64_t now = eng::sdl::PerformanceTicks();
     const double dt = Seconds(now - last);
     last = now;
     if (viewer && !paused) {
@@ -160,7 +160,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (options.shouldQuit && options.shouldQuit(session)) break;
 
     if (window.minimized()) {
-      SDL_WaitEventTimeout(nullptr, 100);
+      eng::sdl::WaitForEvent(100);
       continue;
     }
     // A scene that replaced another in the last step has not run its Start yet (its
@@ -192,18 +192,18 @@ int RunWindow(Session& session, const WindowOptions& options) {
       shown.Restore();
     }
     drawer.Draw(list);  // the last picture again while a new scene has not started
-    SDL_RenderPresent(window.renderer());
+    window.Present();
     if (paused) {
-      SDL_WaitEventTimeout(nullptr, 100);
+      eng::sdl::WaitForEvent(100);
       continue;
     }
     // With vsync the present waited already; without it (or where it is not honoured,
     // as offscreen) sleep off the rest of the display's frame.
-    const double spent = Seconds(SDL_GetPerformanceCounter() - frameStart);
-    if (spent < period * 0.5) SDL_Delay(Uint32((period - spent) * 1000.0));
+    const double spent = Seconds(eng::sdl::PerformanceTicks() - frameStart);
+    if (spent < period * 0.5) eng::sdl::SleepMilliseconds(uint32_t((period - spent) * 1000.0));
   }
   viewer.reset();
-  place.Save(window.window());
+  place.Save(window);
   if (paused) engine.SetApplicationPaused(false);
   return 0;
 }

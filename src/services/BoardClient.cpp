@@ -116,8 +116,8 @@ void BoardClient::Start() {
   if (!read || !nlohmann::json::accept(body_)) {
     // A damaged queue file cannot be sent: keep it aside rather than lose it silently.
     eng::Log::Warning("board: queued run '" + queue_.front().filename().string() + "' is unreadable, kept aside");
-    std::error_code ec;
-    std::filesystem::rename(queue_.front(), queue_.front().string() + ".refused", ec);
+    std::string failed;
+    eng::SafeFile::Rename(queue_.front(), queue_.front().string() + ".refused", failed);
     queue_.erase(queue_.begin());
     ++refused_;
     return;
@@ -169,7 +169,8 @@ void BoardClient::Finish(int curlCode) {
     const std::string why = nlohmann::json::parse(reply_, nullptr, false).value("error", "no reason given");
     eng::Log::Warning("board: run refused (" + std::to_string(status) + " " + why + "), kept as " +
                       sent.filename().string() + ".refused");
-    std::filesystem::rename(sent, sent.string() + ".refused", ec);
+    std::string failed;
+    eng::SafeFile::Rename(sent, sent.string() + ".refused", failed);
     queue_.erase(queue_.begin());
     ++refused_;
     return;

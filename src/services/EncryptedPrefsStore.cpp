@@ -64,10 +64,10 @@ bool EncryptedPrefsStore::MoveAside(const fs::path& path, const std::string& why
   for (int n = 2; fs::exists(aside, ec); ++n) {
     aside = path.parent_path() / (base + "-" + std::to_string(n));
   }
-  fs::rename(path, aside, ec);
-  if (ec) {
+  std::string failed;
+  if (!eng::SafeFile::Rename(path, aside, failed)) {
     eng::Log::Error("prefs: " + path.string() + " is unreadable (" + why +
-                    ") and could not be moved aside: " + ec.message());
+                    ") and could not be moved aside: " + failed);
     if (std::find(stuck_.begin(), stuck_.end(), path) == stuck_.end()) stuck_.push_back(path);
     return false;
   }
@@ -113,15 +113,13 @@ bool EncryptedPrefsStore::Save() {
 void EncryptedPrefsStore::KeepAsPrevious() {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(CurrentPath(), ec))) return;
-  fs::rename(CurrentPath(), PreviousPath(), ec);
-  if (!ec) return;
+  std::string why;
+  if (eng::SafeFile::Rename(CurrentPath(), PreviousPath(), why)) return;
   // Something that is no store sits at the previous name: it goes aside, not in the way.
   if (MoveAside(PreviousPath(), "not a store")) {
-    ec.clear();
-    fs::rename(CurrentPath(), PreviousPath(), ec);
-    if (!ec) return;
+    if (eng::SafeFile::Rename(CurrentPath(), PreviousPath(), why)) return;
   }
-  eng::Log::Warning("prefs: the previous generation is not kept: " + ec.message());
+  eng::Log::Warning("prefs: the previous generation is not kept: " + why);
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace svc {
 namespace {
@@ -132,14 +133,14 @@ Outcome TryOpen(const fs::path& path, sqlite3*& db, std::string& error) {
 bool MoveAside(const fs::path& path, fs::path& aside) {
   aside = path;
   aside += ".damaged-" + std::to_string(std::time(nullptr));
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) return false;
+  std::string why;
+  if (!eng::SafeFile::Rename(path, aside, why)) return false;
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     fs::path from = path, to = aside;
     from += suffix;
     to += suffix;
-    if (fs::exists(from, ec)) fs::rename(from, to, ec);
+    std::error_code ec;
+    if (fs::exists(from, ec)) eng::SafeFile::Rename(from, to, why);
   }
   return true;
 }

@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Trace.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/replay/RunRecorder.h"
@@ -68,7 +68,10 @@ bool ReplaySession::Boot() {
     // No asking time servers: the trusted time is no part of a run, and the question
     // would block the first frames.
     remote = dataDir_ + "/replay-remote.json";
-    std::ofstream(remote) << nlohmann::json{{std::string(ZT::TimeManager::kUseServerTime), false}}.dump();
+    const std::string values = nlohmann::json{{std::string(ZT::TimeManager::kUseServerTime), false}}.dump();
+    std::string why;
+    if (!eng::SafeFile::Replace(remote, values, why))
+      eng::Log::Warning("Replay: cannot write " + remote + ": " + why);
   }
   SessionConfig config{dataDir_, replay_.bootSeed, remote};
   config.settings = settings_;

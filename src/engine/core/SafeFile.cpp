@@ -113,6 +113,19 @@ std::FILE* SafeFile::OpenFresh(const fs::path& path, std::string& why) {
   return file;
 }
 
+int SafeFile::OpenLock(const fs::path& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) why = ErrnoText();
+  return fd;
+}
+
+bool SafeFile::Rename(const fs::path& from, const fs::path& to, std::string& why) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) why = ec.message();
+  return !ec;
+}
+
 SafeFile::Read SafeFile::ReadCapped(const fs::path& path, std::size_t maxBytes, std::string& out,
                                     std::string& why) {
   out.clear();

@@ -31,6 +31,12 @@ class SafeFile {
   // Opened empty for writing a stream (a trace), created 0644 when missing, never through a
   // link; null with `why` when it cannot be.
   static std::FILE* OpenFresh(const std::filesystem::path& path, std::string& why);
+  // Open, created 0600 when missing and never through a link, only to hold a lock on: its
+  // descriptor, or -1 with `why`. Nothing is written to it.
+  static int OpenLock(const std::filesystem::path& path, std::string& why);
+  // A file moved to another name (a damaged file set aside, a generation kept); what was
+  // at `to` is replaced. Durable once the folder is synced (the next Replace in it does).
+  static bool Rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why);
   // A whole file of at most `maxBytes`: Missing when there is none, Refused with `why`.
   static Read ReadCapped(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                          std::string& why);

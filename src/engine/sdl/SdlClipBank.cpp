@@ -1,5 +1,8 @@
 #include "engine/sdl/SdlClipBank.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -22,6 +25,8 @@ Mix_Chunk* LoadChunk(SDL_RWops* source) {
 }
 
 }  // namespace
+
+uint16_t NativeSigned16() { return AUDIO_S16SYS; }
 
 SdlClipBank::SdlClipBank(std::string soundsDir, DeviceFormat device) : dir_(std::move(soundsDir)), device_(device) {}
 

@@ -2,20 +2,23 @@
 // The sound clips as mixer chunks in the device's format: a sound file of the clip's
 // name in the sounds folder when there is one, else the built-in sound. Each pitch
 // (to 0.01) is resampled once, the first time it plays, and kept.
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <future>
 #include <map>
 #include <string>
 #include <vector>
 
+typedef struct Mix_Chunk Mix_Chunk;
+
 namespace eng::sdl {
+
+// SDL's AUDIO_S16SYS: signed 16-bit samples in the host's byte order.
+uint16_t NativeSigned16();
 
 // What the mixer mixes in; every chunk must be in it.
 struct DeviceFormat {
   int rate = 44100;
-  Uint16 format = AUDIO_S16SYS;
+  uint16_t format = NativeSigned16();  // an SDL audio format
   int channels = 2;
 };
 
@@ -40,7 +43,7 @@ class SdlClipBank {
  private:
   struct Pitched {
     int key;
-    std::vector<Uint8> samples;  // the chunk plays straight from these
+    std::vector<uint8_t> samples;  // the chunk plays straight from these
     Mix_Chunk* chunk;
   };
   struct Clip {

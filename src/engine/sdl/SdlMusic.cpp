@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlMusic.h"
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -2,8 +2,6 @@
 // The mixer's one music channel. A group plays its first track, looping: a sound file of
 // the track's name in the sounds folder, else the built-in track, rendered in the
 // background from Prepare() on so that starting it never waits long.
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <future>
 #include <map>
@@ -13,6 +11,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/Pcm.h"
+
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng::sdl {
 

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlMusicStream.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>

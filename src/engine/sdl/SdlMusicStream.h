@@ -2,9 +2,9 @@
 // A read-only WAV file over a Pcm: the header, then the samples where they lie, so the
 // music streams from the one copy. nullptr on big-endian hosts (the file's samples are
 // little-endian) or when SDL cannot make one. The Pcm must outlive the stream.
-#include <SDL.h>
-
 #include "engine/audio/Pcm.h"
+
+typedef struct SDL_RWops SDL_RWops;
 
 namespace eng::sdl {
 

@@ -4,10 +4,70 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 namespace eng::sdl {
+namespace {
+
+// A stream into a string: the PNG is made in memory, and the file is written the one
+// way every file of the game is (SafeFile).
+struct StringSink {
+  std::string* out;
+  Sint64 at = 0;
+};
+
+StringSink& SinkOf(SDL_RWops* rw) { return *static_cast<StringSink*>(rw->hidden.unknown.data1); }
+
+SDL_RWops* OpenStringSink(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = new StringSink{&out};
+  rw->size = [](SDL_RWops* rw) { return Sint64(SinkOf(rw).out->size()); };
+  rw->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+    StringSink& s = SinkOf(rw);
+    const Sint64 size = Sint64(s.out->size());
+    const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s.at : size;
+    if (from + offset < 0 || from + offset > size) return SDL_SetError("seek outside the PNG");
+    s.at = from + offset;
+    return s.at;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* rw, const void* from, size_t size, size_t count) -> size_t {
+    StringSink& s = SinkOf(rw);
+    const size_t n = size * count;
+    if (size_t(s.at) + n > s.out->size()) s.out->resize(size_t(s.at) + n);
+    s.out->replace(size_t(s.at), n, static_cast<const char*>(from), n);
+    s.at += Sint64(n);
+    return count;
+  };
+  rw->close = [](SDL_RWops* rw) {
+    delete &SinkOf(rw);
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  return rw;
+}
+
+bool SavePng(SDL_Surface* shot, const std::string& path) {
+  std::string png;
+  SDL_RWops* sink = OpenStringSink(png);
+  if (!sink || IMG_SavePNG_RW(shot, sink, 1) != 0) {
+    Log::Error("Screenshot: cannot make the PNG for " + path + ": " + IMG_GetError());
+    return false;
+  }
+  std::string why;
+  if (!SafeFile::Replace(path, png, why)) {
+    Log::Error("Screenshot: cannot write " + path + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
@@ -23,10 +83,7 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
   }
   bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
   if (!ok) Log::Error(std::string("Screenshot: cannot read the frame: ") + SDL_GetError());
-  if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
-    Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
-    ok = false;
-  }
+  if (ok) ok = SavePng(shot, path);
   SDL_FreeSurface(shot);
   return ok;
 }

@@ -138,6 +138,40 @@ bool SdlWindow::fullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void SdlWindow::EnterFullscreen() {
+  if (window_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::maximized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+
+void SdlWindow::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+PointRect SdlWindow::place() const {
+  PointRect r;
+  if (!window_) return r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  return r;
+}
+
+void SdlWindow::Resize(int w, int h) {
+  if (window_) SDL_SetWindowSize(window_, w, h);
+}
+
+void SdlWindow::MoveTo(int x, int y) {
+  if (window_) SDL_SetWindowPosition(window_, x, y);
+}
+
+std::optional<FrameBorders> SdlWindow::frame() const {
+  FrameBorders b;
+  if (!window_ || SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return std::nullopt;
+  return b;
+}
+
+int SdlWindow::display() const { return window_ ? SDL_GetWindowDisplayIndex(window_) : -1; }
+
 bool SdlWindow::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
 int SdlWindow::refreshRate() const {

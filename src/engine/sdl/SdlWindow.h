@@ -3,9 +3,11 @@
 // OpenGL renderer when it starts on real hardware; where GL is itself a software
 // rasteriser (llvmpipe offscreen and under Xvfb) or does not start, SDL's software
 // renderer with the framebuffer kept in memory. "opengl" or "software" force one.
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/sdl/SdlDisplays.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -56,8 +58,21 @@ class SdlWindow {
   void UpdateScreen(ScreenInfo& screen) const;
 
   void ToggleFullscreen();
+  void EnterFullscreen();
   bool fullscreen() const;
   bool minimized() const;
+  bool maximized() const;
+  // The picture drawn since the last one goes on screen.
+  void Present();
+
+  // Where it is on the desktop: the client area's top-left and size, in points.
+  PointRect place() const;
+  void Resize(int w, int h);
+  void MoveTo(int x, int y);
+  // The window manager's frame around it; nullopt while it does not say.
+  std::optional<FrameBorders> frame() const;
+  // The display it is on; -1 when SDL cannot tell.
+  int display() const;
   // The display's refresh rate, 60 when it does not say.
   int refreshRate() const;
 

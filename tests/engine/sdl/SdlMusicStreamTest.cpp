@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlMusicStream.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
