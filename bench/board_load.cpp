@@ -27,7 +27,7 @@
 
 #include "BoardStore.h"
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "Redis.h"
 #include "TallyReplay.h"
 #include "VerifierFactory.h"

@@ -6,7 +6,7 @@
 #include "session/SettingsCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 
 namespace board {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "session/Session.h"
-#include "game/replay/Replay.h"
+#include "replay/Replay.h"
 
 namespace brinewick {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
 #include "support/RunBrinewick.h"
