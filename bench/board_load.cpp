@@ -31,7 +31,7 @@
 #include "Redis.h"
 #include "TallyReplay.h"
 #include "VerifierFactory.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackPorts.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 namespace svc {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "services/Utf8.h"
+#include "signing/Utf8.h"
 
 namespace svc {
 namespace {
