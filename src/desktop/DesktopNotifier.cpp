@@ -1,4 +1,4 @@
-#include "services/DesktopNotifier.h"
+#include "desktop/DesktopNotifier.h"
 
 #include <dbus/dbus.h>
 
