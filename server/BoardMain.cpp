@@ -140,8 +140,10 @@ int BoardMain(int argc, char** argv) {
                  BRINEWICK_VERSION, build.c_str());
     return 2;
   }
-  std::unique_ptr<RunVerifier> verifier = MakeVerifier(verifierName, build);
-  if (!verifier) {
+  // A service only ever checks at submit; only a worker makes the verifier that simulates.
+  std::unique_ptr<RunVerifier> verifier = workerMode ? MakeVerifier(verifierName, build) : nullptr;
+  std::unique_ptr<RunInspector> inspector = workerMode ? nullptr : MakeInspector(verifierName, build);
+  if (!verifier && !inspector) {
     std::fprintf(stderr, "brinewick-board: unknown verifier '%s'\n", verifierName.c_str());
     return 2;
   }
@@ -153,11 +155,10 @@ int BoardMain(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
-  std::atomic<bool> stop{false};
 
   if (workerMode) {
     worker.redis = service.redis;
-    VerifyWorker w(worker, *verifier);
+    std::atomic<bool> stop{false};
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&signals, &sig);
@@ -165,12 +166,12 @@ int BoardMain(int argc, char** argv) {
     });
     eng::Log::Info("worker " + worker.consumer + ": verifying build " + verifier->BuildVersion() + " from " +
                    service.redis.host + ":" + std::to_string(service.redis.port));
-    w.Run(stop);
+    VerifyWorker(worker, *verifier).Run(stop);
     waiter.join();
     return 0;
   }
 
-  BoardService server(service, *verifier);
+  BoardService server(service, *inspector);
   const int port = server.Bind(listenHost, listenPort);
   if (port < 0) {
     std::fprintf(stderr, "brinewick-board: cannot listen on %s:%d\n", listenHost.c_str(), listenPort);
