@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <csignal>
@@ -12,7 +13,7 @@
 
 #include "BoardService.h"
 #include "VerifierFactory.h"
-#include "VerifyWorker.h"
+#include "WorkerThreads.h"
 #include "engine/core/Log.h"
 
 namespace board {
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "  --listen HOST:PORT     where the HTTP service listens (127.0.0.1:8080; port 0 picks one)\n"
     "  --worker               verify submissions instead of serving HTTP\n"
     "  --consumer NAME        this worker's name in the consumer group (host-pid)\n"
+    "  --jobs N               verification threads, each its own consumer NAME-1 .. NAME-N\n"
+    "                         (the number of cores; with 1, the consumer is NAME)\n"
     "  --claim-idle-ms MS     take over a submission idle this long (30000)\n"
     "  --boards A,B           the boards (score)\n"
     "  --verifier NAME        the replay verifier, required (game: the game's own re-simulation;\n"
@@ -71,6 +74,7 @@ int BoardMain(int argc, char** argv) {
   ServiceOptions service;
   WorkerOptions worker;
   bool workerMode = false;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   std::string listenHost = "127.0.0.1", verifierName, build = BRINEWICK_VERSION;
   int listenPort = 8080;
   char hostname[64] = "worker";
@@ -103,6 +107,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&worker.consumer) && !worker.consumer.empty() && worker.consumer.size() <= 64 &&
            worker.consumer.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
                std::string::npos;
+    } else if (arg == "--jobs") {
+      ok = value(&v) && ToInt(v, 1, 1024, &n), jobs = int(n);
     } else if (arg == "--claim-idle-ms") {
       ok = value(&v) && ToInt(v, 100, 86400000, &n), worker.claimIdleMs = int(n);
     } else if (arg == "--boards") {
@@ -165,8 +171,9 @@ int BoardMain(int argc, char** argv) {
       stop = true;
     });
     eng::Log::Info("worker " + worker.consumer + ": verifying build " + verifier->BuildVersion() + " from " +
-                   service.redis.host + ":" + std::to_string(service.redis.port));
-    VerifyWorker(worker, *verifier).Run(stop);
+                   service.redis.host + ":" + std::to_string(service.redis.port) + " on " + std::to_string(jobs) +
+                   (jobs == 1 ? " thread" : " threads"));
+    RunWorkerThreads(worker, jobs, *verifier, stop);
     waiter.join();
     return 0;
   }
