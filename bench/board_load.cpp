@@ -27,11 +27,11 @@
 
 #include "BoardStore.h"
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "Redis.h"
 #include "TallyReplay.h"
 #include "VerifierFactory.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackPorts.h"
 

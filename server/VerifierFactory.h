@@ -1,5 +1,6 @@
 #pragma once
-// Makes the verifier a worker or server uses, by name (the --verifier option).
+// Makes the verifier a worker uses, or the check an HTTP service uses, by name (the
+// --verifier option).
 #include <memory>
 #include <string>
 
@@ -9,5 +10,7 @@ namespace board {
 
 // Null for an unknown name.
 std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build);
+// The service's half: for "game" the replay's decoding alone, no session ever made.
+std::unique_ptr<RunInspector> MakeInspector(const std::string& name, const std::string& build);
 
 }  // namespace board

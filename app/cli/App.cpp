@@ -4,9 +4,12 @@
 #include <string>
 
 #include "cli/DataFolderLock.h"
+#include "desktop/DesktopParts.h"
 #include "headless/HeadlessRunner.h"
 #include "cli/Options.h"
+#include "network/NetworkParts.h"
 #include "replay/ReplayRunner.h"
+#include "session/PlatformSetup.h"
 #include "session/SettingsCatalog.h"
 #include "window/WindowMode.h"
 #include "engine/core/Log.h"
@@ -16,8 +19,16 @@
 
 namespace brinewick {
 
+void InstallDesktopGameParts() {
+  svc::PlatformParts parts;
+  svc::AddNetworkParts(parts);
+  svc::AddDesktopParts(parts);
+  InstallPlatformParts(std::move(parts));
+}
+
 int RunApp(int argc, char** argv, const WindowHooks& hooks) {
   DefineSettings();
+  InstallDesktopGameParts();
   ParseResult parsed = ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "brinewick: %s\n", parsed.error.c_str());

@@ -42,7 +42,7 @@ std::optional<RemoteDocument> Validate(std::string_view text, const std::string&
 
 }  // namespace
 
-RemoteValues::RemoteValues(fs::path dataDir) {
+RemoteValues::RemoteValues(fs::path dataDir, std::unique_ptr<RemoteFetcher> fetcher) : fetcher_(std::move(fetcher)) {
   if (!dataDir.empty()) cachePath_ = dataDir / kCacheFileName;
   if (!cachePath_.empty()) eng::SafeFile::RemoveStaleTemps(cachePath_);
   LoadCache();
@@ -93,12 +93,17 @@ bool RemoteValues::LoadCache() {
 
 void RemoteValues::StartFetch(const std::string& url) {
   fetchUrl_ = url;
+  if (!fetcher_) {
+    ApplyFetched({false, 0, {}, "no fetcher in this process"});
+    return;
+  }
   fetchState_ = FetchState::Running;
-  fetcher_.Start(url, fetchTimeoutMs_, maxBodyBytes_);
+  fetcher_->Start(url, fetchTimeoutMs_, maxBodyBytes_);
 }
 
 void RemoteValues::Poll() {
-  if (std::optional<FetchResult> result = fetcher_.Poll()) ApplyFetched(*result);
+  if (!fetcher_) return;
+  if (std::optional<FetchResult> result = fetcher_->Poll()) ApplyFetched(*result);
 }
 
 void RemoteValues::ApplyFetched(const FetchResult& result) {

@@ -1,8 +1,7 @@
 #include "session/PlatformSetup.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "services/BoardClient.h"
-#include "services/BoardReader.h"
 #include "services/LocalPlayerName.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/DesktopNotificationService.h"
@@ -13,15 +12,26 @@
 #include "services/SqliteLeaderboardService.h"
 
 namespace brinewick {
+namespace {
+
+svc::PlatformParts& Parts() {
+  static svc::PlatformParts parts;
+  return parts;
+}
+
+}  // namespace
+
+void InstallPlatformParts(svc::PlatformParts parts) { Parts() = std::move(parts); }
 
 std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const eng::Settings& s) {
+  const svc::PlatformParts& parts = Parts();
   auto p = std::make_unique<svc::Platform>();
   p->dataDir = dataDir;
   p->clockOffsetSeconds = s.GetInt("clock.offset-seconds");
 
   p->prefs = std::make_unique<svc::EncryptedPrefsStore>(dataDir, s.Get("prefs.key-text"), s.Get("prefs.salt"));
 
-  auto remote = std::make_unique<svc::RemoteValues>(dataDir);
+  auto remote = std::make_unique<svc::RemoteValues>(dataDir, parts.fetcher ? parts.fetcher() : nullptr);
   remote->SetFetchTimeoutMs(s.GetInt("remote.timeout-ms"));
   if (std::string url = s.Get("remote.url"); !url.empty()) remote->StartFetch(url);
   p->remote = std::move(remote);
@@ -47,20 +57,24 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
 
   svc::DesktopNotificationOptions no;
   no.schedulePath = std::filesystem::path(dataDir) / svc::DesktopNotificationOptions::kFileName;
-  p->notifications = std::make_unique<svc::DesktopNotificationService>(no);
+  p->notifications = std::make_unique<svc::DesktopNotificationService>(
+      no, parts.notificationDisplay ? parts.notificationDisplay("Brinewick") : nullptr);
 
   p->analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
 
   // The key pair is made the first time a board is set, so players who never use one
   // keep no secret they do not need.
-  if (std::string url = s.Get("board.url"); !url.empty()) {
+  const std::string url = s.Get("board.url");
+  if (!url.empty() && !(parts.boardClient && parts.boardReader)) {
+    eng::Log::Warning("board: this process has no network; board.url is not used");
+  } else if (!url.empty()) {
     svc::BoardClientOptions board;
     board.url = url;
     board.queueFolder = std::filesystem::path(dataDir) / svc::BoardClientOptions::kFolderName;
     board.timeoutMs = s.GetInt("board.timeout-ms");
     board.displayName = svc::LocalPlayerName(s.Get("player.name"));
-    p->board = std::make_unique<svc::BoardClient>(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
-    p->boardReader = std::make_unique<svc::BoardReader>(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
+    p->board = parts.boardClient(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
+    p->boardReader = parts.boardReader(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
   }
   return p;
 }

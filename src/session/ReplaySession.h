@@ -19,7 +19,7 @@
 
 #include "engine/core/Trace.h"
 #include "session/Session.h"
-#include "game/replay/Replay.h"
+#include "replay/Replay.h"
 
 namespace brinewick {
 

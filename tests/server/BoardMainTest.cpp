@@ -29,6 +29,7 @@ TEST(BoardMain, RefusesABadCommandLineWithOneLine) {
       {"--verifier tally --redis nowhere", "brinewick-board: bad or missing value for --redis"},
       {"--verifier tally --max-body 12", "brinewick-board: bad or missing value for --max-body"},
       {"--verifier tally --worker --consumer 'a\"b'", "brinewick-board: bad or missing value for --consumer"},
+      {"--verifier tally --worker --jobs 0", "brinewick-board: bad or missing value for --jobs"},
       {"--verifier tally --frobnicate", "brinewick-board: unknown option '--frobnicate'"},
   };
   for (const auto& c : cases) {

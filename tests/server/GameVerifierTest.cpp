@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
 #include "support/RunBrinewick.h"
@@ -87,6 +88,27 @@ TEST(GameVerifier, ReproducesOnlyTheRunAsRecordedAndNamesWhatItRefuses) {
   }
   // The same bytes give the same verdict again (a run taken over from a dead worker).
   EXPECT_EQ(verifier.Verify(honest).score, score);
+}
+
+TEST(GameVerifier, RunsVerifiedOnSeveralThreadsAtOnceComeOutAsEachDoesAlone) {
+  ASSERT_FALSE(BotReplays().empty());
+  board::GameVerifier verifier;
+  std::vector<std::vector<std::uint8_t>> runs;
+  std::vector<board::VerifyResult> alone;
+  for (const auto& bytes : BotReplays()) {
+    runs.push_back(bytes);
+    runs.push_back(Resealed(bytes, [](replay::Replay& r) { r.score += 1; }));
+  }
+  for (const auto& bytes : runs) alone.push_back(verifier.Verify(bytes));
+  std::vector<board::VerifyResult> together(runs.size());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < runs.size(); ++i)
+    threads.emplace_back([&, i] { together[i] = verifier.Verify(runs[i]); });
+  for (auto& t : threads) t.join();
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(together[i].outcome, alone[i].outcome) << i << ": " << together[i].reason;
+    EXPECT_EQ(together[i].score, alone[i].score) << i;
+  }
 }
 
 TEST(GameVerifier, AnHonestBotRunLandsOnTheBoardAndEditedOnesNever) {

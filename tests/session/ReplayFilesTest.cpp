@@ -11,7 +11,7 @@
 #include "session/SessionDriver.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/UiText.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "game/replay/RunRecorder.h"
 #include "services/PrefsStore.h"
 #include "support/RunBrinewick.h"

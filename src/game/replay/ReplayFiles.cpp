@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 
 namespace fs = std::filesystem;
 

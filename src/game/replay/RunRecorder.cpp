@@ -11,7 +11,7 @@
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/SoundManager.h"
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "game/state/StatePersister.h"
 #include "services/BoardClient.h"
 #include "services/Platform.h"

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "engine/core/EngineSystem.h"
-#include "game/replay/Replay.h"
+#include "replay/Replay.h"
 
 namespace eng {
 class Engine;

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "services/DesktopNotifier.h"
+#include "desktop/DesktopNotifier.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ScopedEnv.h"

@@ -1,4 +1,4 @@
-#include "services/RemoteFetcher.h"
+#include "network/HttpsFetcher.h"
 
 #include <curl/curl.h>
 
@@ -7,7 +7,7 @@
 namespace svc {
 namespace {
 
-static_assert(CURL_ERROR_SIZE <= 256, "the error buffer in RemoteFetcher.h is too small");
+static_assert(CURL_ERROR_SIZE <= 256, "the error buffer in HttpsFetcher.h is too small");
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -16,14 +16,14 @@ void InitCurlOnce() {
 
 }  // namespace
 
-RemoteFetcher::RemoteFetcher() { InitCurlOnce(); }
+HttpsFetcher::HttpsFetcher() { InitCurlOnce(); }
 
-RemoteFetcher::~RemoteFetcher() {
+HttpsFetcher::~HttpsFetcher() {
   Cancel();
   if (multi_) curl_multi_cleanup(multi_);
 }
 
-void RemoteFetcher::Cancel() {
+void HttpsFetcher::Cancel() {
   failedToStart_.reset();
   if (!easy_) return;
   curl_multi_remove_handle(multi_, easy_);
@@ -31,7 +31,7 @@ void RemoteFetcher::Cancel() {
   easy_ = nullptr;
 }
 
-void RemoteFetcher::Start(const std::string& url, long timeoutMs, size_t maxBodyBytes) {
+void HttpsFetcher::Start(const std::string& url, long timeoutMs, size_t maxBodyBytes) {
   Cancel();
   body_.clear();
   tooLarge_ = false;
@@ -55,7 +55,7 @@ void RemoteFetcher::Start(const std::string& url, long timeoutMs, size_t maxBody
   curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Brinewick/" BRINEWICK_VERSION);
   curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBodyBytes));
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &RemoteFetcher::OnBody);
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &HttpsFetcher::OnBody);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
   if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
@@ -65,8 +65,8 @@ void RemoteFetcher::Start(const std::string& url, long timeoutMs, size_t maxBody
   }
 }
 
-size_t RemoteFetcher::OnBody(char* data, size_t size, size_t count, void* self) {
-  auto* fetcher = static_cast<RemoteFetcher*>(self);
+size_t HttpsFetcher::OnBody(char* data, size_t size, size_t count, void* self) {
+  auto* fetcher = static_cast<HttpsFetcher*>(self);
   const size_t bytes = size * count;
   // A reply without a length is only caught here; returning short aborts the transfer.
   if (fetcher->body_.size() + bytes > fetcher->maxBodyBytes_) {
@@ -77,7 +77,7 @@ size_t RemoteFetcher::OnBody(char* data, size_t size, size_t count, void* self) 
   return bytes;
 }
 
-std::optional<FetchResult> RemoteFetcher::Poll() {
+std::optional<FetchResult> HttpsFetcher::Poll() {
   if (failedToStart_) {
     std::optional<FetchResult> result = std::move(failedToStart_);
     failedToStart_.reset();
@@ -96,7 +96,7 @@ std::optional<FetchResult> RemoteFetcher::Poll() {
   return std::nullopt;
 }
 
-FetchResult RemoteFetcher::Finish(int code) {
+FetchResult HttpsFetcher::Finish(int code) {
   FetchResult result;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result.status);
   if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {

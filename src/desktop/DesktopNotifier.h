@@ -10,35 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "services/NotificationDisplay.h"
+
 struct DBusConnection;
 struct DBusMessage;
 struct DBusPendingCall;
 
 namespace svc {
 
-struct DesktopNotification {
-  enum class Urgency : std::uint8_t { Low = 0, Normal = 1, Critical = 2 };
-
-  std::string summary;
-  std::string body;
-  std::string icon;   // an icon name or file:// address, shown small
-  std::string image;  // shown large
-  Urgency urgency = Urgency::Normal;
-};
-
-class DesktopNotifier {
+class DesktopNotifier final : public NotificationDisplay {
  public:
   // An empty address means the session bus of the environment.
   DesktopNotifier(std::string appName, std::string busAddress);
-  ~DesktopNotifier();
+  ~DesktopNotifier() override;
   DesktopNotifier(const DesktopNotifier&) = delete;
   DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
-  void Show(const DesktopNotification& notification);
+  void Show(const DesktopNotification& notification) override;
   // Takes down everything shown, including notifications whose answer is still on its way.
-  void CloseAll();
+  void CloseAll() override;
   // Reads the desktop's answers; never blocks.
-  void Pump();
+  void Pump() override;
 
   // Ids the desktop gave the notifications shown since the last CloseAll.
   const std::vector<std::uint32_t>& ShownIds() const { return shown_; }

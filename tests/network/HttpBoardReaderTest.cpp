@@ -1,11 +1,11 @@
-#include "services/BoardReader.h"
+#include "network/HttpBoardReader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A strange reply is no board: the screen falls back to the local one.
-TEST(BoardReader, TakesOnlyRepliesThatAreABoard) {
+TEST(HttpBoardReader, TakesOnlyRepliesThatAreABoard) {
   struct Case {
     const char* what;
     std::string body;
@@ -26,18 +26,18 @@ TEST(BoardReader, TakesOnlyRepliesThatAreABoard) {
   };
   for (const Case& c : cases) {
     std::vector<svc::LeaderboardEntry> top;
-    EXPECT_EQ(svc::BoardReader::ParseTop(c.body, top), c.ok) << c.what;
+    EXPECT_EQ(svc::HttpBoardReader::ParseTop(c.body, top), c.ok) << c.what;
     if (c.ok) {
       EXPECT_EQ(top.size(), c.entries) << c.what;
     }
   }
   std::vector<svc::LeaderboardEntry> top;
-  ASSERT_TRUE(svc::BoardReader::ParseTop(cases[0].body, top));
+  ASSERT_TRUE(svc::HttpBoardReader::ParseTop(cases[0].body, top));
   EXPECT_EQ(top[0].playerName, "<b>Mira</b>") << "kept exactly as served";
   svc::LeaderboardEntry me;
-  EXPECT_TRUE(svc::BoardReader::ParsePlayer(R"({"rank":57,"name":"Ada","score":12})", me));
+  EXPECT_TRUE(svc::HttpBoardReader::ParsePlayer(R"({"rank":57,"name":"Ada","score":12})", me));
   EXPECT_EQ(me.rank, 57);
-  EXPECT_FALSE(svc::BoardReader::ParsePlayer(R"({"error":"player has no verified run on score"})", me));
+  EXPECT_FALSE(svc::HttpBoardReader::ParsePlayer(R"({"error":"player has no verified run on score"})", me));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "services/DesktopNotifier.h"
+#include "desktop/DesktopNotifier.h"
 
 #include <dbus/dbus.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "services/Utf8.h"
+#include "signing/Utf8.h"
 
 namespace svc {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/BoardClient.h"
+#include "network/HttpBoardClient.h"
 
 #include <curl/curl.h>
 #include <sodium.h>
@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 namespace svc {
 namespace {
@@ -38,7 +38,7 @@ size_t OnReply(char* data, size_t size, size_t count, void* self) {
 
 }  // namespace
 
-BoardClient::BoardClient(BoardClientOptions options, PlayerIdentity identity)
+HttpBoardClient::HttpBoardClient(BoardClientOptions options, PlayerIdentity identity)
     : options_(std::move(options)), identity_(std::move(identity)) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -47,7 +47,7 @@ BoardClient::BoardClient(BoardClientOptions options, PlayerIdentity identity)
   LoadQueue();
 }
 
-BoardClient::~BoardClient() {
+HttpBoardClient::~HttpBoardClient() {
   if (easy_) {
     curl_multi_remove_handle(multi_, easy_);
     curl_easy_cleanup(easy_);
@@ -56,7 +56,7 @@ BoardClient::~BoardClient() {
   if (multi_) curl_multi_cleanup(multi_);
 }
 
-void BoardClient::LoadQueue() {
+void HttpBoardClient::LoadQueue() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(options_.queueFolder, ec)) {
     const auto& path = entry.path();
@@ -69,7 +69,7 @@ void BoardClient::LoadQueue() {
   if (!queue_.empty()) eng::Log::Info("board: " + std::to_string(queue_.size()) + " runs waiting to be sent");
 }
 
-bool BoardClient::Submit(const std::string& board, const std::string& displayName,
+bool HttpBoardClient::Submit(const std::string& board, const std::string& displayName,
                          std::span<const std::uint8_t> replay) {
   // The board would refuse it forever: better said now than queued.
   if (!IsValidDisplayName(displayName)) {
@@ -92,7 +92,7 @@ bool BoardClient::Submit(const std::string& board, const std::string& displayNam
   return true;
 }
 
-void BoardClient::Poll(double nowSeconds) {
+void HttpBoardClient::Poll(double nowSeconds) {
   now_ = nowSeconds;
   if (!easy_) {
     if (queue_.empty() || nowSeconds < nextAttempt_ || options_.url.empty()) return;
@@ -110,7 +110,7 @@ void BoardClient::Poll(double nowSeconds) {
   }
 }
 
-void BoardClient::Start() {
+void HttpBoardClient::Start() {
   std::string why;
   const bool read = eng::SafeFile::ReadCapped(queue_.front(), kMaxQueuedBytes, body_, why) == eng::SafeFile::Read::Ok;
   if (!read || !nlohmann::json::accept(body_)) {
@@ -145,7 +145,7 @@ void BoardClient::Start() {
   }
 }
 
-void BoardClient::Finish(int curlCode) {
+void HttpBoardClient::Finish(int curlCode) {
   long status = 0;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   curl_multi_remove_handle(multi_, easy_);
@@ -178,7 +178,7 @@ void BoardClient::Finish(int curlCode) {
   Retry(now_, curlCode != CURLE_OK ? curl_easy_strerror(CURLcode(curlCode)) : "HTTP status " + std::to_string(status));
 }
 
-void BoardClient::Retry(double nowSeconds, const std::string& why) {
+void HttpBoardClient::Retry(double nowSeconds, const std::string& why) {
   backoff_ = backoff_ <= 0 ? options_.firstRetrySeconds : std::min(options_.maxRetrySeconds, backoff_ * 2);
   nextAttempt_ = nowSeconds + backoff_;
   if (!failing_) eng::Log::Warning("board: cannot send runs (" + why + "), retrying with back-off");

@@ -1,10 +1,10 @@
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 #include <sodium.h>
 
 #include <array>
 
-#include "services/Utf8.h"
+#include "signing/Utf8.h"
 
 namespace svc {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "services/Utf8.h"
+#include "signing/Utf8.h"
 
 namespace {
 

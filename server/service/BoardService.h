@@ -36,7 +36,7 @@ struct ServiceOptions {
 
 class BoardService {
  public:
-  BoardService(ServiceOptions options, RunVerifier& verifier);
+  BoardService(ServiceOptions options, RunInspector& inspector);
   ~BoardService();
   BoardService(const BoardService&) = delete;
   BoardService& operator=(const BoardService&) = delete;
@@ -53,7 +53,7 @@ class BoardService {
   std::string RenderMetrics();
 
   ServiceOptions options_;
-  RunVerifier& verifier_;
+  RunInspector& inspector_;
   RedisPool pool_;
   Metrics metrics_;
   std::unique_ptr<httplib::Server> server_;

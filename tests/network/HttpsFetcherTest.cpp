@@ -1,4 +1,4 @@
-#include "services/RemoteFetcher.h"
+#include "network/HttpsFetcher.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 namespace {
 
 using svc::FetchResult;
-using svc::RemoteFetcher;
+using svc::HttpsFetcher;
 
 // Polls like the game does, once per "frame", for at most two seconds.
-std::optional<FetchResult> PollUntilDone(RemoteFetcher& fetcher) {
+std::optional<FetchResult> PollUntilDone(HttpsFetcher& fetcher) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (std::chrono::steady_clock::now() < deadline) {
     if (std::optional<FetchResult> result = fetcher.Poll()) return result;
@@ -31,10 +31,10 @@ std::optional<FetchResult> PollUntilDone(RemoteFetcher& fetcher) {
 
 int UnusedTcpPort() { return testing_support::UnusedLoopbackPort(SOCK_STREAM); }
 
-TEST(RemoteFetcher, ReturnsTheBodyOfASuccessfulReplyOnce) {
+TEST(HttpsFetcher, ReturnsTheBodyOfASuccessfulReplyOnce) {
   test::LoopbackHttpServer server;
   server.SetReply(200, R"({"a": 1})");
-  RemoteFetcher fetcher;
+  HttpsFetcher fetcher;
 
   fetcher.Start(server.Url(), 2000, 1024);
   EXPECT_TRUE(fetcher.Busy());
@@ -58,7 +58,7 @@ struct ReplyCase {
   std::string error;  // empty: accepted
 };
 
-TEST(RemoteFetcher, AcceptsOnly2xxRepliesWithinTheCap) {
+TEST(HttpsFetcher, AcceptsOnly2xxRepliesWithinTheCap) {
   const ReplyCase cases[] = {
       {"server error", 500, 2, true, "HTTP status 500"},
       {"not found", 404, 2, true, "HTTP status 404"},
@@ -71,7 +71,7 @@ TEST(RemoteFetcher, AcceptsOnly2xxRepliesWithinTheCap) {
     test::LoopbackHttpServer server;
     server.SetReply(c.status, std::string(c.bodyBytes, ' '));
     server.SetSendLength(c.sendLength);
-    RemoteFetcher fetcher;
+    HttpsFetcher fetcher;
 
     fetcher.Start(server.Url(), 2000, 1024);
     const std::optional<FetchResult> result = PollUntilDone(fetcher);
@@ -84,7 +84,7 @@ TEST(RemoteFetcher, AcceptsOnly2xxRepliesWithinTheCap) {
   }
 }
 
-TEST(RemoteFetcher, FailsWhenNoReplyComes) {
+TEST(HttpsFetcher, FailsWhenNoReplyComes) {
   test::LoopbackHttpServer silent;
   silent.SetSilent(true);
   const struct {
@@ -96,7 +96,7 @@ TEST(RemoteFetcher, FailsWhenNoReplyComes) {
       {"file:///etc/hostname", "file"},  // only web addresses are fetched
   };
   for (const auto& c : cases) {
-    RemoteFetcher fetcher;
+    HttpsFetcher fetcher;
     fetcher.Start(c.url, 200, 1024);
     const std::optional<FetchResult> result = PollUntilDone(fetcher);
 
@@ -107,10 +107,10 @@ TEST(RemoteFetcher, FailsWhenNoReplyComes) {
   }
 }
 
-TEST(RemoteFetcher, ANewStartDropsTheRunningTransfer) {
+TEST(HttpsFetcher, ANewStartDropsTheRunningTransfer) {
   test::LoopbackHttpServer server;
   server.SetSilent(true);
-  RemoteFetcher fetcher;
+  HttpsFetcher fetcher;
   fetcher.Start(server.Url("/first"), 2000, 1024);
   for (int i = 0; i < 400 && server.Requests().empty(); ++i) {
     EXPECT_FALSE(fetcher.Poll().has_value());

@@ -1,4 +1,4 @@
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 
 #include <array>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "services/BoardReader.h"
+#include "network/HttpBoardReader.h"
 
 #include <curl/curl.h>
 
@@ -35,27 +35,27 @@ bool ReadEntry(const nlohmann::json& e, LeaderboardEntry& out) {
 
 }  // namespace
 
-BoardReader::BoardReader(std::string url, std::string playerId, std::string board, long timeoutMs)
+HttpBoardReader::HttpBoardReader(std::string url, std::string playerId, std::string board, long timeoutMs)
     : url_(std::move(url)), playerId_(std::move(playerId)), board_(std::move(board)), timeoutMs_(timeoutMs) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (!url_.empty() && url_.back() == '/') url_.pop_back();
 }
 
-BoardReader::~BoardReader() {
+HttpBoardReader::~HttpBoardReader() {
   Drop(topFetch_);
   Drop(mineFetch_);
   if (multi_) curl_multi_cleanup(multi_);
 }
 
-void BoardReader::Drop(Transfer& t) {
+void HttpBoardReader::Drop(Transfer& t) {
   if (!t.easy) return;
   curl_multi_remove_handle(multi_, t.easy);
   curl_easy_cleanup(t.easy);
   t.easy = nullptr;
 }
 
-bool BoardReader::Start(Transfer& t, const std::string& path) {
+bool HttpBoardReader::Start(Transfer& t, const std::string& path) {
   t = Transfer{};
   t.easy = curl_easy_init();
   if (!t.easy) return false;
@@ -75,7 +75,7 @@ bool BoardReader::Start(Transfer& t, const std::string& path) {
   return true;
 }
 
-void BoardReader::Refresh(int count) {
+void HttpBoardReader::Refresh(int count) {
   if (state_ == State::Fetching) return;
   if (!multi_) multi_ = curl_multi_init();
   const bool started = multi_ && Start(topFetch_, "/v1/boards/" + board_ + "/top?n=" + std::to_string(count)) &&
@@ -90,7 +90,7 @@ void BoardReader::Refresh(int count) {
   state_ = State::Fetching;
 }
 
-void BoardReader::Poll() {
+void HttpBoardReader::Poll() {
   if (state_ != State::Fetching) return;
   int running = 0;
   curl_multi_perform(multi_, &running);
@@ -107,7 +107,7 @@ void BoardReader::Poll() {
   if (topFetch_.done && mineFetch_.done) Finish();
 }
 
-void BoardReader::Finish() {
+void HttpBoardReader::Finish() {
   Drop(topFetch_);
   Drop(mineFetch_);
   std::vector<LeaderboardEntry> top;
@@ -126,7 +126,7 @@ void BoardReader::Finish() {
   state_ = State::Ready;
 }
 
-bool BoardReader::ParseTop(const std::string& body, std::vector<LeaderboardEntry>& out) {
+bool HttpBoardReader::ParseTop(const std::string& body, std::vector<LeaderboardEntry>& out) {
   const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return false;
   auto entries = doc.find("entries");
@@ -140,7 +140,7 @@ bool BoardReader::ParseTop(const std::string& body, std::vector<LeaderboardEntry
   return true;
 }
 
-bool BoardReader::ParsePlayer(const std::string& body, LeaderboardEntry& out) {
+bool HttpBoardReader::ParsePlayer(const std::string& body, LeaderboardEntry& out) {
   const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
   return !doc.is_discarded() && ReadEntry(doc, out);
 }

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 namespace board {
 namespace {

@@ -30,7 +30,7 @@ struct DecodeError {
 bool IsValidBoardName(std::string_view board);
 
 std::variant<SubmitRequest, DecodeError> DecodeSubmitRequest(std::span<const std::uint8_t> body);
-// The signature over the run's canonical message (services/RunSignature.h).
+// The signature over the run's canonical message (signing/RunSignature.h).
 bool HasValidSignature(const SubmitRequest& request);
 
 }  // namespace board

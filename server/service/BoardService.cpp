@@ -60,8 +60,8 @@ bool IsPlayerId(const std::string& text) {
 
 }  // namespace
 
-BoardService::BoardService(ServiceOptions options, RunVerifier& verifier)
-    : options_(std::move(options)), verifier_(verifier), pool_(options_.redis), server_(std::make_unique<httplib::Server>()) {
+BoardService::BoardService(ServiceOptions options, RunInspector& inspector)
+    : options_(std::move(options)), inspector_(inspector), pool_(options_.redis), server_(std::make_unique<httplib::Server>()) {
   const int threads = std::max(2, options_.threads);
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
   // Replies are small and written in parts: without this, Nagle holds them 40 ms.
@@ -134,7 +134,7 @@ void BoardService::Routes() {
     SubmitRequest& run = std::get<SubmitRequest>(decoded);
     if (!KnownBoard(run.board)) return reject(res, 404, "unknown-board", "no board named " + run.board);
     if (!HasValidSignature(run)) return reject(res, 401, "bad-signature", "signature does not match the player's key");
-    const VerifyResult head = verifier_.Inspect(run.replay);
+    const VerifyResult head = inspector_.Inspect(run.replay);
     if (head.outcome != VerifyOutcome::Reproduced)
       return reject(res, 422, OutcomeName(head.outcome), head.reason);
     if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds))
@@ -145,7 +145,7 @@ void BoardService::Routes() {
   }));
 
   server_->Get("/v1/boards", timed("boards", [this](const httplib::Request&, httplib::Response& res) {
-    SendJson(res, 200, {{"boards", options_.boards}, {"build", verifier_.BuildVersion()}});
+    SendJson(res, 200, {{"boards", options_.boards}, {"build", inspector_.BuildVersion()}});
   }));
 
   server_->Get(R"(/v1/boards/([^/]+)/top)", timed("top", [this](const httplib::Request& req, httplib::Response& res) {
@@ -198,9 +198,9 @@ void BoardService::Routes() {
     try {
       auto redis = pool_.Borrow();
       const bool up = redis->Command({"PING"}).str == "PONG";
-      SendJson(res, up ? 200 : 503, {{"status", up ? "ok" : "redis not ready"}, {"build", verifier_.BuildVersion()}});
+      SendJson(res, up ? 200 : 503, {{"status", up ? "ok" : "redis not ready"}, {"build", inspector_.BuildVersion()}});
     } catch (const RedisError&) {
-      SendJson(res, 503, {{"status", "redis unreachable"}, {"build", verifier_.BuildVersion()}});
+      SendJson(res, 503, {{"status", "redis unreachable"}, {"build", inspector_.BuildVersion()}});
     }
   });
 

@@ -1,4 +1,4 @@
-#include "services/Utf8.h"
+#include "signing/Utf8.h"
 
 #include <cstdio>
 

@@ -13,6 +13,7 @@
 //   servers call it to refuse a bad file or a foreign build at once. It answers Reproduced
 //   with score 0 when the replay is worth queueing.
 // - Both may be called from several threads at once.
+// - The HTTP service holds only the inspecting half (RunInspector): it never simulates.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,13 +31,18 @@ struct VerifyResult {
 // The word used in metrics, statuses and rejection counts.
 const char* OutcomeName(VerifyOutcome outcome);
 
-class RunVerifier {
+// What the HTTP service needs of a verifier: the check at submit, never a simulation.
+class RunInspector {
  public:
-  virtual ~RunVerifier() = default;
+  virtual ~RunInspector() = default;
   virtual VerifyResult Inspect(std::span<const std::uint8_t> replay) = 0;
-  virtual VerifyResult Verify(std::span<const std::uint8_t> replay) = 0;
   // The build whose replays this verifier reproduces (shown by /healthz and the page).
   virtual std::string BuildVersion() const = 0;
+};
+
+class RunVerifier : public RunInspector {
+ public:
+  virtual VerifyResult Verify(std::span<const std::uint8_t> replay) = 0;
 };
 
 }  // namespace board

@@ -85,14 +85,4 @@ VerifyResult TallyVerifier::Verify(std::span<const std::uint8_t> replay) {
   return {VerifyOutcome::Reproduced, tally, {}};
 }
 
-const char* OutcomeName(VerifyOutcome outcome) {
-  switch (outcome) {
-    case VerifyOutcome::Reproduced: return "reproduced";
-    case VerifyOutcome::NotReproduced: return "not-reproduced";
-    case VerifyOutcome::BadFile: return "bad-file";
-    case VerifyOutcome::ForeignVersion: return "foreign-version";
-  }
-  return "bad-file";
-}
-
 }  // namespace board
