@@ -11,14 +11,6 @@
 namespace board {
 namespace {
 
-// Sessions still share process-wide state (the current platform, the settings, the
-// current engine), so simulations take turns. Nothing else keeps them apart: once that
-// state is per session, this lock goes and the threads simulate side by side.
-std::mutex& SimulationLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 // A session's own lines (menus, ads, sign-in) are noise in a worker's log; its warnings
 // stay. Simulations may overlap: the first to start lowers stderr to warnings, the last
 // to end puts back the level it found.
@@ -39,9 +31,13 @@ struct QuietSessions {
   }
 };
 
-// The run played again in a session of its own, up to its death.
+// The run played again in a session of its own, up to its death: its own settings, and
+// a trace nobody reads, so simulations on several threads never meet.
 VerifyResult Simulate(const replay::Replay& claim) {
+  eng::Settings settings = eng::Settings::Global();
   brinewick::ReplaySession play(claim);
+  play.SetSettings(&settings);
+  play.SetTrace(nullptr);
   if (!play.Boot()) return {VerifyOutcome::NotReproduced, 0, "the game did not boot to replay it"};
   play.SetStopAtDeath(true);
   while (play.phase() != brinewick::ReplaySession::Phase::Done) play.Step();
@@ -59,8 +55,7 @@ VerifyResult Simulate(const replay::Replay& claim) {
 
 GameVerifier::GameVerifier() {
   // The session reads the game's settings; a worker asks no time server (a run's clock
-  // comes from the replay).
-  std::lock_guard<std::mutex> guard(SimulationLock());
+  // comes from the replay). Made before any worker thread starts.
   brinewick::DefineSettings();
   eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
 }
@@ -70,7 +65,6 @@ VerifyResult GameVerifier::Verify(std::span<const std::uint8_t> bytes) {
   if (head.outcome != VerifyOutcome::Reproduced) return head;
   const replay::Replay claim = *replay::DecodeReplay(bytes).replay;
   QuietSessions quiet;
-  std::lock_guard<std::mutex> guard(SimulationLock());
   return Simulate(claim);
 }
 

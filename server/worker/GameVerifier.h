@@ -4,11 +4,9 @@
 //
 // Rules:
 // - Inspect only decodes (GameReplayCheck): any number of HTTP threads may call it at once.
-// - Verify may be called from any number of threads, each simulation in a throwaway
-//   session of its own. For now they still run one at a time (SimulationLock in
-//   GameVerifier.cpp): the game's scenes keep their singletons in process-wide statics, so
-//   two sessions on two threads would share them. That lock is the only thing that
-//   serialises them.
+// - Verify may be called from any number of threads at once: each simulation is a
+//   throwaway session of its own (its engine, singletons, settings; no trace), so they
+//   run side by side without a lock.
 // - It replays this build's runs only: a replay of another build is ForeignVersion before
 //   anything is simulated.
 #include <string>
