@@ -110,7 +110,7 @@ struct Figures {
 
 int main() {
   brinewick::DefineSettings();
-  brinewick::InstallDesktopGameParts();  // the sessions are the headless game's
+  brinewick::InstallDesktopGameMakers();  // the sessions are the headless game's
   eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
   svc::Browser::SetOpener("");
   eng::Log::SetStderrLevel(eng::LogLevel::Warning);

@@ -70,7 +70,7 @@ void BM_LongestFrameWithSilentNetwork(benchmark::State& state) {
   std::ofstream(dir / "remote.json") << R"({"NtpServersA": ")" << servers << R"("})";
 
   brinewick::DefineSettings();
-  brinewick::InstallDesktopGameParts();
+  brinewick::InstallDesktopGameMakers();
   eng::Log::SetStderr(false);
   double longestMs = 0, frames = 0, readyAfterMs = -1, busWaiting = 0;
   for (auto _ : state) {

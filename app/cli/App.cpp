@@ -4,10 +4,10 @@
 #include <string>
 
 #include "cli/DataFolderLock.h"
-#include "desktop/DesktopParts.h"
+#include "desktop/DesktopMakers.h"
 #include "headless/HeadlessRunner.h"
 #include "cli/Options.h"
-#include "network/NetworkParts.h"
+#include "network/NetworkMakers.h"
 #include "replay/ReplayRunner.h"
 #include "session/PlatformSetup.h"
 #include "session/SettingsCatalog.h"
@@ -19,16 +19,16 @@
 
 namespace brinewick {
 
-void InstallDesktopGameParts() {
-  svc::PlatformParts parts;
-  svc::AddNetworkParts(parts);
-  svc::AddDesktopParts(parts);
-  InstallPlatformParts(std::move(parts));
+void InstallDesktopGameMakers() {
+  svc::PlatformMakers makers;
+  svc::AddNetworkMakers(makers);
+  svc::AddDesktopMakers(makers);
+  InstallPlatformMakers(std::move(makers));
 }
 
 int RunApp(int argc, char** argv, const WindowHooks& hooks) {
   DefineSettings();
-  InstallDesktopGameParts();
+  InstallDesktopGameMakers();
   ParseResult parsed = ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "brinewick: %s\n", parsed.error.c_str());

@@ -1,7 +1,7 @@
 #pragma once
 // Sends the player's runs to the global board (setting "board.url") in the background.
-// The real one is network/HttpBoardClient.h (libcurl), made by the platform's parts
-// (PlatformParts.h); without them a platform has no board client.
+// The real one is network/HttpBoardClient.h (libcurl), made through PlatformMakers.h;
+// without a maker the platform has no board client.
 //
 // Rules:
 // - Submit signs the run with the player's key and writes it to the queue folder before it

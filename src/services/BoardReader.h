@@ -1,7 +1,7 @@
 #pragma once
 // Reads the global board for the leaderboard screen: the top entries of one board and the
 // player's own rank, fetched in the background. The real one is network/HttpBoardReader.h
-// (libcurl), made by the platform's parts (PlatformParts.h).
+// (libcurl), made through PlatformMakers.h.
 //
 // Rules:
 // - Refresh starts both requests and returns at once; Poll, once a frame, advances them

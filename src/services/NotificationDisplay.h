@@ -1,7 +1,7 @@
 #pragma once
 // What puts a notification that came due in front of the player. The desktop's is
-// desktop/DesktopNotifier.h (D-Bus), made by the platform's parts (PlatformParts.h);
-// without one, due notifications leave the schedule and nothing is shown.
+// desktop/DesktopNotifier.h (D-Bus), made through PlatformMakers.h; without one, due
+// notifications leave the schedule and nothing is shown.
 #include <cstdint>
 #include <string>
 

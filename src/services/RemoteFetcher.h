@@ -1,8 +1,8 @@
 #pragma once
 // One GET at a time of a remote document, advanced by Poll() once a frame on the caller's
 // thread: Poll never waits for the network. A reply counts only with a 2xx status and a
-// body within the size cap. The real one is network/HttpsFetcher.h (libcurl), made by the
-// platform's parts (PlatformParts.h).
+// body within the size cap. The real one is network/HttpsFetcher.h (libcurl), made through
+// PlatformMakers.h.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -14,24 +14,24 @@
 namespace brinewick {
 namespace {
 
-svc::PlatformParts& Parts() {
-  static svc::PlatformParts parts;
-  return parts;
+svc::PlatformMakers& Makers() {
+  static svc::PlatformMakers makers;
+  return makers;
 }
 
 }  // namespace
 
-void InstallPlatformParts(svc::PlatformParts parts) { Parts() = std::move(parts); }
+void InstallPlatformMakers(svc::PlatformMakers makers) { Makers() = std::move(makers); }
 
 std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const eng::Settings& s) {
-  const svc::PlatformParts& parts = Parts();
+  const svc::PlatformMakers& makers = Makers();
   auto p = std::make_unique<svc::Platform>();
   p->dataDir = dataDir;
   p->clockOffsetSeconds = s.GetInt("clock.offset-seconds");
 
   p->prefs = std::make_unique<svc::EncryptedPrefsStore>(dataDir, s.Get("prefs.key-text"), s.Get("prefs.salt"));
 
-  auto remote = std::make_unique<svc::RemoteValues>(dataDir, parts.fetcher ? parts.fetcher() : nullptr);
+  auto remote = std::make_unique<svc::RemoteValues>(dataDir, makers.fetcher ? makers.fetcher() : nullptr);
   remote->SetFetchTimeoutMs(s.GetInt("remote.timeout-ms"));
   if (std::string url = s.Get("remote.url"); !url.empty()) remote->StartFetch(url);
   p->remote = std::move(remote);
@@ -58,14 +58,14 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
   svc::DesktopNotificationOptions no;
   no.schedulePath = std::filesystem::path(dataDir) / svc::DesktopNotificationOptions::kFileName;
   p->notifications = std::make_unique<svc::DesktopNotificationService>(
-      no, parts.notificationDisplay ? parts.notificationDisplay("Brinewick") : nullptr);
+      no, makers.notificationDisplay ? makers.notificationDisplay("Brinewick") : nullptr);
 
   p->analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
 
   // The key pair is made the first time a board is set, so players who never use one
   // keep no secret they do not need.
   const std::string url = s.Get("board.url");
-  if (!url.empty() && !(parts.boardClient && parts.boardReader)) {
+  if (!url.empty() && !(makers.boardClient && makers.boardReader)) {
     eng::Log::Warning("board: this process has no network; board.url is not used");
   } else if (!url.empty()) {
     svc::BoardClientOptions board;
@@ -73,8 +73,8 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
     board.queueFolder = std::filesystem::path(dataDir) / svc::BoardClientOptions::kFolderName;
     board.timeoutMs = s.GetInt("board.timeout-ms");
     board.displayName = svc::LocalPlayerName(s.Get("player.name"));
-    p->board = parts.boardClient(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
-    p->boardReader = parts.boardReader(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
+    p->board = makers.boardClient(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
+    p->boardReader = makers.boardReader(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
   }
   return p;
 }

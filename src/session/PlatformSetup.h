@@ -4,7 +4,7 @@
 #include <string>
 
 #include "services/Platform.h"
-#include "services/PlatformParts.h"
+#include "services/PlatformMakers.h"
 
 namespace eng {
 class Settings;
@@ -18,6 +18,6 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
 // services), used by every platform made after. A front end installs them once, before
 // its first session; a process that installs none (the board's workers) makes platforms
 // without them.
-void InstallPlatformParts(svc::PlatformParts parts);
+void InstallPlatformMakers(svc::PlatformMakers makers);
 
 }  // namespace brinewick

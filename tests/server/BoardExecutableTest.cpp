@@ -37,8 +37,11 @@ TEST(BoardExecutable, LinksNoSdlCurlDbusOrBot) {
       {"SDL_mixer", "libSDL2_mixer", "Mix_"}, {"libcurl", "libcurl", "curl_"}, {"D-Bus", "libdbus", "dbus_"},
       {"the bot", nullptr, "brinewick::Bot"},
   };
-  for (const Forbidden& f : forbidden)
-    if (f.library) EXPECT_EQ(libraries.find(f.library), std::string::npos) << f.what << ":\n" << libraries;
+  for (const Forbidden& f : forbidden) {
+    if (f.library) {
+      EXPECT_EQ(libraries.find(f.library), std::string::npos) << f.what << ":\n" << libraries;
+    }
+  }
   // nm's lines: 16 columns of address (blank when undefined), the type, then the name.
   std::istringstream lines(symbols);
   for (std::string line; std::getline(lines, line);) {

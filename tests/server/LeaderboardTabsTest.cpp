@@ -10,7 +10,7 @@
 #include "engine/ui/UiText.h"
 #include "game/presentation/LeaderboardScreen.h"
 #include "game/state/GameCenterManager.h"
-#include "network/NetworkParts.h"
+#include "network/NetworkMakers.h"
 #include "server/BoardStack.h"
 #include "services/BoardClient.h"
 #include "services/Platform.h"
@@ -27,13 +27,13 @@ struct LeaderboardTabsTest : testing_support::SessionFixture {
   // desktop game does; the other tests of this binary keep the workers' platform.
   void SetUp() override {
     SessionFixture::SetUp();
-    svc::PlatformParts parts;
-    svc::AddNetworkParts(parts);
-    brinewick::InstallPlatformParts(std::move(parts));
+    svc::PlatformMakers makers;
+    svc::AddNetworkMakers(makers);
+    brinewick::InstallPlatformMakers(std::move(makers));
   }
   void TearDown() override {
     SessionFixture::TearDown();
-    brinewick::InstallPlatformParts({});
+    brinewick::InstallPlatformMakers({});
   }
   LeaderboardScreen& Screen() { return *engine().FindObjectOfType<LeaderboardScreen>(); }
   void Open() {

@@ -103,7 +103,7 @@ TEST_F(RemoteValuesTest, AFailedFetchKeepsTheCachedValuesAndTheCache) {
     int status;
     std::string body;
     bool refused;
-    bool noNetwork = false;  // a process without the network's parts (the board's workers)
+    bool noNetwork = false;  // a process without the network's makers (the board's workers)
   } cases[] = {
       {"server error", 500, R"({"CoinsForVideo": 1})", false},
       {"not JSON", 200, "<html>busy</html>", false},

@@ -1,8 +1,8 @@
 #pragma once
 // Makers of the platform's services that need the network (libcurl) or the desktop's
 // session bus (libdbus), which this library does not link. A front end fills them from
-// network/NetworkParts.h and desktop/DesktopParts.h; a maker left empty means the platform
-// goes without: remote values are not fetched, there is no global board, due
+// network/NetworkMakers.h and desktop/DesktopMakers.h; a maker left empty means the
+// platform goes without: remote values are not fetched, there is no global board, due
 // notifications are shown nowhere. The game runs the same either way.
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@
 
 namespace svc {
 
-struct PlatformParts {
+struct PlatformMakers {
   std::function<std::unique_ptr<RemoteFetcher>()> fetcher;
   std::function<std::unique_ptr<BoardClient>(BoardClientOptions, PlayerIdentity)> boardClient;
   std::function<std::unique_ptr<BoardReader>(std::string url, std::string playerId, std::string board,

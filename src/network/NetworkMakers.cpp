@@ -1,4 +1,4 @@
-#include "network/NetworkParts.h"
+#include "network/NetworkMakers.h"
 
 #include "network/HttpBoardClient.h"
 #include "network/HttpBoardReader.h"
@@ -6,12 +6,12 @@
 
 namespace svc {
 
-void AddNetworkParts(PlatformParts& parts) {
-  parts.fetcher = [] { return std::make_unique<HttpsFetcher>(); };
-  parts.boardClient = [](BoardClientOptions options, PlayerIdentity identity) {
+void AddNetworkMakers(PlatformMakers& makers) {
+  makers.fetcher = [] { return std::make_unique<HttpsFetcher>(); };
+  makers.boardClient = [](BoardClientOptions options, PlayerIdentity identity) {
     return std::make_unique<HttpBoardClient>(std::move(options), std::move(identity));
   };
-  parts.boardReader = [](std::string url, std::string playerId, std::string board, long timeoutMs) {
+  makers.boardReader = [](std::string url, std::string playerId, std::string board, long timeoutMs) {
     return std::make_unique<HttpBoardReader>(std::move(url), std::move(playerId), std::move(board), timeoutMs);
   };
 }

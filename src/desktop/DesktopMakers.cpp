@@ -1,11 +1,11 @@
-#include "desktop/DesktopParts.h"
+#include "desktop/DesktopMakers.h"
 
 #include "desktop/DesktopNotifier.h"
 
 namespace svc {
 
-void AddDesktopParts(PlatformParts& parts) {
-  parts.notificationDisplay = [](std::string appName) {
+void AddDesktopMakers(PlatformMakers& makers) {
+  makers.notificationDisplay = [](std::string appName) {
     return std::make_unique<DesktopNotifier>(std::move(appName), std::string());
   };
 }
