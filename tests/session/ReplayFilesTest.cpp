@@ -137,6 +137,7 @@ TEST(ReplayFolder, KeepsTheLastTwentyRunsAndTheBest) {
     replay::Replay r;
     r.score = score;
     r.deathStep = 600;
+    r.seconds.resize(10);  // a state for each whole second, as the game writes them
     r.taps = {uint32_t(++taps)};  // tells the files apart
     replay::KeepRun(dir.path(), r);
   }
