@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
@@ -53,7 +54,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 Vec2 Random::InsideUnitCircle() {
   float angle = Value() * 2 * kPi;
   float r = std::sqrt(Value());
-  return {std::cos(angle) * r, std::sin(angle) * r};
+  return {eng::SteadyCos(angle) * r, eng::SteadySin(angle) * r};
 }
 
 }  // namespace eng

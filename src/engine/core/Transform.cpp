@@ -1,4 +1,5 @@
 #include "engine/core/Transform.h"
+#include "engine/core/SteadyMath.h"
 
 #include <algorithm>
 
@@ -108,8 +109,8 @@ Affine2 Transform::LocalMatrix() const {
   // zero itself, so the matrix is bit for bit the same.
   float cs = 1, sn = rad;
   if (rad != 0) {
-    cs = std::cos(rad);
-    sn = std::sin(rad);
+    cs = eng::SteadyCos(rad);
+    sn = eng::SteadySin(rad);
   }
   Affine2 m;
   m.a = cs * localScale_.x;

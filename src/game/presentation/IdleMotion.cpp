@@ -1,4 +1,5 @@
 #include "game/presentation/IdleMotion.h"
+#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
@@ -22,5 +23,5 @@ void IdleMotion::Update() {
   _time += gameObject().engine().time().deltaTime;
   const float turn = 6.2831853f * (_time / (period > 0 ? period : 1) + phase);
   // Breathing runs at the bob's pace, a quarter turn behind: biggest as it rises.
-  Apply(bobHeight * std::sin(turn), 1 + breathe * std::sin(turn - 1.5707963f));
+  Apply(bobHeight * eng::SteadySin(turn), 1 + breathe * eng::SteadySin(turn - 1.5707963f));
 }
