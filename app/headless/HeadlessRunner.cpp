@@ -104,6 +104,10 @@ int HeadlessRunner::Run() {
     return 2;
   }
 
+  // Headless is a function of its inputs: no time server unless asked for, and an
+  // answer asked for is waited for in the frame that asked, whatever the wall clock.
+  if (!eng::Settings::Global().IsGiven("time.ntp-servers")) eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
+  eng::Settings::Global().SetCommandLine("time.answer-in-frame", "1");
   const eng::Settings& settings = eng::Settings::Global();
   double dt = settings.GetDouble("headless.dt");
   if (!(dt > 0 && dt <= 1)) {
@@ -124,6 +128,13 @@ int HeadlessRunner::Run() {
   {
     Session session({dataDir_, options_.seed, options_.remoteConfig});
     if (!session.Boot()) return 2;
+    // A headless session can take any window's shape; the run is the same at every one.
+    if (settings.IsGiven("window.size"))
+      if (std::optional<PixelSize> size = ParseWindowSize(settings.Get("window.size"))) {
+        eng::Engine::Scope scope(session.engine());
+        session.engine().screen().width = size->width;
+        session.engine().screen().height = size->height;
+      }
     SessionDriver driver(session, dt);
     const ScriptPlayer* player = script ? &AddScript(driver, std::move(*script)) : nullptr;
     if (options_.bot) AddBot(driver);

@@ -1,7 +1,9 @@
 #include "game/state/TimeManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,11 @@ static std::string DefaultServerList() {
   return std::string(TimeManager::ANDROID_NTP_LIST);
 }
 
+static bool AnswerInFrame() {
+  eng::Settings& s = eng::Settings::Current();
+  return s.IsDefined("time.answer-in-frame") && s.GetBool("time.answer-in-frame");
+}
+
 void TimeManager::Initialize() {
   if (_timeManagerUpdating) return;
   RSettings::SetDefault(kUseServerTime, USE_SERVER_TIME);
@@ -63,7 +70,12 @@ eng::Routine TimeManager::NtpRoutine() {
       // Off the main thread: each frame only looks whether the answer is in.
       svc::SntpQuery query = svc::SntpQuery::Start(host, SERVER_TIMEOUT);
       std::optional<svc::SntpResult> r;
-      while (!(r = query.Poll())) co_await eng::next_frame();
+      if (AnswerInFrame()) {
+        // Headless: the answer lands in this frame, not a wall-clock-dependent one later.
+        while (!(r = query.Poll())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      } else {
+        while (!(r = query.Poll())) co_await eng::next_frame();
+      }
       if (r->ok) {
         serverStamp = r->serverStamp;
         deviceStamp = TimeIntervalSince1970();
