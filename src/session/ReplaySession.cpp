@@ -59,10 +59,7 @@ ReplaySession::~ReplaySession() {
 
 bool ReplaySession::Boot() {
   refused_ = ReplayOutOfBounds(replay_);
-  if (!refused_.empty()) {
-    eng::Log::Warning("Replay: refused: " + refused_);
-    return false;
-  }
+  if (!refused_.empty()) return false;  // the caller says why, in its one line
   if (replay_.simulation != replay::kSimulationId)
     eng::Log::Warning("Replay: recorded by simulation " + replay_.simulation + ", played by " +
                       replay::kSimulationId + "; it may not play the same");
