@@ -179,6 +179,24 @@ TEST(ReplayFolder, KeepsTheLastTwentyRunsAndTheBest) {
     EXPECT_NE(entry.path().extension(), ".tmp") << "no temp file left behind";
 }
 
+// From the moment Play is pressed no menu button takes a press, the end screen's
+// REPLAY among them, while the screen hides (it once watched during a live run).
+TEST_F(ReplayFiles, EveryMenuButtonIsDeadFromThePressOfPlay) {
+  RecordOneRun();
+  Seconds(3);  // the end screen settles
+  replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
+  ASSERT_TRUE(brinewick::CheckPress(engine(), "ReplayButton").ok());
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  Frames(1);  // the frame that takes the press
+  for (int frame = 0; frame < 60; ++frame) {
+    for (const char* name : {"ReplayButton", "SkinsButton", "SettingsButton", "ShareButton"})
+      EXPECT_FALSE(brinewick::CheckPress(engine(), name).ok()) << name << " at frame " << frame;
+    brinewick::Press(engine(), "ReplayButton");
+    Frames(1);
+    EXPECT_FALSE(recorder.TakeWatchRequest()) << "REPLAY watched at frame " << frame;
+  }
+}
+
 TEST_F(ReplayFiles, EndScreenButtonPlaysTheRunJustFinishedAndWatchingSavesNothing) {
   RecordOneRun();
   replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
