@@ -153,4 +153,15 @@ TEST_F(RunnerTest, AReleaseRunPrintsOnlyProblemsOneLineEachAndLogsEverything) {
   }
 }
 
+// The time service's lines are development lines: a release log file has none of them.
+TEST_F(RunnerTest, AReleaseLogHasNoTimeServiceLines) {
+  std::string data = DataDir();
+  auto [code, out] = Brinewick("--headless --seconds 1 --log release --set time.ntp-servers=127.0.0.1:9 --data-dir " + data);
+  EXPECT_EQ(code, 0) << out;
+  const std::string log = ReadFile(data + "/brinewick.log");
+  EXPECT_FALSE(log.empty());
+  EXPECT_FALSE(Has(log, "TM: ")) << log;
+  EXPECT_FALSE(Has(out, "TM: ")) << out;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
+#include "game/presentation/MyDebug.h"
 #include "game/state/RSettings.h"
 #include "services/DeviceClock.h"
 #include "services/Platform.h"
@@ -169,6 +170,7 @@ bool TimeManager::HasKey(std::string_view key) const { return Store().HasKey(Get
 void TimeManager::RemoveKey(std::string_view key) { Store().DeleteKey(GetKeyForDeviceTimeStamp(key)); }
 
 // In every build: how the trusted time was found is what a player's report needs.
-void TimeManager::DebugLog(std::string_view text) { eng::Log::Info(text); }
+// A development line: through the debug log, so release discards it.
+void TimeManager::DebugLog(std::string_view text) { MyDebug::Log(text); }
 
 }  // namespace ZT
