@@ -125,6 +125,7 @@ int HeadlessRunner::Run() {
   }
 
   nlohmann::json report;
+  int exitCode = 0;
   {
     Session session({dataDir_, options_.seed, options_.remoteConfig});
     if (!session.Boot()) return 2;
@@ -142,7 +143,8 @@ int HeadlessRunner::Run() {
     driver.SetRunLimit(options_.runs);
 
     if (!options_.screenshot.empty()) {
-      // The frame at --at, drawn offscreen; the session ends there.
+      // The frame at --at, drawn offscreen; the session ends there (and --report says
+      // what happened up to it).
       ScreenshotOptions shot;
       shot.dt = dt;
       shot.renderer = RendererSetting(settings.Get("window.renderer"));
@@ -158,17 +160,18 @@ int HeadlessRunner::Run() {
       shot.step = [&driver] { driver.Run(1); };
       bool ok = RenderScreenshot(session, *options_.at, options_.screenshot, shot);
       if (!ok) std::fprintf(stderr, "brinewick: --screenshot: cannot render '%s'\n", options_.screenshot.c_str());
-      return ok ? 0 : 1;
+      exitCode = ok ? 0 : 1;
+    } else {
+      SessionDriver::Stop stop = driver.Run(frames);
+      if (svc::BoardClient* board = session.platform().board.get()) DrainBoardQueue(*board, driver.sessionSeconds());
+      eng::Log::Info("brinewick: headless session ended after " + std::to_string(driver.framesRun()) + " frames: " +
+                     StopName(stop));
+      if (options_.runs > 0 && stop != SessionDriver::Stop::Runs)
+        eng::Log::Warning("brinewick: --runs " + std::to_string(options_.runs) + ": only " +
+                          std::to_string(driver.report()->finishedRuns()) + " finished");
+      if (player && player->pending() > 0)
+        eng::Log::Info("Script: " + std::to_string(player->pending()) + " actions after the end were not run");
     }
-    SessionDriver::Stop stop = driver.Run(frames);
-    if (svc::BoardClient* board = session.platform().board.get()) DrainBoardQueue(*board, driver.sessionSeconds());
-    eng::Log::Info("brinewick: headless session ended after " + std::to_string(driver.framesRun()) + " frames: " +
-                   StopName(stop));
-    if (options_.runs > 0 && stop != SessionDriver::Stop::Runs)
-      eng::Log::Warning("brinewick: --runs " + std::to_string(options_.runs) + ": only " +
-                        std::to_string(driver.report()->finishedRuns()) + " finished");
-    if (player && player->pending() > 0)
-      eng::Log::Info("Script: " + std::to_string(player->pending()) + " actions after the end were not run");
     if (!options_.report.empty())
       report = driver.report()->ToJson(*session.platform().prefs, driver.sessionSeconds());
   }
@@ -177,7 +180,7 @@ int HeadlessRunner::Run() {
     std::fprintf(stderr, "brinewick: --report: cannot write '%s'\n", options_.report.c_str());
     return 2;
   }
-  return 0;
+  return exitCode;
 }
 
 }  // namespace brinewick

@@ -164,4 +164,16 @@ TEST_F(RunnerTest, AReleaseLogHasNoTimeServiceLines) {
   EXPECT_FALSE(Has(out, "TM: ")) << out;
 }
 
+// A screenshot ends the session at --at; --report still says what happened up to it.
+TEST_F(RunnerTest, AReportIsWrittenBesideAScreenshot) {
+  std::string data = DataDir();
+  const std::string report = data + "/report.json";
+  auto [code, out] = Brinewick("--headless --bot --seed 2 --screenshot " + data + "/shot.png --at 12 --report " + report +
+                               " --data-dir " + data);
+  ASSERT_EQ(code, 0) << out;
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(report), nullptr, false);
+  ASSERT_TRUE(summary.is_object()) << ReadFile(report);
+  EXPECT_FALSE(summary["runs"].empty()) << summary.dump();
+}
+
 }  // namespace
