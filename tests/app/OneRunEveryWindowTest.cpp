@@ -2,10 +2,14 @@
 // script gives the same trace, step for step, at every shape the game allows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <thread>
 
+#include "support/LoopbackUdpServer.h"
 #include "support/RunBrinewick.h"
 #include "support/TempFolder.h"
 
@@ -60,6 +64,33 @@ TEST(OneRunEveryWindow, HeadlessAsksNoTimeServerByDefault) {
   const std::string first = run();
   EXPECT_NE(first.find("0.017 time-ready delta=0 source=device"), std::string::npos) << first;
   EXPECT_EQ(run(), first);
+}
+
+// A time server asked for headless answers in the frame that asked, however slow it is:
+// a slow answer and a quick one give the same session.
+TEST(OneRunEveryWindow, AHeadlessTimeAnswerLandsInTheFrameThatAsked) {
+  auto session = [](int delayMs) {
+    test::LoopbackUdpServer server([delayMs](const test::LoopbackUdpServer::Bytes&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      test::LoopbackUdpServer::Bytes b(48, 0);
+      b[0] = 0x24;  // version 4, server
+      b[1] = 2;
+      const uint32_t ntp = uint32_t(1900000000LL + 2208988800LL);
+      for (int i = 0; i < 4; ++i) b[40 + i] = uint8_t(ntp >> (24 - 8 * i));
+      return b;
+    });
+    testing_support::TempFolder dir("ntp-frame");
+    auto [rc, out] = testing_support::RunBrinewick("--headless --seconds 2 --seed 3 --trace - --set time.ntp-servers=" +
+                                                       server.HostPort() + " --data-dir " + dir.path().string(),
+                                                   false);
+    EXPECT_EQ(rc, 0);
+    // the delta is the server's clock less the device's, which runs on meanwhile
+    return std::regex_replace(out, std::regex("delta=-?[0-9]+"), "delta=D");
+  };
+  const std::string quick = session(0);
+  EXPECT_NE(quick.find("0.017 time-ready"), std::string::npos) << quick;
+  EXPECT_NE(quick.find("source=ntp"), std::string::npos) << quick;
+  EXPECT_EQ(session(120), quick);
 }
 
 }  // namespace
