@@ -1,7 +1,8 @@
 #include "engine/core/Random.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
+
+#include "engine/core/SteadyMath.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
 #include "engine/core/Transform.h"
-#include "engine/core/SteadyMath.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
 #include "engine/tween/Easing.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 #include <iterator>
 
 #include "engine/core/Math.h"
+#include "engine/core/SteadyMath.h"
 
 namespace eng {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/tween/Tween.h"
-#include "engine/core/SteadyMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/SteadyMath.h"
 
 namespace eng {
 

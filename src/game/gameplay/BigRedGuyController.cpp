@@ -1,11 +1,11 @@
 #include "game/gameplay/BigRedGuyController.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/physics/Collider2D.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/Toolbox.h"

@@ -1,10 +1,10 @@
 #include "game/gameplay/CharController.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider2D.h"
 #include "game/gameplay/Toolbox.h"

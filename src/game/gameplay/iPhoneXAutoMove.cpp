@@ -1,9 +1,9 @@
 #include "game/gameplay/iPhoneXAutoMove.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/ScreenAspect.h"

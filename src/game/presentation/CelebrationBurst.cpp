@@ -1,10 +1,10 @@
 #include "game/presentation/CelebrationBurst.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/core/Trace.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"

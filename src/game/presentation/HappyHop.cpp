@@ -1,10 +1,10 @@
 #include "game/presentation/HappyHop.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/tween/Tweens.h"
 
 void HappyHop::Play() {

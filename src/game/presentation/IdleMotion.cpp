@@ -1,10 +1,10 @@
 #include "game/presentation/IdleMotion.h"
-#include "engine/core/SteadyMath.h"
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 
 void IdleMotion::OnEnable() { _time = 0; }
 

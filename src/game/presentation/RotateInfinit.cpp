@@ -1,10 +1,10 @@
 #include "game/presentation/RotateInfinit.h"
-#include "engine/core/SteadyMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SteadyMath.h"
 
 void RotateInfinit::Start() {
   _dir = -1;
