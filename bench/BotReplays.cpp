@@ -1,5 +1,7 @@
 #include "BotReplays.h"
 
+#include "replay/SimulationId.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +14,8 @@
 #include "game/replay/ReplayFiles.h"
 
 namespace bench {
+
+std::string ReplayCache(const std::string& base) { return base + "-" + replay::kSimulationId; }
 namespace fs = std::filesystem;
 
 bool MakeBotReplays(const fs::path& dir, int count, const std::string& brinewickExe) {

@@ -8,6 +8,8 @@
 
 namespace bench {
 
+// The cache folder for this build's simulation: replays of another one would all be refused.
+std::string ReplayCache(const std::string& base);
 // Bot sessions until `dir` holds `count` replays. False when a session failed.
 bool MakeBotReplays(const std::filesystem::path& dir, int count, const std::string& brinewickExe);
 // The bytes of the folder's first `count` files, by name.

@@ -3,7 +3,7 @@
 // submitting 10,000 signed runs and reading top-10s between them. Prints throughput and latencies, then
 // checks that every board holds exactly the best of what the replays score.
 // By default the workers run the game verifier over real replays made by the bot: made
-// once into build/<preset>/bench-cache/board-replays (bot sessions in parallel) and reused.
+// once into build/<preset>/bench-cache/board-replays-<simulation id> (bot sessions in parallel) and reused.
 // One run in 50 is sent with its score forged (sealed again, so only re-simulation catches
 // it). The expected board is what the game scored each replay when the bot played it.
 // Options: --runs N (BOARD_BENCH_RUNS, 10,000 by default), --clients N (up to 50),
@@ -28,6 +28,7 @@
 #include "BoardStore.h"
 #include "BotReplays.h"
 #include "replay/ReplayFormat.h"
+#include "replay/SimulationId.h"
 #include "Redis.h"
 #include "TallyReplay.h"
 #include "VerifierFactory.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
   }
   const bool game = verifierName == "game";
   if (game && replayDir.empty()) {
-    replayDir = BENCH_REPLAY_CACHE;
+    replayDir = bench::ReplayCache(BENCH_REPLAY_CACHE);
     if (!bench::MakeBotReplays(replayDir, cfg.runs, BRINEWICK_EXE)) {
       std::fprintf(stderr, "board_load: the bot could not make the replays\n");
       return 1;

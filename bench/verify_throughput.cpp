@@ -58,11 +58,12 @@ int main(int argc, char** argv) {
     if (a == "--seconds") seconds = std::clamp(std::atof(argv[i + 1]), 0.5, 600.0);
     if (a == "--replays") corpusSize = std::clamp(std::atoi(argv[i + 1]), 1, 10000);
   }
-  if (!bench::MakeBotReplays(BENCH_REPLAY_CACHE, corpusSize, BRINEWICK_EXE)) {
+  const std::string cache = bench::ReplayCache(BENCH_REPLAY_CACHE);
+  if (!bench::MakeBotReplays(cache, corpusSize, BRINEWICK_EXE)) {
     std::fprintf(stderr, "verify_throughput: the bot could not make the replays\n");
     return 1;
   }
-  const std::vector<std::vector<std::uint8_t>> corpus = bench::ReadReplayFiles(BENCH_REPLAY_CACHE, size_t(corpusSize));
+  const std::vector<std::vector<std::uint8_t>> corpus = bench::ReadReplayFiles(cache, size_t(corpusSize));
   std::vector<std::int64_t> scores;
   for (const auto& bytes : corpus) {
     const replay::DecodeResult decoded = replay::DecodeReplay(bytes);

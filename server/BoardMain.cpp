@@ -13,6 +13,7 @@
 
 #include "BoardService.h"
 #include "VerifierFactory.h"
+#include "replay/SimulationId.h"
 #include "WorkerThreads.h"
 #include "engine/core/Log.h"
 
@@ -31,7 +32,9 @@ constexpr const char* kUsage =
     "  --boards A,B           the boards (score)\n"
     "  --verifier NAME        the replay verifier, required (game: the game's own re-simulation;\n"
     "                         tally: the stand-in test format)\n"
-    "  --build VERSION        the build whose replays count (this build's version)\n"
+    "  --build VERSION        tally: the build whose replays count (this build's version)\n"
+    "  --simulations A,B      game: the simulation ids whose replays count, those the workers\n"
+    "                         have verifiers for (this build's own; a worker verifies only that)\n"
     "  --max-body BYTES       request body cap (262144)\n"
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
     "  --rate-address N       submissions per address per window (120; 0: none)\n"
@@ -76,6 +79,7 @@ int BoardMain(int argc, char** argv) {
   bool workerMode = false;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   std::string listenHost = "127.0.0.1", verifierName, build = BRINEWICK_VERSION;
+  std::vector<std::string> simulations = {replay::kSimulationId};
   int listenPort = 8080;
   char hostname[64] = "worker";
   ::gethostname(hostname, sizeof hostname - 1);
@@ -117,6 +121,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&verifierName);
     } else if (arg == "--build") {
       ok = value(&build) && !build.empty();
+    } else if (arg == "--simulations") {
+      ok = value(&v) && !(simulations = SplitList(v)).empty();
     } else if (arg == "--max-body") {
       ok = value(&v) && ToInt(v, 1024, 64L << 20, &n), service.maxBodyBytes = size_t(n);
     } else if (arg == "--rate-player") {
@@ -141,14 +147,14 @@ int BoardMain(int argc, char** argv) {
     std::fprintf(stderr, "brinewick-board: choose a verifier with --verifier (game, or tally: the stand-in test format)\n");
     return 2;
   }
-  if (verifierName == "game" && build != BRINEWICK_VERSION) {
-    std::fprintf(stderr, "brinewick-board: the game verifier replays only runs of build %s, not %s\n",
-                 BRINEWICK_VERSION, build.c_str());
+  if (verifierName == "game" && workerMode &&
+      std::find(simulations.begin(), simulations.end(), replay::kSimulationId) == simulations.end()) {
+    std::fprintf(stderr, "brinewick-board: this worker verifies only simulation %s\n", replay::kSimulationId);
     return 2;
   }
   // A service only ever checks at submit; only a worker makes the verifier that simulates.
   std::unique_ptr<RunVerifier> verifier = workerMode ? MakeVerifier(verifierName, build) : nullptr;
-  std::unique_ptr<RunInspector> inspector = workerMode ? nullptr : MakeInspector(verifierName, build);
+  std::unique_ptr<RunInspector> inspector = workerMode ? nullptr : MakeInspector(verifierName, build, simulations);
   if (!verifier && !inspector) {
     std::fprintf(stderr, "brinewick-board: unknown verifier '%s'\n", verifierName.c_str());
     return 2;
@@ -170,7 +176,7 @@ int BoardMain(int argc, char** argv) {
       sigwait(&signals, &sig);
       stop = true;
     });
-    eng::Log::Info("worker " + worker.consumer + ": verifying build " + verifier->BuildVersion() + " from " +
+    eng::Log::Info("worker " + worker.consumer + ": verifying replays of " + verifier->BuildVersion() + " from " +
                    service.redis.host + ":" + std::to_string(service.redis.port) + " on " + std::to_string(jobs) +
                    (jobs == 1 ? " thread" : " threads"));
     RunWorkerThreads(worker, jobs, *verifier, stop);

@@ -3,6 +3,7 @@
 // --verifier option).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RunVerifier.h"
 
@@ -11,6 +12,8 @@ namespace board {
 // Null for an unknown name.
 std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build);
 // The service's half: for "game" the replay's decoding alone, no session ever made.
-std::unique_ptr<RunInspector> MakeInspector(const std::string& name, const std::string& build);
+// It accepts the game's replays of the given simulation ids.
+std::unique_ptr<RunInspector> MakeInspector(const std::string& name, const std::string& build,
+                                            const std::vector<std::string>& simulations);
 
 }  // namespace board

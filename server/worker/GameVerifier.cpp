@@ -38,10 +38,16 @@ VerifyResult Simulate(const replay::Replay& claim) {
   brinewick::ReplaySession play(claim);
   play.SetSettings(&settings);
   play.SetTrace(nullptr);
-  if (!play.Boot()) return {VerifyOutcome::NotReproduced, 0, "the game did not boot to replay it"};
+  if (!play.Boot()) {
+    if (!play.refused().empty()) return {VerifyOutcome::BadFile, 0, "a bad replay: " + play.refused()};
+    return {VerifyOutcome::NotReproduced, 0, "the game did not boot to replay it"};
+  }
   play.SetStopAtDeath(true);
   while (play.phase() != brinewick::ReplaySession::Phase::Done) play.Step();
   if (play.reproduced()) return {VerifyOutcome::Reproduced, claim.score, {}};
+  if (!play.stateMismatch().empty() && play.score() == claim.score)
+    return {VerifyOutcome::NotReproduced, 0,
+            "claimed " + std::to_string(claim.score) + ", the states differ at " + play.stateMismatch()};
   if (play.score() < 0)
     return {VerifyOutcome::NotReproduced, 0,
             "claimed " + std::to_string(claim.score) + ", the run did not end as recorded"};

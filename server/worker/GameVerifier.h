@@ -7,8 +7,8 @@
 // - Verify may be called from any number of threads at once: each simulation is a
 //   throwaway session of its own (its engine, singletons, settings; no trace), so they
 //   run side by side without a lock.
-// - It replays this build's runs only: a replay of another build is ForeignVersion before
-//   anything is simulated.
+// - It replays this build's simulation only: a replay of another simulation id is
+//   ForeignVersion before anything is simulated; one out of the game's bounds is BadFile.
 #include <string>
 
 #include "GameReplayCheck.h"

@@ -36,11 +36,19 @@ struct Pause {
   double resumedAt = 0;     // realtimeSinceStartup when it came back
 };
 
+// The simulation's state at the end of a whole second of the run: a verifier that
+// drifts can say when and in what.
+struct StateHash {
+  uint32_t bodies = 0;  // every collider's object position, in registration order
+  uint32_t random = 0;  // the generator's state
+  int32_t score = 0;
+  int32_t coins = 0;    // the saved total, which a run's coins add to
+  bool operator==(const StateHash&) const = default;
+};
+
 struct Replay {
-  std::string build;        // the version that recorded it
+  std::string simulation;   // the simulation id of the build that recorded it
   uint32_t bootSeed = 1;
-  uint16_t screenWidth = 1080;
-  uint16_t screenHeight = 1920;
   eng::Time clock;          // at the run's first moment, mid-frame
   double fixedAccumulator = 0;
   eng::Random::State random{1, 0, 0, 1};
@@ -50,6 +58,7 @@ struct Replay {
   std::vector<Pause> pauses;     // rising steps
   int32_t score = 0;
   uint32_t deathStep = 0;
+  std::vector<StateHash> seconds;  // [k]: after step 60 * (k + 1), the end of second k + 1
 };
 
 }  // namespace replay

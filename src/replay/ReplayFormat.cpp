@@ -12,6 +12,10 @@ constexpr uint8_t kMagic[4] = {'B', 'W', 'R', 'P'};
 constexpr size_t kHeaderBytes = 10;
 constexpr size_t kCrcBytes = 4;
 
+// Small signed numbers as small unsigned ones: 0, -1, 1, -2 ... as 0, 1, 2, 3 ...
+uint32_t ZigZag(int32_t v) { return (uint32_t(v) << 1) ^ uint32_t(v >> 31); }
+int32_t UnZigZag(uint32_t v) { return int32_t(v >> 1) ^ -int32_t(v & 1); }
+
 enum Flags : uint8_t { kDoubleCoins = 1, kTaptic = 2, kSound = 4, kMusic = 8, kTapHintDone = 16 };
 
 class Writer {
@@ -124,10 +128,8 @@ const std::array<uint32_t, 256>& CrcTable() {
 }
 
 void WriteBody(Writer& w, const Replay& r) {
-  w.Str(r.build);
+  w.Str(r.simulation);
   w.U32(r.bootSeed);
-  w.U16(r.screenWidth);
-  w.U16(r.screenHeight);
   const eng::Time& c = r.clock;
   w.F64(c.time);
   w.F64(c.unscaledTime);
@@ -173,13 +175,18 @@ void WriteBody(Writer& w, const Replay& r) {
     w.F64(p.resumedAt);
     last = p.step;
   }
+  w.Var(uint32_t(r.seconds.size()));
+  for (const StateHash& h : r.seconds) {
+    w.U32(h.bodies);
+    w.U32(h.random);
+    w.Var(ZigZag(h.score));
+    w.Var(ZigZag(h.coins - g.totalCoins));
+  }
 }
 
 void ReadBody(Reader& in, Replay& r) {
-  r.build = in.Str();
+  r.simulation = in.Str();
   r.bootSeed = in.U32();
-  r.screenWidth = in.U16();
-  r.screenHeight = in.U16();
   eng::Time& c = r.clock;
   c.time = in.F64();
   c.unscaledTime = in.F64();
@@ -239,9 +246,20 @@ void ReadBody(Reader& in, Replay& r) {
     if (!(at >= 0) || at > 1e12) in.Fail("a pause's time is out of range");
     r.pauses.push_back({uint32_t(step), at});
   }
+  uint32_t seconds = in.Count(10, "seconds");
+  r.seconds.reserve(seconds);
+  for (uint32_t i = 0; i < seconds && in.ok(); ++i) {
+    StateHash h;
+    h.bodies = in.U32();
+    h.random = in.U32();
+    h.score = UnZigZag(in.Var());
+    h.coins = int32_t(uint32_t(g.totalCoins) + uint32_t(UnZigZag(in.Var())));
+    r.seconds.push_back(h);
+  }
   if (!in.ok()) return;
   if (in.left() != 0) in.Fail(std::to_string(in.left()) + " bytes after the body");
   if (!r.taps.empty() && r.taps.back() > r.deathStep) in.Fail("a tap after the death");
+  if (r.seconds.size() != r.deathStep / kStepsPerSecond) in.Fail("a state for each whole second is missing or extra");
   // Sealed but made up: values no game could have run with are refused, not played.
   const bool finite = std::isfinite(c.time) && std::isfinite(c.unscaledTime) && std::isfinite(c.realtimeSinceStartup) &&
                       std::isfinite(r.fixedAccumulator) && std::isfinite(g.spawnIntervalStepIn) &&
@@ -287,6 +305,9 @@ DecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
   Reader header(bytes.subspan(4, 6));
   uint16_t version = header.U16();
   uint32_t length = header.U32();
+  if (version == 1)
+    return refuse("replay format version 1 is from before runs were checked second by second and is no longer played; "
+                  "this build reads version " + std::to_string(kReplayFormatVersion));
   if (version != kReplayFormatVersion)
     return refuse("replay format version " + std::to_string(version) + " is not ours (" +
                   std::to_string(kReplayFormatVersion) + ")");

@@ -9,8 +9,8 @@
 //   10+N    4     CRC-32 (IEEE, as zlib's) of bytes 0 .. 10+N
 //
 // Body, in order:
-//   str   build version            (str: u8 length, then that many bytes)
-//   u32   boot seed; u16 screen width; u16 screen height
+//   str   simulation id            (str: u8 length, then that many bytes)
+//   u32   boot seed
 //   clock f64 time, f64 unscaledTime, f64 realtimeSinceStartup, f32 deltaTime,
 //         f32 unscaledDeltaTime, f32 timeScale, f32 fixedDeltaTime, f32 maximumDeltaTime,
 //         i64 frameCount, f64 fixed-step accumulator
@@ -22,8 +22,14 @@
 //   i32 score; var death step
 //   var tap count, then each tap's step as a var delta from the one before
 //   var pause count, then per pause: var step delta, f64 realtime at resume
+//   var second count (death step / 60), then per second: u32 bodies hash, u32 generator
+//         hash, zvar score, zvar coins less the total coins the run started with
+//         (zvar: a signed number zig-zagged into a var)
 // (var: unsigned LEB128, at most 5 bytes.) A minute of play with a tap a second is about
-// 60 bytes of taps on some 150 bytes of header.
+// 60 bytes of taps and 600 of states on some 150 bytes of header.
+//
+// Version 2 carries the simulation id and the states, and no screen size: the run no
+// longer depends on the window. Version 1 files are refused with a line that says so.
 //
 // Anything else is refused with one line: a wrong magic or version, a length that does
 // not match the file, a bad checksum, a count beyond what the bytes hold, steps that do
@@ -38,7 +44,8 @@
 
 namespace replay {
 
-inline constexpr uint16_t kReplayFormatVersion = 1;
+inline constexpr uint16_t kReplayFormatVersion = 2;
+inline constexpr uint32_t kStepsPerSecond = 60;
 inline constexpr size_t kMaxReplayBytes = 1 << 20;
 
 std::vector<uint8_t> EncodeReplay(const Replay& r);

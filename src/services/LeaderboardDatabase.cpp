@@ -111,6 +111,13 @@ Outcome CheckAndPrepare(sqlite3* db, std::string& error) {
 
 Outcome TryOpen(const fs::path& path, sqlite3*& db, std::string& error) {
   db = nullptr;
+  // Made empty (0600, as every saved file) before SQLite sees it, which would make it
+  // 0644; its journals take the database's mode.
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    std::string why;
+    if (std::FILE* f = eng::SafeFile::OpenAppend(path, why)) std::fclose(f);
+  }
   const int code =
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (code != SQLITE_OK) {

@@ -15,7 +15,9 @@
 #include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
 #include "game/state/TimeManager.h"
+#include "replay/SimulationId.h"
 #include "services/PrefsStore.h"
+#include "session/ReplayBounds.h"
 #include "session/UiPress.h"
 
 namespace brinewick {
@@ -56,12 +58,11 @@ ReplaySession::~ReplaySession() {
 }
 
 bool ReplaySession::Boot() {
-  if (replay_.build != BRINEWICK_VERSION)
-    eng::Log::Warning("Replay: recorded by brinewick " + replay_.build + ", played by " + BRINEWICK_VERSION +
-                      "; it may not play the same");
-  if (replay_.clock.unscaledDeltaTime != float(kDt))
-    eng::Log::Warning("Replay: recorded at frames of " + std::to_string(replay_.clock.unscaledDeltaTime) +
-                      " s, played at 1/60 s; it may not play the same");
+  refused_ = ReplayOutOfBounds(replay_);
+  if (!refused_.empty()) return false;  // the caller says why, in its one line
+  if (replay_.simulation != replay::kSimulationId)
+    eng::Log::Warning("Replay: recorded by simulation " + replay_.simulation + ", played by " +
+                      replay::kSimulationId + "; it may not play the same");
   dataDir_ = ThrowawayFolder();
   std::string remote = remoteConfigFile_;
   if (remote.empty()) {
@@ -80,8 +81,6 @@ bool ReplaySession::Boot() {
   if (!session_->Boot()) return false;
   eng::Engine& engine = session_->engine();
   eng::Engine::Scope scope(engine);
-  engine.screen().width = replay_.screenWidth;
-  engine.screen().height = replay_.screenHeight;
   replay::RunRecorder& recorder = engine.System<replay::RunRecorder>();
   recorder.SetWriting(false);
   recorder.PlayBack(replay_);
@@ -146,15 +145,35 @@ void ReplaySession::StepRun() {
   }
   session_->Frame(kDt);
   ++runSteps_;
+  if (const replay::Replay* run = recorder.current(); run && mismatch_.empty()) CompareStates(*run);
   if (recorder.runFinished()) {
     const replay::Replay& run = *recorder.lastRun();
+    if (mismatch_.empty()) CompareStates(run);
     score_ = run.score;
-    reproduced_ = run.score == replay_.score && run.deathStep == replay_.deathStep;
+    reproduced_ = run.score == replay_.score && run.deathStep == replay_.deathStep && mismatch_.empty();
     phase_ = stopAtDeath_ ? Phase::Done : Phase::After;
   } else if (step > int64_t(replay_.deathStep) + kOvertimeSteps) {
     eng::Log::Warning("Replay: the run outlived its recorded death; stopped");
     phase_ = Phase::Done;
   }
+}
+
+void ReplaySession::CompareStates(const replay::Replay& played) {
+  const size_t n = std::min(played.seconds.size(), replay_.seconds.size());
+  for (size_t i = compared_; i < n; ++i) {
+    const replay::StateHash& a = played.seconds[i];
+    const replay::StateHash& b = replay_.seconds[i];
+    if (a == b) continue;
+    std::string what;
+    auto add = [&what](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
+    if (a.bodies != b.bodies) add("bodies");
+    if (a.random != b.random) add("generator");
+    if (a.score != b.score) add("score " + std::to_string(a.score) + " (recorded " + std::to_string(b.score) + ")");
+    if (a.coins != b.coins) add("coins " + std::to_string(a.coins) + " (recorded " + std::to_string(b.coins) + ")");
+    mismatch_ = "second " + std::to_string(i + 1) + ": " + what;
+    return;
+  }
+  compared_ = n;
 }
 
 }  // namespace brinewick

@@ -52,7 +52,8 @@ void DefineSettings() {
   s.Define("board.timeout-ms", "10000", "time-out of one submission to the global board");
 
   s.Define("time.ntp-servers", "time.google.com time.cloudflare.com 0.pool.ntp.org",
-           "NTP servers tried in order, name or name:port, separated by spaces");
+           "NTP servers tried in order, name or name:port, separated by spaces (headless: none unless given)");
+  s.Define("time.answer-in-frame", "0", "1: wait for a time server's answer in the frame that asked (headless)");
   s.Define("clock.offset-seconds", "0", "moves the device clock, as a player moving the phone's clock would");
 
   s.Define("accessibility.reduce-flashing", "0", "1: no full-screen flash when the character dies");
