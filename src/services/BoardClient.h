@@ -5,6 +5,8 @@
 // - Submit signs the run with the player's key and writes it to the queue folder before it
 //   returns (temp file, fsync, rename, fsync of the folder): a run queued is never lost to
 //   a crash, a quit or a missing network. Queued runs go out oldest first, one at a time.
+// - The queue folder is opened once without following a link (a link there is refused
+//   with one line, and nothing is queued); its files are reached through it.
 // - Poll, once a frame, advances the transfer through libcurl's multi interface and never
 //   waits for the network.
 // - A 2xx answer removes the run from the queue. A refusal (4xx but 408 and 429) will
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SafeFolder.h"
 #include "services/PlayerIdentity.h"
 
 namespace svc {
@@ -63,7 +66,11 @@ class BoardClient {
 
   BoardClientOptions options_;
   PlayerIdentity identity_;
-  std::vector<std::filesystem::path> queue_;  // oldest first
+  std::string QueueFailure() const;
+
+  eng::SafeFolder folder_;
+  std::string folderWhy_;  // why it could not be opened
+  std::vector<std::string> queue_;  // names in the folder, oldest first
   std::uint64_t sequence_ = 0;
   void* multi_ = nullptr;  // CURLM*
   void* easy_ = nullptr;   // CURL*

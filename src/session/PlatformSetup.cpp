@@ -1,5 +1,7 @@
 #include "session/PlatformSetup.h"
 
+#include "session/SettingsCatalog.h"
+
 #include "engine/core/Settings.h"
 #include "services/BoardClient.h"
 #include "services/BoardReader.h"
@@ -49,7 +51,9 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
   no.schedulePath = std::filesystem::path(dataDir) / svc::DesktopNotificationOptions::kFileName;
   p->notifications = std::make_unique<svc::DesktopNotificationService>(no);
 
-  p->analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+  auto analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+  analytics->SetSizeCap(SizeCapSetting(s, "analytics.max-bytes"));
+  p->analytics = std::move(analytics);
 
   // The key pair is made the first time a board is set, so players who never use one
   // keep no secret they do not need.

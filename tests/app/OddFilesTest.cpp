@@ -24,6 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::RunBrinewick;
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -140,10 +146,13 @@ TEST(OddFiles, AFullDiskAndAReadOnlyFolderCostLinesNotRuns) {
     while (fill.write(block.data(), block.size())) {
     }
   }
-  auto [fullRc, full] = RunBrinewick("--headless --bot --runs 2 --data-dir " + dir);
+  auto [fullRc, full] = RunBrinewick("--headless --bot --runs 6 --data-dir " + dir);
   EXPECT_EQ(fullRc, 0) << full;
-  EXPECT_NE(full.find("prefs: could not save " + dir + "/prefs.bin: No space left on device"), std::string::npos)
-      << full;
+  const std::string failed = "prefs: could not save " + dir + "/prefs.bin: No space left on device";
+  EXPECT_NE(full.find(failed), std::string::npos) << full;
+  EXPECT_EQ(Occurrences(full, failed + "\n"), 1) << "said once, not once a save:\n" << full;
+  EXPECT_NE(full.find(failed + " ("), std::string::npos) << "and counted at the end:\n" << full;
+  EXPECT_EQ(Occurrences(full, "Replay: cannot keep runs"), 2) << full;
   EXPECT_EQ(svc::EncryptedPrefsStore(dir).GetInt("TotalScore"), coins) << "the last good generation is whole";
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -152,8 +161,13 @@ TEST(OddFiles, AFullDiskAndAReadOnlyFolderCostLinesNotRuns) {
   ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
   auto [roRc, ro] = RunBrinewick("--headless --bot --runs 2 --data-dir " + dir);
   EXPECT_EQ(roRc, 0) << ro;
-  EXPECT_NE(ro.find("cannot create a temp file: Read-only file system"), std::string::npos) << ro;
-  EXPECT_NE(ro.find("running without the lock"), std::string::npos) << ro;
+  // Nothing is even tried: one line says so, and no save fails after it.
+  EXPECT_NE(ro.find("brinewick: the data folder " + dir + " cannot be written (Read-only file system); "
+                    "running without the lock: nothing is saved this session"),
+            std::string::npos)
+      << ro;
+  EXPECT_EQ(ro.find("cannot create a temp file"), std::string::npos) << ro;
+  EXPECT_EQ(ro.find("could not save"), std::string::npos) << ro;
   EXPECT_EQ(svc::EncryptedPrefsStore(dir).GetInt("TotalScore"), coins);
 }
 
