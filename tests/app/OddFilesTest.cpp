@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "services/EncryptedPrefsStore.h"
 #include "support/RunBrinewick.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -51,6 +53,22 @@ TEST_P(OddFilesTest, AFolderAtASavedFilesNameIsPassedOver) {
   auto [dumpRc, dump] = RunBrinewick("--prefs-dump --data-dir " + Dir(), false);
   EXPECT_EQ(dumpRc, 0);
   EXPECT_EQ(dump.front(), '{') << dump;
+}
+
+// Opening a FIFO for writing waits for a reader that never comes: every mode must pass it
+// over with one line (the window, headless and the dump all open the log first).
+TEST_P(OddFilesTest, AFifoAtASavedFilesNameIsPassedOver) {
+  const fs::path fifo = folder_.path() / GetParam();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto [rc, out] = RunBrinewick("--headless --bot --runs 2 --data-dir " + Dir());
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find(fifo.string()), std::string::npos) << "one line names it:\n" << out;
+  auto [dumpRc, dump] = RunBrinewick("--prefs-dump --data-dir " + Dir(), false);
+  EXPECT_EQ(dumpRc, 0);
+  EXPECT_EQ(dump.front(), '{') << dump;
+  test::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"}, audio{"SDL_AUDIODRIVER", "dummy"};
+  auto [windowRc, window] = RunBrinewick("--set bench.frames=30 --data-dir " + Dir());
+  EXPECT_EQ(windowRc, 0) << window;
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedFiles, OddFilesTest,
