@@ -26,8 +26,9 @@ SavingOffBanner* SavingOffBanner::Show(eng::Engine& engine, const std::string& r
 
   eng::GameObject* strip = engine.CreateObject("SavingOffStrip", &root->transform());
   auto* rt = strip->AddComponent<eng::RectTransform>();
-  rt->SetAnchors({0, 1}, {1, 1});
-  rt->SetPivot({0.5f, 1});
+  // Along the bottom edge, below the lower gate: the score and the coins stay in sight.
+  rt->SetAnchors({0, 0}, {1, 0});
+  rt->SetPivot({0.5f, 0});
   auto* fill = strip->AddComponent<eng::UiImage>();
   fill->SetColor(kStrip);
   fill->raycastTarget = false;

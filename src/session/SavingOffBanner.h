@@ -1,5 +1,5 @@
 #pragma once
-// The line across the top of the screen while nothing is saved (the data folder could not
+// The line across the bottom of the screen while nothing is saved (the data folder could not
 // be locked or written): what the player plays now is gone when the game closes, and they
 // should know before they play, not after.
 //
