@@ -23,13 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Occurrences;
 using testing_support::RunBrinewick;
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 // Every file in the folder with its size and time: what a copy that saves nothing leaves.
 std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Listing(const fs::path& dir) {

@@ -24,13 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Occurrences;
 using testing_support::RunBrinewick;
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
