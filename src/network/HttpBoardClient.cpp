@@ -8,6 +8,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 #include "signing/RunSignature.h"
@@ -42,9 +43,17 @@ HttpBoardClient::HttpBoardClient(BoardClientOptions options, PlayerIdentity iden
     : options_(std::move(options)), identity_(std::move(identity)) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  const std::filesystem::path& queue = options_.queueFolder;
   std::error_code ec;
-  std::filesystem::create_directories(options_.queueFolder, ec);
-  LoadQueue();
+  if (!eng::SafeFile::WritesStoppedAt(queue)) std::filesystem::create_directories(queue.parent_path(), ec);
+  if (folder_.Open(queue.parent_path(), queue.filename().string(), folderWhy_))
+    LoadQueue();
+  else
+    eng::FailureLog::Failed(eng::LogLevel::Warning, QueueFailure(), folderWhy_);
+}
+
+std::string HttpBoardClient::QueueFailure() const {
+  return "board: cannot queue a run in '" + options_.queueFolder.string() + "'";
 }
 
 HttpBoardClient::~HttpBoardClient() {
@@ -57,12 +66,10 @@ HttpBoardClient::~HttpBoardClient() {
 }
 
 void HttpBoardClient::LoadQueue() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(options_.queueFolder, ec)) {
-    const auto& path = entry.path();
+  for (const std::string& name : folder_.Names()) {
     // A temp file is a write that never finished: its run was not reported queued.
-    if (path.extension() == ".tmp") std::filesystem::remove(path, ec);
-    if (path.extension() == ".json") queue_.push_back(path);
+    if (name.ends_with(".tmp")) folder_.Remove(name);
+    if (name.ends_with(".json")) queue_.push_back(name);
   }
   // Names are <unix ms>-<sequence>, zero-padded: sorting by name is oldest first.
   std::sort(queue_.begin(), queue_.end());
@@ -82,13 +89,13 @@ bool HttpBoardClient::Submit(const std::string& board, const std::string& displa
   char name[64];
   std::snprintf(name, sizeof name, "%015lld-%06llu.json", static_cast<long long>(UnixMs()),
                 static_cast<unsigned long long>(sequence_++ % 1000000));
-  const std::filesystem::path path = options_.queueFolder / name;
-  std::string why;
-  if (!eng::SafeFile::Replace(path, body.dump(), why)) {
-    eng::Log::Error("board: cannot queue a run in '" + options_.queueFolder.string() + "': " + why);
+  std::string why = folderWhy_;
+  if (!folder_.IsOpen() || !folder_.Replace(name, body.dump(), why)) {
+    eng::FailureLog::Failed(folder_.IsOpen() ? eng::LogLevel::Error : eng::LogLevel::Warning, QueueFailure(), why);
     return false;
   }
-  queue_.push_back(path);
+  eng::FailureLog::Cleared(QueueFailure(), "board: queueing runs in '" + options_.queueFolder.string() + "'");
+  queue_.push_back(name);
   return true;
 }
 
@@ -112,12 +119,12 @@ void HttpBoardClient::Poll(double nowSeconds) {
 
 void HttpBoardClient::Start() {
   std::string why;
-  const bool read = eng::SafeFile::ReadCapped(queue_.front(), kMaxQueuedBytes, body_, why) == eng::SafeFile::Read::Ok;
+  const bool read = folder_.ReadCapped(queue_.front(), kMaxQueuedBytes, body_, why) == eng::SafeFile::Read::Ok;
   if (!read || !nlohmann::json::accept(body_)) {
     // A damaged queue file cannot be sent: keep it aside rather than lose it silently.
-    eng::Log::Warning("board: queued run '" + queue_.front().filename().string() + "' is unreadable, kept aside");
+    eng::Log::Warning("board: queued run '" + queue_.front() + "' is unreadable, kept aside");
     std::string failed;
-    eng::SafeFile::Rename(queue_.front(), queue_.front().string() + ".refused", failed);
+    folder_.Rename(queue_.front(), queue_.front() + ".refused", failed);
     queue_.erase(queue_.begin());
     ++refused_;
     return;
@@ -151,12 +158,11 @@ void HttpBoardClient::Finish(int curlCode) {
   curl_multi_remove_handle(multi_, easy_);
   curl_easy_cleanup(easy_);
   easy_ = nullptr;
-  const std::filesystem::path sent = queue_.front();
-  std::error_code ec;
+  const std::string sent = queue_.front();
   if (curlCode == CURLE_OK && status >= 200 && status < 300) {
-    std::filesystem::remove(sent, ec);
+    folder_.Remove(sent);
     std::string why;
-    eng::SafeFile::SyncFolder(options_.queueFolder, why);
+    folder_.Sync(why);
     queue_.erase(queue_.begin());
     ++sent_;
     if (failing_) eng::Log::Info("board: reachable again");
@@ -167,10 +173,10 @@ void HttpBoardClient::Finish(int curlCode) {
   }
   if (curlCode == CURLE_OK && status >= 400 && status < 500 && status != 408 && status != 429) {
     const std::string why = nlohmann::json::parse(reply_, nullptr, false).value("error", "no reason given");
-    eng::Log::Warning("board: run refused (" + std::to_string(status) + " " + why + "), kept as " +
-                      sent.filename().string() + ".refused");
+    eng::Log::Warning("board: run refused (" + std::to_string(status) + " " + why + "), kept as " + sent +
+                      ".refused");
     std::string failed;
-    eng::SafeFile::Rename(sent, sent.string() + ".refused", failed);
+    folder_.Rename(sent, sent + ".refused", failed);
     queue_.erase(queue_.begin());
     ++refused_;
     return;

@@ -1,12 +1,15 @@
 #pragma once
 // The global board's sender over HTTP: a POST of each queued run through libcurl's multi
-// interface, advanced by Poll once a frame (the rules are in services/BoardClient.h).
+// interface, advanced by Poll once a frame (the rules are in services/BoardClient.h). The
+// queue folder is opened once without following a link (a link there is refused with one
+// line, and nothing is queued); its files are reached through it.
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/core/SafeFolder.h"
 #include "services/BoardClient.h"
 #include "services/PlayerIdentity.h"
 
@@ -39,7 +42,11 @@ class HttpBoardClient final : public BoardClient {
 
   BoardClientOptions options_;
   PlayerIdentity identity_;
-  std::vector<std::filesystem::path> queue_;  // oldest first
+  std::string QueueFailure() const;
+
+  eng::SafeFolder folder_;
+  std::string folderWhy_;  // why it could not be opened
+  std::vector<std::string> queue_;  // names in the folder, oldest first
   std::uint64_t sequence_ = 0;
   void* multi_ = nullptr;  // CURLM*
   void* easy_ = nullptr;   // CURL*

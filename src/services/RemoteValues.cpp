@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 
@@ -117,8 +118,13 @@ void RemoteValues::ApplyFetched(const FetchResult& result) {
   if (!document) return;
   fetchState_ = FetchState::Succeeded;
   std::string why;
-  if (!cachePath_.empty() && !eng::SafeFile::Replace(cachePath_, result.body, why))
-    eng::Log::Warning("remote values: cannot write the cache '" + cachePath_.string() + "': " + why);
+  if (!cachePath_.empty()) {
+    const std::string failed = "remote values: cannot write the cache '" + cachePath_.string() + "'";
+    if (eng::SafeFile::Replace(cachePath_, result.body, why))
+      eng::FailureLog::Cleared(failed, "remote values: writing the cache '" + cachePath_.string() + "'");
+    else
+      eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
+  }
   if (source_ == RemoteSource::File) {
     eng::Log::Info("remote values: fetched document cached; the file stays in use");
     return;

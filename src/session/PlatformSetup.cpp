@@ -1,6 +1,7 @@
 #include "session/PlatformSetup.h"
 
 #include "engine/core/Log.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Settings.h"
 #include "services/LocalPlayerName.h"
 #include "services/BuiltinAdProvider.h"
@@ -60,7 +61,9 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
   p->notifications = std::make_unique<svc::DesktopNotificationService>(
       no, makers.notificationDisplay ? makers.notificationDisplay("Brinewick") : nullptr);
 
-  p->analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+  auto analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+  analytics->SetSizeCap(SizeCapSetting(s, "analytics.max-bytes"));
+  p->analytics = std::move(analytics);
 
   // The key pair is made the first time a board is set, so players who never use one
   // keep no secret they do not need.

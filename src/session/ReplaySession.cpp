@@ -1,10 +1,5 @@
 #include "session/ReplaySession.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -36,25 +31,14 @@ constexpr int64_t kPressRetrySteps = 36;
 // The death sequence up to the end-of-run screen is about 1.3 s.
 constexpr int64_t kMaxAfterSteps = 60 * 5;
 
-std::string ThrowawayFolder() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("brinewick-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  std::filesystem::create_directories(dir, ec);
-  return dir.string();
-}
-
 }  // namespace
 
 ReplaySession::ReplaySession(replay::Replay replay, std::string remoteConfigFile)
     : replay_(std::move(replay)), remoteConfigFile_(std::move(remoteConfigFile)) {}
 
 ReplaySession::~ReplaySession() {
-  session_.reset();
-  std::error_code ec;
-  if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+  session_.reset();  // before its folder goes
+  scratch_.reset();
 }
 
 bool ReplaySession::Boot() {
@@ -63,18 +47,20 @@ bool ReplaySession::Boot() {
   if (replay_.simulation != replay::kSimulationId)
     eng::Log::Warning("Replay: recorded by simulation " + replay_.simulation + ", played by " +
                       replay::kSimulationId + "; it may not play the same");
-  dataDir_ = ThrowawayFolder();
+  scratch_ = std::make_unique<ScratchFolder>();
+  const std::string& dataDir = scratch_->path();
+  if (dataDir.empty()) return false;
   std::string remote = remoteConfigFile_;
   if (remote.empty()) {
     // No asking time servers: the trusted time is no part of a run, and the question
     // would block the first frames.
-    remote = dataDir_ + "/replay-remote.json";
+    remote = dataDir + "/replay-remote.json";
     const std::string values = nlohmann::json{{std::string(ZT::TimeManager::kUseServerTime), false}}.dump();
     std::string why;
     if (!eng::SafeFile::Replace(remote, values, why))
       eng::Log::Warning("Replay: cannot write " + remote + ": " + why);
   }
-  SessionConfig config{dataDir_, replay_.bootSeed, remote};
+  SessionConfig config{dataDir, replay_.bootSeed, remote};
   config.settings = settings_;
   config.trace = trace_;
   session_ = std::make_unique<Session>(std::move(config));

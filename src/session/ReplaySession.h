@@ -1,6 +1,6 @@
 #pragma once
-// A replay played back: a session of its own on a throwaway data folder (so watching
-// saves nothing), whose menus are stepped until play can be pressed; the run that starts
+// A replay played back: a session of its own on a throwaway data folder (ScratchFolder,
+// so watching saves nothing), whose menus are stepped until play can be pressed; the run that starts
 // then is the recorded one (RunRecorder::PlayBack restores its first moment), fed the
 // recorded taps and pauses at their steps.
 //
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/core/Trace.h"
+#include "session/ScratchFolder.h"
 #include "session/Session.h"
 #include "replay/Replay.h"
 
@@ -65,7 +66,7 @@ class ReplaySession {
 
   replay::Replay replay_;
   std::string remoteConfigFile_;
-  std::string dataDir_;
+  std::unique_ptr<ScratchFolder> scratch_;
   std::string refused_;
   std::string mismatch_;
   eng::TraceSinks* trace_ = &eng::Trace::Process();

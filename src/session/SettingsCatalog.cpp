@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/EncryptedPrefsStore.h"
@@ -73,6 +74,18 @@ void DefineSettings() {
   s.Define("ads.revenue", std::to_string(ads.revenuePerVideo), "revenue reported per video, in USD");
 
   s.Define("analytics.api-key", kAnalyticsApiKey, "analytics account key (a UUID)", true);
+  s.Define("log.max-bytes", std::to_string(kDefaultSizeCap),
+           "brinewick.log is rotated at this size (two older files are kept)");
+  s.Define("analytics.max-bytes", std::to_string(kDefaultSizeCap),
+           "analytics.jsonl is rotated at this size (two older files are kept)");
+}
+
+std::uintmax_t SizeCapSetting(const eng::Settings& settings, std::string_view key) {
+  const int bytes = settings.GetInt(key);
+  if (bytes >= kMinSizeCap) return std::uintmax_t(bytes);
+  eng::Log::Warning(std::string(key) + " must be at least " + std::to_string(kMinSizeCap) + " bytes; using " +
+                    std::to_string(kDefaultSizeCap));
+  return kDefaultSizeCap;
 }
 
 }  // namespace brinewick
