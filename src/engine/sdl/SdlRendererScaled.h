@@ -34,6 +34,12 @@ class SdlRendererScaled {
   // source tinted as usual (small, already that size and untinted, not held for two
   // frames yet).
   SDL_Texture* For(const Key& key);
+  // Small art drawn unturned at one whole-pixel size (w x h, as SDL truncates the drawn
+  // rect) two frames running: the source stretched once, untinted and unblended, in the
+  // source's format. Copied 1:1 with the source's tint and blend, it gives the pixels SDL's
+  // own stretch gives, which stretches into a new temporary surface at every draw.
+  // nullptr: draw the source.
+  SDL_Texture* AtSize(SDL_Texture* source, int w, int h);
   // Once a frame, after drawing.
   void EndFrame();
 
@@ -45,9 +51,12 @@ class SdlRendererScaled {
   };
 
   SDL_Texture* Make(const Key& key);
+  SDL_Texture* MakeAtSize(const Key& key);
+  static void LetGo(std::vector<Copy>& copies, long frame);
 
   SDL_Renderer* renderer_;
   std::vector<Copy> copies_;
+  std::vector<Copy> sized_;  // AtSize's, keyed by source and size alone
   long frame_ = 0;
   bool noTargets_ = false;
 };
