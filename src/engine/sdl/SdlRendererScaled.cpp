@@ -43,10 +43,14 @@ SDL_Texture* SdlRendererScaled::Make(const Key& key) {
   SDL_RenderCopy(renderer_, key.source, nullptr, nullptr);
   SDL_SetTextureBlendMode(key.source, mode);
   SDL_SetRenderTarget(renderer_, previous);
-  // Opaque art under an opaque tint hides what is under it: no blend needed.
-  SDL_SetTextureBlendMode(t, key.opaqueSource && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(t, key.rgba[3]);
+  SetAlpha(t, key);
   return t;
+}
+
+void SdlRendererScaled::SetAlpha(SDL_Texture* copy, const Key& key) {
+  // Opaque art under an opaque tint hides what is under it: no blend needed.
+  SDL_SetTextureBlendMode(copy, key.opaqueSource && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(copy, key.rgba[3]);
 }
 
 SDL_Texture* SdlRendererScaled::For(const Key& key) {
@@ -57,11 +61,17 @@ SDL_Texture* SdlRendererScaled::For(const Key& key) {
   // every frame (5 ms at 1080x1920), the copy's tint is applied once.
   const bool white = key.rgba[0] == 255 && key.rgba[1] == 255 && key.rgba[2] == 255;
   if (tw == key.w && th == key.h && white) return nullptr;
+  // The copy holds the colour; its alpha comes at each copy, so art fading in or out
+  // keeps one copy instead of a new stretch for every alpha it passes through.
   for (Copy& c : copies_) {
-    if (!(c.key == key)) continue;
+    if (c.key.source != key.source || c.key.w != key.w || c.key.h != key.h ||
+        std::memcmp(c.key.rgba, key.rgba, 3) != 0 || c.key.opaqueSource != key.opaqueSource)
+      continue;
     const bool held = c.lastFrame >= frame_ - 1;
     c.lastFrame = frame_;
+    c.key.rgba[3] = key.rgba[3];
     if (!c.scaled && held) c.scaled = Make(key);
+    else if (c.scaled) SetAlpha(c.scaled, key);
     return c.scaled;
   }
   copies_.push_back({key, nullptr, frame_});

@@ -2,9 +2,10 @@
 // For SDL's software renderer: big art drawn at one size and tint frame after frame (a
 // full-screen backdrop from a larger raster) gets a copy stretched and tinted once, so
 // each frame copies it as it is. A stretched, tinted, blended copy of a 1080x1920
-// backdrop cost 19 ms a frame there; a plain copy of opaque pixels a few. Size and tint
-// must hold for two frames first, so art growing or fading into place is not stretched
-// anew every frame; copies not drawn in the last frames are let go. Tinted art already at
+// backdrop cost 19 ms a frame there; a plain copy of opaque pixels a few. Size and colour
+// must hold for two frames first, so art growing into place is not stretched anew every
+// frame; its alpha is applied at each copy, so fading art keeps its copy. Copies not
+// drawn in the last frames are let go. Tinted art already at
 // its drawn size gets a copy too, the tint applied once.
 #include <cstdint>
 #include <vector>
@@ -51,6 +52,7 @@ class SdlRendererScaled {
   };
 
   SDL_Texture* Make(const Key& key);
+  static void SetAlpha(SDL_Texture* copy, const Key& key);
   SDL_Texture* MakeAtSize(const Key& key);
   static void LetGo(std::vector<Copy>& copies, long frame);
 

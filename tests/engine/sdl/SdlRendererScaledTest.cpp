@@ -179,11 +179,15 @@ TEST_F(SdlRendererScaledTest, SmallArtCopiedAtItsDrawnSizeGivesSdlsOwnStretchPix
         const SDL_FRect to{p.x, p.y, art.w, art.h};
         // Frame 0 draws SDL's own stretch; the copy is there once the size has held.
         SDL_Texture* copy = frame == 0 ? nullptr : scaled.AtSize(source, int(art.w), int(art.h));
-        if (frame > 0) EXPECT_NE(copy, nullptr) << art.file;
+        if (frame > 0) {
+          EXPECT_NE(copy, nullptr) << art.file;
+        }
         SDL_RenderCopyF(renderer, copy ? copy : source, nullptr, &to);
       }
       frames[frame] = Screen(renderer);
-      if (frame == 0) EXPECT_EQ(scaled.AtSize(source, int(art.w), int(art.h)), nullptr);  // seen once
+      if (frame == 0) {
+        EXPECT_EQ(scaled.AtSize(source, int(art.w), int(art.h)), nullptr);  // seen once
+      }
       scaled.EndFrame();
     }
     EXPECT_TRUE(frames[0] == frames[1]) << art.file;
