@@ -8,10 +8,12 @@
 //
 // --scene copy draws one opaque screen-sized texture 1:1 a frame instead (the least a
 // frame that covers the screen costs), --scene clear only clears and presents: the two
-// together give the price of one full-screen opaque copy.
+// together give the price of one full-screen opaque copy. --scene copy-native makes that
+// texture in the window surface's own format (a memory copy on the software renderer,
+// where a plain program's ARGB texture is copied pixel by pixel into XRGB).
 //
 //   bare_sdl [--frames N] [--quads Q] [--width W] [--height H] [--renderer auto|opengl|software]
-//            [--scene quads|copy|clear] [--assets DIR]
+//            [--scene quads|copy|copy-native|clear] [--assets DIR]
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -66,7 +68,7 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     ++i;
   }
   return c.frames > 0 && c.quads > 0 && c.width > 0 && c.height > 0 &&
-         (c.scene == "quads" || c.scene == "copy" || c.scene == "clear");
+         (c.scene == "quads" || c.scene == "copy" || c.scene == "copy-native" || c.scene == "clear");
 }
 
 int DriverIndex(const char* name) {
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
   Config c;
   if (!ParseArgs(argc, argv, c)) {
     std::fprintf(stderr, "usage: bare_sdl [--frames N] [--quads Q] [--width W] [--height H] "
-                         "[--renderer auto|opengl|software] [--scene quads|copy|clear] [--assets DIR]\n");
+                         "[--renderer auto|opengl|software] [--scene quads|copy|copy-native|clear] [--assets DIR]\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -176,9 +178,14 @@ int main(int argc, char** argv) {
 
   // The pool stretched once to the screen, opaque: copied 1:1 without blending.
   SDL_Texture* screenCopy = nullptr;
-  if (c.scene == "copy") {
+  if (c.scene == "copy" || c.scene == "copy-native") {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    // The window's surface is the software renderer's own; GL's window has none to ask.
+    const bool native = c.scene == "copy-native" && std::strcmp(info.name, "software") == 0;
+    if (SDL_Surface* screen = native ? SDL_GetWindowSurface(window) : nullptr)
+      format = screen->format->format;
     SDL_Surface* pool = IMG_Load((c.assets + "/sprites/" + kArt[kPool].file).c_str());
-    SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, format);
     if (!pool || !full) {
       std::fprintf(stderr, "bare_sdl: no screen copy: %s\n", SDL_GetError());
       return 1;
@@ -186,7 +193,8 @@ int main(int argc, char** argv) {
     SDL_SetSurfaceBlendMode(pool, SDL_BLENDMODE_NONE);
     SDL_BlitScaled(pool, nullptr, full, nullptr);
     SDL_FreeSurface(pool);
-    screenCopy = SDL_CreateTextureFromSurface(renderer, full);
+    screenCopy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pw, ph);
+    if (screenCopy) SDL_UpdateTexture(screenCopy, nullptr, full->pixels, full->pitch);
     SDL_FreeSurface(full);
     SDL_SetTextureBlendMode(screenCopy, SDL_BLENDMODE_NONE);
   }

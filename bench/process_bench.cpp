@@ -17,7 +17,9 @@
 // median of the repeats. Scenes: the start screen; the bot playing a seed on which it dies
 // (the deaths are counted in every run's trace); ten sharks with bites off; the end screen
 // with the chest; the shop open. The same run also prices one full-screen opaque copy
-// (bare_sdl --scene copy less --scene clear), the unit of the software fill.
+// (bare_sdl --scene copy less --scene clear), the unit of the software fill: an ARGB
+// texture, as a plain program makes one; the copy of a texture in the screen's own format
+// (cheaper; the game's water is one) is shown beside it, not used for the goal.
 // Measures only; nothing here passes or fails: a goal missed prints MISSED.
 //
 //   process_bench [--frames N] [--repeats R]
@@ -199,7 +201,7 @@ constexpr Table kTables[] = {{"the game on its own choice (auto)", "auto", true}
 struct Results {
   std::string gameRenderer[2], bareRenderer[2];
   std::vector<std::vector<bench::ChildFigures>> games[2];  // per scene
-  std::vector<bench::ChildFigures> bares[2], copies, clears;
+  std::vector<bench::ChildFigures> bares[2], copies, clears, nativeCopies;
   std::vector<std::vector<int>> deaths;  // per scene, per run (software table)
   std::vector<std::vector<int>> deathsGl;
   std::string error;
@@ -344,6 +346,8 @@ int main(int argc, char** argv) {
         if (ti == 0) {
           out.copies.push_back(check(bench::Run(bare(out.bareRenderer[0], "copy", copyFrames, "copy-" + rep), FRAME_PROBE_LIB)));
           out.clears.push_back(check(bench::Run(bare(out.bareRenderer[0], "clear", copyFrames, "clear-" + rep), FRAME_PROBE_LIB)));
+          out.nativeCopies.push_back(
+              check(bench::Run(bare(out.bareRenderer[0], "copy-native", copyFrames, "native-" + rep), FRAME_PROBE_LIB)));
         }
         for (size_t s = 0; s < scenes.size(); ++s) {
           const std::string tag = tt + "-" + std::to_string(s);
@@ -410,6 +414,10 @@ int main(int argc, char** argv) {
       std::printf("  %-34s", "one full-screen opaque copy (ms)");
       for (size_t ci = 0; ci < columns.size(); ++ci)
         std::printf(" | copy %5.2f, clear+present %5.2f", copyMs[ci], MedianOf(results[ci].clears, steadyCpu));
+      std::printf("\n  %-34s", "  the same in the screen's format");
+      for (size_t ci = 0; ci < columns.size(); ++ci)
+        std::printf(" | copy %5.2f (shown only)        ",
+                    std::max(0.0, MedianOf(results[ci].nativeCopies, steadyCpu) - MedianOf(results[ci].clears, steadyCpu)));
       std::printf("\n");
     }
     for (size_t s = 0; s < scenes.size(); ++s) {
