@@ -1,6 +1,6 @@
 // The game's frames as SDL's software renderer draws them, frame after frame, at a fixed
 // step: deterministic, so two builds can be compared picture for picture. Draws every
-// frame (what the renderer keeps from frame to frame is part of what is checked) and saves
+// frame (what the renderer keeps from frame to frame is checked too) and saves
 // the frames asked for as PNGs. No window on screen, no sound, no network.
 //
 //   frame_shots --out DIR --frames N --shots A,B,... [--bot] [--seed S] [--full-lanes]
