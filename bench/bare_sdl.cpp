@@ -4,10 +4,16 @@
 // memory), loads a few of the game's sprites, and draws --quads textured quads a frame,
 // laid out like the pool with every lane taken: the water, ten sharks, the gates, a coin,
 // the character, then bubbles and smoke. Paced like the game's window loop. No engine,
-// no audio, no fonts.
+// no audio, no fonts. SDL's batching on, as the game asks for it.
+//
+// --scene copy draws one opaque screen-sized texture 1:1 a frame instead (the least a
+// frame that covers the screen costs), --scene clear only clears and presents: the two
+// together give the price of one full-screen opaque copy. --scene copy-native makes that
+// texture in the window surface's own format (a memory copy on the software renderer,
+// where a plain program's ARGB texture is copied pixel by pixel into XRGB).
 //
 //   bare_sdl [--frames N] [--quads Q] [--width W] [--height H] [--renderer auto|opengl|software]
-//            [--assets DIR]
+//            [--scene quads|copy|copy-native|clear] [--assets DIR]
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -26,6 +32,7 @@ struct Config {
   int width = 1080;
   int height = 1920;
   std::string renderer = "auto";
+  std::string scene = "quads";
   std::string assets = BARE_SDL_ASSETS_DIR;
 };
 
@@ -55,11 +62,13 @@ bool ParseArgs(int argc, char** argv, Config& c) {
     else if (a == "--width") c.width = std::atoi(v);
     else if (a == "--height") c.height = std::atoi(v);
     else if (a == "--renderer") c.renderer = v;
+    else if (a == "--scene") c.scene = v;
     else if (a == "--assets") c.assets = v;
     else return false;
     ++i;
   }
-  return c.frames > 0 && c.quads > 0 && c.width > 0 && c.height > 0;
+  return c.frames > 0 && c.quads > 0 && c.width > 0 && c.height > 0 &&
+         (c.scene == "quads" || c.scene == "copy" || c.scene == "copy-native" || c.scene == "clear");
 }
 
 int DriverIndex(const char* name) {
@@ -132,13 +141,15 @@ int main(int argc, char** argv) {
   Config c;
   if (!ParseArgs(argc, argv, c)) {
     std::fprintf(stderr, "usage: bare_sdl [--frames N] [--quads Q] [--width W] [--height H] "
-                         "[--renderer auto|opengl|software] [--assets DIR]\n");
+                         "[--renderer auto|opengl|software] [--scene quads|copy|copy-native|clear] [--assets DIR]\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
     return 1;
   }
+  // As the game: picking a driver by index would otherwise turn batching off.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   if (!(c.renderer != "software" && Open(c, true, window, renderer)) &&
@@ -165,6 +176,29 @@ int main(int argc, char** argv) {
     SDL_FreeSurface(surface);
   }
 
+  // The pool stretched once to the screen, opaque: copied 1:1 without blending.
+  SDL_Texture* screenCopy = nullptr;
+  if (c.scene == "copy" || c.scene == "copy-native") {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    // The window's surface is the software renderer's own; GL's window has none to ask.
+    const bool native = c.scene == "copy-native" && std::strcmp(info.name, "software") == 0;
+    if (SDL_Surface* screen = native ? SDL_GetWindowSurface(window) : nullptr)
+      format = screen->format->format;
+    SDL_Surface* pool = IMG_Load((c.assets + "/sprites/" + kArt[kPool].file).c_str());
+    SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, format);
+    if (!pool || !full) {
+      std::fprintf(stderr, "bare_sdl: no screen copy: %s\n", SDL_GetError());
+      return 1;
+    }
+    SDL_SetSurfaceBlendMode(pool, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(pool, nullptr, full, nullptr);
+    SDL_FreeSurface(pool);
+    screenCopy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pw, ph);
+    if (screenCopy) SDL_UpdateTexture(screenCopy, nullptr, full->pixels, full->pitch);
+    SDL_FreeSurface(full);
+    SDL_SetTextureBlendMode(screenCopy, SDL_BLENDMODE_NONE);
+  }
+
   SDL_DisplayMode mode;
   const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   const double period = 1.0 / hz;
@@ -175,7 +209,8 @@ int main(int argc, char** argv) {
     for (SDL_Event e; SDL_PollEvent(&e);) quit |= e.type == SDL_QUIT;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    for (int q = 0; q < c.quads; ++q) {
+    if (screenCopy) SDL_RenderCopy(renderer, screenCopy, nullptr, nullptr);
+    for (int q = 0; c.scene == "quads" && q < c.quads; ++q) {
       SDL_FRect to = Place(q, f, float(pw), float(ph));
       SDL_Texture* art = textures[size_t(ArtOf(q))];
       // As the game: a plain copy unless the quad is mirrored (sharks swimming right).
@@ -189,6 +224,7 @@ int main(int argc, char** argv) {
     const double spent = double(SDL_GetPerformanceCounter() - start) * tick;
     if (spent < period * 0.5) SDL_Delay(Uint32((period - spent) * 1000.0));
   }
+  if (screenCopy) SDL_DestroyTexture(screenCopy);
   for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

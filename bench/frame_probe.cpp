@@ -7,8 +7,9 @@
 // Lines written to the descriptor in BW_PROBE_FD:
 //   first-frame mono=S cpu=S          after the first present returns
 //   first-content mono=S              after the first present with something copied to it
-//   steady frames=N mono=S cpu=S allocs-main=A allocs-all=A news-main=A
-//                                     at exit: from present BW_PROBE_STEADY_FROM to the last
+//   steady frames=N mono=S cpu=S allocs-main=A allocs-all=A news-main=A presents=P
+//                                     at exit: from present BW_PROBE_STEADY_FROM to the last;
+//                                     P counts every present of the run
 //   frametimes p50=MS p99=MS max=MS over16=N late33=N
 //                                     at exit, over every frame after the first: the time
 //                                     between presents less the time slept in SDL_Delay
@@ -161,9 +162,9 @@ __attribute__((destructor)) void Finish() {
   const Snapshot& a = g_from;
   const Snapshot& b = g_last;
   int n = std::snprintf(line, sizeof line,
-                        "steady frames=%ld mono=%.6f cpu=%.6f allocs-main=%lu allocs-all=%lu news-main=%lu\n",
+                        "steady frames=%ld mono=%.6f cpu=%.6f allocs-main=%lu allocs-all=%lu news-main=%lu presents=%ld\n",
                         b.frame - a.frame, b.mono - a.mono, b.cpu - a.cpu, b.allocsMain - a.allocsMain,
-                        b.allocsAll - a.allocsAll, b.newsMain - a.newsMain);
+                        b.allocsAll - a.allocsAll, b.newsMain - a.newsMain, g_frames);
   Say(line, n);
   WriteTrace();  // before the sort below reorders the times
   if (g_frameTimes > 0) {

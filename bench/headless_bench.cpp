@@ -1,7 +1,9 @@
 // A bot session headless, in process, as `--headless --bot` runs it: how many seconds of
 // play go by per second of wall time and per second of CPU. Each repeat plays 600 s on
 // each of three seeds from fresh data folders; boot (services, scenes) is timed apart.
-// Prints the medians of the repeats beside the goal.
+// Prints the medians of the repeats beside the goal. Then the same as a whole process
+// (`brinewick --headless --bot --seconds 600`, no time servers), boot and exit included,
+// its data folder on the disk.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -127,9 +129,36 @@ int main() {
     for (Figures& f : folders) f.Add(RunRepeat(f.dir));  // in turn, so drift hits both
   for (Figures& f : folders) std::filesystem::remove_all(f.dir);
 
+  // The whole process, timed from outside: what a player's `--headless --bot` costs.
+  std::vector<double> whole;
+  const std::filesystem::path wholeDir = folders[0].dir.string() + "-process";
+  for (int i = 0; i <= kRepeats; ++i) {
+    std::filesystem::remove_all(wholeDir);
+    const std::string cmd = std::string("'") + BRINEWICK_EXE + "' --headless --bot --seed 1 --seconds " +
+                            std::to_string(int(kSessionSeconds)) + " --set time.ntp-servers= --set remote.url= --data-dir '" +
+                            wholeDir.string() + "' --log release >/dev/null 2>&1";
+    const double start = WallSeconds();
+    const int rc = std::system(cmd.c_str());
+    const double took = WallSeconds() - start;
+    if (rc != 0) {
+      std::fprintf(stderr, "headless_bench: the whole process failed: %s\n", cmd.c_str());
+      whole.clear();
+      break;
+    }
+    if (i > 0) whole.push_back(kSessionSeconds / took);  // the first warms the page cache
+  }
+  std::filesystem::remove_all(wholeDir);
+
   std::printf("headless bot session: %zu seeds x %.0f s of play, %d repeats (medians)\n", std::size(kSeeds),
               kSessionSeconds, kRepeats);
   folders[0].Print(("in " + folders[0].dir.parent_path().string()).c_str());
   if (folders.size() > 1) folders[1].Print("in memory (/dev/shm): the saves' syncs cost next to nothing");
+  if (!whole.empty()) {
+    const double x = Median(whole);
+    std::printf("  whole process, data folder in %s (boot and exit included)\n", wholeDir.parent_path().c_str());
+    std::printf("    real time, per wall second  %8.0fx  (min %.0fx, max %.0fx)  goal >= %.0fx  %s\n", x,
+                *std::min_element(whole.begin(), whole.end()), *std::max_element(whole.begin(), whole.end()), kGoal,
+                x >= kGoal ? "met" : "MISSED");
+  }
   return 0;
 }

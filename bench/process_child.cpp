@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace bench {
 namespace {
@@ -24,7 +28,37 @@ double Mono() {
 
 double Seconds(const timeval& tv) { return double(tv.tv_sec) + double(tv.tv_usec) * 1e-6; }
 
-[[noreturn]] void ExecChild(const ChildRun& run, const std::string& probe, int probeWrite) {
+// Everything the child needs is made before the fork: the bench forks from several
+// threads at once, and a child of a threaded process may not allocate.
+struct Prepared {
+  std::vector<std::string> argStore, envStore;
+  std::vector<char*> argv, envp;
+};
+
+Prepared Prepare(const ChildRun& run, const std::string& probe) {
+  Prepared p;
+  p.argStore.push_back(run.program);
+  p.argStore.insert(p.argStore.end(), run.args.begin(), run.args.end());
+  std::vector<std::pair<std::string, std::string>> set = run.env;
+  set.push_back({"LD_PRELOAD", probe});
+  set.push_back({"BW_PROBE_FD", std::to_string(kProbeFd)});
+  set.push_back({"BW_PROBE_STEADY_FROM", std::to_string(run.steadyFrom)});
+  for (char** e = environ; *e; ++e) {
+    const std::string kv = *e;
+    const std::string key = kv.substr(0, kv.find('='));
+    bool replaced = false;
+    for (const auto& [k, v] : set) replaced |= k == key;
+    if (!replaced) p.envStore.push_back(kv);
+  }
+  for (const auto& [k, v] : set) p.envStore.push_back(k + "=" + v);
+  for (std::string& a : p.argStore) p.argv.push_back(a.data());
+  p.argv.push_back(nullptr);
+  for (std::string& e : p.envStore) p.envp.push_back(e.data());
+  p.envp.push_back(nullptr);
+  return p;
+}
+
+[[noreturn]] void ExecChild(const ChildRun& run, Prepared& p, int probeWrite) {
   int log = open(run.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (log >= 0) {
     dup2(log, STDOUT_FILENO);
@@ -36,16 +70,9 @@ double Seconds(const timeval& tv) { return double(tv.tv_sec) + double(tv.tv_usec
   } else {
     fcntl(kProbeFd, F_SETFD, 0);
   }
-  for (auto& [k, v] : run.env) setenv(k.c_str(), v.c_str(), 1);
-  setenv("LD_PRELOAD", probe.c_str(), 1);
-  setenv("BW_PROBE_FD", std::to_string(kProbeFd).c_str(), 1);
-  setenv("BW_PROBE_STEADY_FROM", std::to_string(run.steadyFrom).c_str(), 1);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(run.program.c_str()));
-  for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(run.program.c_str(), argv.data());
-  std::fprintf(stderr, "exec %s: %s\n", run.program.c_str(), std::strerror(errno));
+  execve(p.argv[0], p.argv.data(), p.envp.data());
+  static const char kFailed[] = "exec failed\n";
+  (void)!write(STDERR_FILENO, kFailed, sizeof kFailed - 1);
   _exit(127);
 }
 
@@ -65,9 +92,10 @@ ChildFigures Run(const ChildRun& run, const std::string& probeLibrary) {
     f.error = "pipe failed";
     return f;
   }
+  Prepared prepared = Prepare(run, probeLibrary);
   const double start = Mono();
   pid_t pid = fork();
-  if (pid == 0) ExecChild(run, probeLibrary, fds[1]);
+  if (pid == 0) ExecChild(run, prepared, fds[1]);
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
@@ -121,6 +149,9 @@ ChildFigures Run(const ChildRun& run, const std::string& probeLibrary) {
   Field(tail, "allocs-main", allocsMain);
   Field(tail, "allocs-all", allocsAll);
   Field(tail, "news-main", newsMain);
+  double presents = 0;
+  Field(tail, "presents", presents);
+  f.frames = long(presents);
   f.firstFrame = mono - start;
   f.steadyFrames = long(frames);
   f.steadyAllocsMain = (unsigned long)(allocsMain);

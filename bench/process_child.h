@@ -24,6 +24,7 @@ struct ChildFigures {
   long over16 = 0, late33 = 0;             // frames over 16.7 ms; over 33 ms after the first second
   double cpuTotal = 0;      // user+sys of the whole process, all threads
   long maxRssKb = 0;
+  long frames = 0;  // presents over the whole run
   long steadyFrames = 0;
   double steadyCpu = 0, steadyWall = 0;  // seconds over the steady frames
   unsigned long steadyAllocsMain = 0, steadyAllocsAll = 0, steadyNewsMain = 0;

@@ -41,14 +41,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assets
 SdlRenderer::~SdlRenderer() { SetTextMeasurerSource({}); }
 
 void SdlRenderer::Draw(const RenderList& list) {
-  const Color clear = list.clearColor();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  clipped_ = false;
-
   const int w = list.screenWidth(), h = list.screenHeight();
   // On the software renderer every pixel drawn costs: nothing under an opaque item that
   // covers the whole screen (the shop, a backdrop) is drawn.
@@ -59,6 +51,22 @@ void SdlRenderer::Draw(const RenderList& list) {
         first = i;
         break;
       }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
+  // Opaque water over the whole screen, first, is copied over every pixel: clearing the
+  // screen under it (8 MB at 1080x1920) would be undone at once.
+  if (!openGL_ && first < list.size() && SdlWater::IsWater(list[first]) &&
+      water_.DrawOverWholeScreen(list, list[first], w, h)) {
+    ++first;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    const Color clear = list.clearColor();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+
   for (size_t i = first; i < list.size(); ++i) {
     const DrawItem& item = list[i];
     ApplyClip(item, h);
@@ -192,12 +200,26 @@ bool SdlRenderer::HidesTheScreen(const DrawItem& item, int screenWidth, int scre
   return tex.opaque;
 }
 
+bool SdlRenderer::DrawAtSize(SDL_Texture* texture, const DrawItem& item, Vec2 size, int screenHeight) {
+  // SDL stretches small art into a new surface at every draw; a copy at the size it is
+  // drawn is copied 1:1. Only where SDL's stretch is that same copy: unturned, unmirrored
+  // (SDL mirrors untinted art off another stretch, a level or two apart), unclipped (SDL
+  // clips a stretch in the source), and at the size SDL truncates the rect to.
+  if (openGL_ || item.rotation != 0 || item.flipX || item.flipY || clipped_) return false;
+  if (size.x < 1 || size.y < 1 || size.x > 1e6f || size.y > 1e6f) return false;
+  SDL_Texture* copy = scaled_.AtSize(texture, int(size.x), int(size.y));
+  if (!copy) return false;
+  DrawQuad(renderer_, copy, nullptr, item.center, size, 0, false, false, screenHeight);
+  return true;
+}
+
 void SdlRenderer::DrawSprite(const DrawItem& item, int screenHeight) {
   const SpriteTexture& tex = TextureFor(item);
   if (!tex.texture || FillPlain(tex, item, item.size, screenHeight)) return;
   SDL_Texture* texture = Tinted(tex, item, item.size);
-  DrawQuad(renderer_, texture, nullptr, item.center, SnappedSize(texture, item.size), item.rotation, item.flipX,
-           item.flipY, screenHeight);
+  const Vec2 size = SnappedSize(texture, item.size);
+  if (DrawAtSize(texture, item, size, screenHeight)) return;
+  DrawQuad(renderer_, texture, nullptr, item.center, size, item.rotation, item.flipX, item.flipY, screenHeight);
 }
 
 void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
@@ -214,8 +236,9 @@ void SdlRenderer::DrawImage(const DrawItem& item, int screenHeight) {
   if (item.imageType != ImageType::Filled || item.fillAmount >= 1) {
     if (FillPlain(tex, item, size, screenHeight)) return;
     SDL_Texture* texture = Tinted(tex, item, size);
-    DrawQuad(renderer_, texture, nullptr, item.center, SnappedSize(texture, size), item.rotation, item.flipX,
-             item.flipY, screenHeight);
+    const Vec2 drawn = SnappedSize(texture, size);
+    if (DrawAtSize(texture, item, drawn, screenHeight)) return;
+    DrawQuad(renderer_, texture, nullptr, item.center, drawn, item.rotation, item.flipX, item.flipY, screenHeight);
     return;
   }
   const float f = Clamp01(item.fillAmount);

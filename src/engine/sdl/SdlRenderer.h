@@ -46,6 +46,8 @@ class SdlRenderer {
   // The texture to draw the whole sprite with at this size, tinted (on the software
   // renderer a copy stretched and tinted once, SdlRendererScaled).
   SDL_Texture* Tinted(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
+  // The texture, tinted, through a copy at its drawn size; false: not drawn.
+  bool DrawAtSize(SDL_Texture* texture, const DrawItem& item, Vec2 size, int screenHeight);
   SdlRendererScaled::Key ScaledKey(const SpriteTexture& tex, const DrawItem& item, Vec2 size);
   // Opaque, upright and over the whole screen: nothing before it shows.
   bool HidesTheScreen(const DrawItem& item, int screenWidth, int screenHeight);

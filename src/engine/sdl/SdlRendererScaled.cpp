@@ -19,8 +19,9 @@ bool SdlRendererScaled::Key::operator==(const Key& o) const {
 }
 
 SdlRendererScaled::~SdlRendererScaled() {
-  for (Copy& c : copies_)
-    if (c.scaled) SDL_DestroyTexture(c.scaled);
+  for (std::vector<Copy>* copies : {&copies_, &sized_})
+    for (Copy& c : *copies)
+      if (c.scaled) SDL_DestroyTexture(c.scaled);
 }
 
 SDL_Texture* SdlRendererScaled::Make(const Key& key) {
@@ -42,10 +43,14 @@ SDL_Texture* SdlRendererScaled::Make(const Key& key) {
   SDL_RenderCopy(renderer_, key.source, nullptr, nullptr);
   SDL_SetTextureBlendMode(key.source, mode);
   SDL_SetRenderTarget(renderer_, previous);
-  // Opaque art under an opaque tint hides what is under it: no blend needed.
-  SDL_SetTextureBlendMode(t, key.opaqueSource && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(t, key.rgba[3]);
+  SetAlpha(t, key);
   return t;
+}
+
+void SdlRendererScaled::SetAlpha(SDL_Texture* copy, const Key& key) {
+  // Opaque art under an opaque tint hides what is under it: no blend needed.
+  SDL_SetTextureBlendMode(copy, key.opaqueSource && key.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(copy, key.rgba[3]);
 }
 
 SDL_Texture* SdlRendererScaled::For(const Key& key) {
@@ -56,28 +61,100 @@ SDL_Texture* SdlRendererScaled::For(const Key& key) {
   // every frame (5 ms at 1080x1920), the copy's tint is applied once.
   const bool white = key.rgba[0] == 255 && key.rgba[1] == 255 && key.rgba[2] == 255;
   if (tw == key.w && th == key.h && white) return nullptr;
+  // The copy holds the colour; its alpha comes at each copy, so art fading in or out
+  // keeps one copy instead of a new stretch for every alpha it passes through.
   for (Copy& c : copies_) {
-    if (!(c.key == key)) continue;
+    if (c.key.source != key.source || c.key.w != key.w || c.key.h != key.h ||
+        std::memcmp(c.key.rgba, key.rgba, 3) != 0 || c.key.opaqueSource != key.opaqueSource)
+      continue;
     const bool held = c.lastFrame >= frame_ - 1;
     c.lastFrame = frame_;
+    c.key.rgba[3] = key.rgba[3];
     if (!c.scaled && held) c.scaled = Make(key);
+    else if (c.scaled) SetAlpha(c.scaled, key);
     return c.scaled;
   }
   copies_.push_back({key, nullptr, frame_});
   return nullptr;
 }
 
-void SdlRendererScaled::EndFrame() {
-  ++frame_;
-  for (size_t i = 0; i < copies_.size();) {
-    if (copies_[i].lastFrame >= frame_ - kKeepFrames) {
+SDL_Texture* SdlRendererScaled::MakeAtSize(const Key& key) {
+  Uint32 format = 0;
+  if (SDL_QueryTexture(key.source, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    noTargets_ = true;
+    return nullptr;
+  }
+  // What SDL stretches into its temporary surface: the source's pixels, no tint, no blend.
+  SDL_BlendMode mode;
+  Uint8 r, g, b, a;
+  SDL_GetTextureBlendMode(key.source, &mode);
+  SDL_GetTextureColorMod(key.source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(key.source, &a);
+  SDL_SetTextureBlendMode(key.source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(key.source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(key.source, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, key.source, nullptr, nullptr);
+  SDL_SetTextureBlendMode(key.source, mode);
+  SDL_SetTextureColorMod(key.source, r, g, b);
+  SDL_SetTextureAlphaMod(key.source, a);
+  SDL_SetRenderTarget(renderer_, previous);
+  return t;
+}
+
+SDL_Texture* SdlRendererScaled::AtSize(SDL_Texture* source, int w, int h) {
+  if (noTargets_ || w <= 0 || h <= 0 || w * h >= kMinPixels) return nullptr;
+  int tw = 0, th = 0;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  if (SDL_QueryTexture(source, nullptr, nullptr, &tw, &th) != 0 || (tw == w && th == h)) return nullptr;
+  // SDL's nearest stretch of tinted art goes another way than its stretch to a surface.
+  if (SDL_GetTextureScaleMode(source, &scale) != 0 || scale != SDL_ScaleModeLinear) return nullptr;
+  const Key key{source, w, h, {255, 255, 255, 255}, false};
+  SDL_Texture* copy = nullptr;
+  bool found = false;
+  for (Copy& c : sized_) {
+    if (!(c.key == key)) continue;
+    const bool held = c.lastFrame >= frame_ - 1;
+    c.lastFrame = frame_;
+    if (!c.scaled && held) c.scaled = MakeAtSize(key);
+    copy = c.scaled;
+    found = true;
+    break;
+  }
+  if (!found) sized_.push_back({key, nullptr, frame_});
+  if (!copy) return nullptr;
+  // The source's tint and blend, as the draw set them.
+  SDL_BlendMode mode;
+  Uint8 r, g, b, a;
+  SDL_GetTextureBlendMode(source, &mode);
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
+  SDL_SetTextureBlendMode(copy, mode);
+  SDL_SetTextureColorMod(copy, r, g, b);
+  SDL_SetTextureAlphaMod(copy, a);
+  return copy;
+}
+
+void SdlRendererScaled::LetGo(std::vector<Copy>& copies, long frame) {
+  for (size_t i = 0; i < copies.size();) {
+    if (copies[i].lastFrame >= frame - kKeepFrames) {
       ++i;
       continue;
     }
-    if (copies_[i].scaled) SDL_DestroyTexture(copies_[i].scaled);
-    copies_[i] = copies_.back();
-    copies_.pop_back();
+    if (copies[i].scaled) SDL_DestroyTexture(copies[i].scaled);
+    copies[i] = copies.back();
+    copies.pop_back();
   }
+}
+
+void SdlRendererScaled::EndFrame() {
+  ++frame_;
+  LetGo(copies_, frame_);
+  LetGo(sized_, frame_);
 }
 
 }  // namespace eng::sdl

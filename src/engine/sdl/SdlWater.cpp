@@ -91,9 +91,8 @@ void SdlWater::MakeTextures() {
   });
 }
 
-void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight) {
-  if (!plain_) MakeTextures();
-  if (!plain_ || !waves_ || !linear_ || !radial_) return;
+SdlWater::Layers SdlWater::LayersOf(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight,
+                                    bool& onScreen) {
   const float alpha = item.color.a;
   auto tinted = [alpha](Color c) { return Color{c.r, c.g, c.b, c.a * alpha}; };
   const SDL_Rect dst = ToSdl(item.Bounds(), screenHeight);
@@ -111,8 +110,34 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
                   tinted(list.MaterialColor(item, "_MaskRadColor", Color::Clear()))};
   SDL_Rect screen{0, 0, screenWidth, screenHeight};
   SDL_Rect clip{0, 0, 0, 0};
-  const bool onScreen = SDL_IntersectRect(&dst, &screen, &clip);
+  onScreen = SDL_IntersectRect(&dst, &screen, &clip);
   layers.clipX = clip.x, layers.clipY = clip.y, layers.clipW = clip.w, layers.clipH = clip.h;
+  return layers;
+}
+
+bool SdlWater::DrawOverWholeScreen(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight) {
+  if (!scalesSlowly_) return false;
+  bool onScreen = false;
+  const Layers layers = LayersOf(list, item, screenWidth, screenHeight, onScreen);
+  if (!onScreen || layers.tints[0].a < 1 || layers.clipX != 0 || layers.clipY != 0 || layers.clipW != screenWidth ||
+      layers.clipH != screenHeight)
+    return false;
+  return DrawPixels(layers);
+}
+
+bool SdlWater::DrawPixels(const Layers& layers) {
+  const SdlWaterPixels::Shape shape{layers.x,     layers.y,     layers.w,       layers.h,     layers.clipX,
+                                    layers.clipY, layers.clipW, layers.clipH,   layers.screenW, layers.screenH,
+                                    layers.tile,  layers.offset, layers.spotW};
+  const Color tints[4] = {layers.tints[0], layers.tints[1], layers.tints[2], layers.tints[3]};
+  return pixels_.Draw(shape, tints);
+}
+
+void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight) {
+  if (!plain_) MakeTextures();
+  if (!plain_ || !waves_ || !linear_ || !radial_) return;
+  bool onScreen = false;
+  const Layers layers = LayersOf(list, item, screenWidth, screenHeight, onScreen);
 
   // Only opaque water hides what was under it, so only that can be kept.
   if (!onScreen || layers.tints[0].a < 1) {
@@ -120,13 +145,7 @@ void SdlWater::Draw(const RenderList& list, const DrawItem& item, int screenWidt
     Compose(layers);
     return;
   }
-  if (scalesSlowly_) {
-    const SdlWaterPixels::Shape shape{layers.x,     layers.y,     layers.w,       layers.h,     layers.clipX,
-                                      layers.clipY, layers.clipW, layers.clipH,   layers.screenW, layers.screenH,
-                                      layers.tile,  layers.offset, layers.spotW};
-    const Color tints[4] = {layers.tints[0], layers.tints[1], layers.tints[2], layers.tints[3]};
-    if (pixels_.Draw(shape, tints)) return;
-  }
+  if (scalesSlowly_ && DrawPixels(layers)) return;
   const bool kept = cached_ && cacheKey_ == layers;
   // The same twice in a row: likely to stay (a colour tween changes it every frame).
   if (kept || (lastKey_ == layers && ComposeIntoCache(layers))) {

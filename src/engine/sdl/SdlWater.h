@@ -37,6 +37,10 @@ class SdlWater {
 
   static bool IsWater(const DrawItem& item) { return item.shader == "water"; }
   void Draw(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight);
+  // Where the water is opaque over every pixel of the screen and worked out per pixel,
+  // draws it (copied, not blended) and says true: what was on the screen before does
+  // not matter, so it need not be cleared. False: nothing drawn.
+  bool DrawOverWholeScreen(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight);
   // What the water's first frame at this screen size would make, made now.
   void Warm(int screenWidth, int screenHeight) {
     if (scalesSlowly_) pixels_.Warm(screenWidth, screenHeight);
@@ -61,6 +65,8 @@ class SdlWater {
     int w = 0, h = 0;
   };
 
+  Layers LayersOf(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight, bool& onScreen);
+  bool DrawPixels(const Layers& layers);
   void MakeTextures();
   // full: drawn at the screen's own scale, where stretched copies hold.
   void Compose(const Layers& layers, bool full = true);

@@ -31,7 +31,7 @@ inline uint32_t Toward(uint32_t p, int shift, uint32_t c, uint32_t m) {
 // nullptr: by scale alone). Straight-line code over plain arrays, so the compiler runs
 // several pixels at once.
 void BlendToward(const uint32_t* __restrict in, uint32_t* __restrict out, int n, const uint8_t* __restrict weight,
-                 uint32_t scale, uint32_t r, uint32_t g, uint32_t b) {
+                 uint32_t scale, uint32_t r, uint32_t g, uint32_t b, uint32_t top) {
   for (int x = 0; x < n; ++x) {
     uint32_t m = scale;
     if (weight) {
@@ -39,7 +39,7 @@ void BlendToward(const uint32_t* __restrict in, uint32_t* __restrict out, int n,
       m = (m + (m >> 8)) >> 8;
     }
     const uint32_t p = in[x];
-    out[x] = 0xFF000000u | Toward(p, 16, r, m) | Toward(p, 8, g, m) | Toward(p, 0, b, m);
+    out[x] = top | Toward(p, 16, r, m) | Toward(p, 8, g, m) | Toward(p, 0, b, m);
   }
 }
 
@@ -74,7 +74,15 @@ float SdlWaterPixels::WaveAlpha(float u, float v) {
 bool SdlWaterPixels::MakeTexture(int w, int h) {
   if (texture_ && texW_ == w && texH_ == h) return true;
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  // In the screen's own format where that is XRGB: SDL then copies the texture with a
+  // plain memory copy, not pixel by pixel dropping the alpha (0.4 ms at 1080x1920).
+  // Its top byte stays 0, as that copy left it.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer_); window && !SDL_GetRenderTarget(renderer_))
+    if (SDL_Surface* screen = SDL_GetWindowSurface(window); screen && screen->format->format == SDL_PIXELFORMAT_RGB888)
+      format = SDL_PIXELFORMAT_RGB888;
+  top_ = format == SDL_PIXELFORMAT_RGB888 ? 0 : 0xFF000000u;
+  texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
   composed_ = false;
   if (!texture_) return false;
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -126,7 +134,7 @@ void SdlWaterPixels::Compose(const Shape& s, const Color (&tints)[4], uint32_t* 
   std::vector<uint32_t> base(wave_.size());
   for (size_t i = 0; i < wave_.size(); ++i) {
     const int w = Mul(wave_[i], c[1][3]);
-    base[i] = 0xFF000000u | uint32_t(Mix(c[0][0], c[1][0], w)) << 16 | uint32_t(Mix(c[0][1], c[1][1], w)) << 8 |
+    base[i] = top_ | uint32_t(Mix(c[0][0], c[1][0], w)) << 16 | uint32_t(Mix(c[0][1], c[1][1], w)) << 8 |
               uint32_t(Mix(c[0][2], c[1][2], w));
   }
   ForRowBands(s.clipH, [&](int first, int end) {
@@ -137,7 +145,7 @@ void SdlWaterPixels::Compose(const Shape& s, const Color (&tints)[4], uint32_t* 
       // The linear mask depends on the row only: one tile's width of it, then repeated.
       BlendToward(&base[size_t(ty) * size_t(tile)], pattern.data(), tile, nullptr,
                   uint32_t(Mul(linear_[size_t(s.clipY - s.y + y)], c[2][3])),
-                  c[2][0], c[2][1], c[2][2]);
+                  c[2][0], c[2][1], c[2][2], top_);
       uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
       uint32_t* row = c[3][3] ? line.data() : out;  // without the spot, straight to the texture
       for (int x = 0, tx = firstColumn; x < s.clipW;) {
@@ -147,7 +155,7 @@ void SdlWaterPixels::Compose(const Shape& s, const Color (&tints)[4], uint32_t* 
       }
       if (c[3][3])
         BlendToward(line.data(), out, s.clipW, &radial_[size_t(s.clipY - s.y + y) * size_t(s.w) + size_t(s.clipX - s.x)],
-                    c[3][3], c[3][0], c[3][1], c[3][2]);
+                    c[3][3], c[3][0], c[3][1], c[3][2], top_);
     }
   });
 }

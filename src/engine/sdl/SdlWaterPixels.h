@@ -53,6 +53,7 @@ class SdlWaterPixels {
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
+  uint32_t top_ = 0xFF000000u;  // the texture's alpha byte: none in the screen's XRGB
   bool failed_ = false;
   bool composed_ = false;
   Shape shape_, masksFor_;

@@ -1,6 +1,10 @@
 // Stretched copies for the software renderer, on a real offscreen software renderer.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlRendererScaled.h"
@@ -122,3 +126,89 @@ TEST_F(SdlRendererScaledTest, TintedArtAtItsOwnSizeGetsACopyWithTheTintApplied) 
 }
 
 }  // namespace
+
+// The game's art as SdlTextures makes it: RGBA32, linear, blended.
+static SDL_Texture* GameArt(SDL_Renderer* renderer, const char* file) {
+  const std::string path = std::string(BRINEWICK_SOURCE_DIR) + "/assets/sprites/" + file;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, rgba);
+  SDL_FreeSurface(rgba);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+static std::vector<Uint32> Screen(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  std::vector<Uint32> pixels(size_t(w) * size_t(h));
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+  return pixels;
+}
+
+TEST_F(SdlRendererScaledTest, SmallArtCopiedAtItsDrawnSizeGivesSdlsOwnStretchPixelForPixel) {
+  eng::sdl::SdlRendererScaled scaled(renderer);
+  struct Art {
+    const char* file;
+    float w, h;
+  };
+  // A shark, a gate, smoke and a bubble at the sizes the pool draws them, at fractional
+  // places and sizes, some over the screen's edge, tinted and faded.
+  const Art arts[] = {{"shark_grey.svg", 160, 100}, {"gate_up.svg", 320.4f, 80.7f}, {"smoke.svg", 50, 50},
+                      {"bubble.svg", 15.3f, 15.8f}};
+  struct Place {
+    float x, y;
+    Uint8 r, g, b, a;
+  };
+  const Place places[] = {{10.25f, 20.5f, 255, 255, 255, 255},  {-30.7f, 300.1f, 255, 255, 255, 128},
+                          {500.5f, 650.9f, 200, 120, 255, 255}, {250.0f, 100.0f, 90, 255, 40, 77},
+                          {560.3f, 680.5f, 255, 200, 200, 200}};
+  for (const Art& art : arts) {
+    SDL_Texture* source = GameArt(renderer, art.file);
+    ASSERT_NE(source, nullptr) << art.file;
+    std::vector<Uint32> frames[3];
+    for (int frame = 0; frame < 3; ++frame) {
+      SDL_SetRenderDrawColor(renderer, 30, 90, 140, 255);
+      SDL_RenderClear(renderer);
+      for (const Place& p : places) {
+        SDL_SetTextureColorMod(source, p.r, p.g, p.b);
+        SDL_SetTextureAlphaMod(source, p.a);
+        const SDL_FRect to{p.x, p.y, art.w, art.h};
+        // Frame 0 draws SDL's own stretch; the copy is there once the size has held.
+        SDL_Texture* copy = frame == 0 ? nullptr : scaled.AtSize(source, int(art.w), int(art.h));
+        if (frame > 0) {
+          EXPECT_NE(copy, nullptr) << art.file;
+        }
+        SDL_RenderCopyF(renderer, copy ? copy : source, nullptr, &to);
+      }
+      frames[frame] = Screen(renderer);
+      if (frame == 0) {
+        EXPECT_EQ(scaled.AtSize(source, int(art.w), int(art.h)), nullptr);  // seen once
+      }
+      scaled.EndFrame();
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << art.file;
+    EXPECT_TRUE(frames[0] == frames[2]) << art.file;
+    SDL_DestroyTexture(source);
+  }
+}
+
+TEST_F(SdlRendererScaledTest, ArtAlreadyAtItsSizeOrLargeGetsNoCopyAtSize) {
+  eng::sdl::SdlRendererScaled scaled(renderer);
+  SDL_Texture* art = Art(255);
+  SDL_SetTextureScaleMode(art, SDL_ScaleModeLinear);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(scaled.AtSize(art, 64, 64), nullptr);
+    EXPECT_EQ(scaled.AtSize(art, 600, 700), nullptr);
+    scaled.EndFrame();
+  }
+  SDL_SetTextureScaleMode(art, SDL_ScaleModeNearest);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(scaled.AtSize(art, 30, 30), nullptr);  // SDL's nearest stretch is not a plain one
+    scaled.EndFrame();
+  }
+  SDL_DestroyTexture(art);
+}
