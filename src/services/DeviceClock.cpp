@@ -9,13 +9,15 @@
 namespace svc {
 namespace {
 std::atomic<int64_t> g_offset{0};
+std::atomic<int64_t> g_held{0};  // 0: the clock runs
 }
 
 int64_t DeviceClock::UnixNow() {
   using namespace std::chrono;
   const Platform* platform = Platform::CurrentOrNull();
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + g_offset.load() +
-         (platform ? platform->clockOffsetSeconds : 0);
+  const int64_t held = g_held.load();
+  const int64_t wall = held ? held : duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  return wall + g_offset.load() + (platform ? platform->clockOffsetSeconds : 0);
 }
 
 int DeviceClock::LocalDayOfMonth() {
@@ -26,6 +28,8 @@ int DeviceClock::LocalDayOfMonth() {
 }
 
 void DeviceClock::SetOffsetSeconds(int64_t offset) { g_offset = offset; }
+void DeviceClock::HoldAt(int64_t unixSeconds) { g_held = unixSeconds; }
+void DeviceClock::Release() { g_held = 0; }
 int64_t DeviceClock::OffsetSeconds() { return g_offset; }
 
 }  // namespace svc

@@ -13,6 +13,10 @@ class DeviceClock {
   // Day of the month (1..31) of the local calendar date now.
   static int LocalDayOfMonth();
   static void SetOffsetSeconds(int64_t offset);
+  // Stops the wall clock at this second (before offsets) until Release: for tests whose
+  // timers must not see a second tick by under a busy machine.
+  static void HoldAt(int64_t unixSeconds);
+  static void Release();
   static int64_t OffsetSeconds();
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/Constants.h"
 #include "game/state/TimeManager.h"
+#include "services/DeviceClock.h"
 #include "services/NotificationService.h"
 
 namespace {
@@ -148,6 +150,11 @@ TEST_F(GiftChestTest, EveryClaimRestartsTheTimerAndTheCharacterSlotNeedsAChestCh
   SetRemote(R"({"GiftValues": "[-1, 40]"})");
   Boot();
   OwnAllChestChars();
+  // The timers read the wall clock: a second ticking by mid-test is not what is tested.
+  svc::DeviceClock::HoldAt(std::time(nullptr));
+  struct Release {
+    ~Release() { svc::DeviceClock::Release(); }
+  } release;
   for (int claim = 1; claim <= 3; ++claim) {
     SCOPED_TRACE(claim);
     MakeGiftReady();
