@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --boards A,B           the boards (score)\n"
     "  --verifier NAME        the replay verifier, required (game: the game's own re-simulation;\n"
     "                         tally: the stand-in test format)\n"
+    "  --verify-cpu-ms MS     CPU time one verification may take before it is refused (10000)\n"
     "  --build VERSION        the build whose replays count (this build's version)\n"
     "  --max-body BYTES       request body cap (262144)\n"
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
@@ -73,6 +74,7 @@ std::vector<std::string> SplitList(const std::string& text) {
 int BoardMain(int argc, char** argv) {
   ServiceOptions service;
   WorkerOptions worker;
+  VerifyLimits limits;
   bool workerMode = false;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   std::string listenHost = "127.0.0.1", verifierName, build = BRINEWICK_VERSION;
@@ -115,6 +117,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && !(service.boards = SplitList(v)).empty();
     } else if (arg == "--verifier") {
       ok = value(&verifierName);
+    } else if (arg == "--verify-cpu-ms") {
+      ok = value(&v) && ToInt(v, 10, 3600000, &n), limits.cpuMs = n;
     } else if (arg == "--build") {
       ok = value(&build) && !build.empty();
     } else if (arg == "--max-body") {
@@ -147,7 +151,7 @@ int BoardMain(int argc, char** argv) {
     return 2;
   }
   // A service only ever checks at submit; only a worker makes the verifier that simulates.
-  std::unique_ptr<RunVerifier> verifier = workerMode ? MakeVerifier(verifierName, build) : nullptr;
+  std::unique_ptr<RunVerifier> verifier = workerMode ? MakeVerifier(verifierName, build, limits) : nullptr;
   std::unique_ptr<RunInspector> inspector = workerMode ? nullptr : MakeInspector(verifierName, build);
   if (!verifier && !inspector) {
     std::fprintf(stderr, "brinewick-board: unknown verifier '%s'\n", verifierName.c_str());

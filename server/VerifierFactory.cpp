@@ -6,9 +6,9 @@
 
 namespace board {
 
-std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build) {
+std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build, VerifyLimits limits) {
   // The game's re-simulation can only replay this build's runs, whatever --build says.
-  if (name == "game") return build == BRINEWICK_VERSION ? std::make_unique<GameVerifier>() : nullptr;
+  if (name == "game") return build == BRINEWICK_VERSION ? std::make_unique<GameVerifier>(limits) : nullptr;
   if (name == "tally") return std::make_unique<TallyVerifier>(build);
   return nullptr;
 }

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "RunBudget.h"
 #include "RunVerifier.h"
 
 namespace board {
 
 // Null for an unknown name.
-std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build);
+std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build,
+                                          VerifyLimits limits = {});
 // The service's half: for "game" the replay's decoding alone, no session ever made.
 std::unique_ptr<RunInspector> MakeInspector(const std::string& name, const std::string& build);
 

@@ -139,9 +139,16 @@ void BoardService::Routes() {
       return reject(res, 422, OutcomeName(head.outcome), head.reason);
     if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds))
       return limited();
-    const std::string id = Enqueue(*redis, run.board, run.player, run.name, run.replay);
-    SendJson(res, 202, {{"submission", id}, {"board", run.board}, {"state", "pending"},
-                        {"status", "/v1/boards/" + run.board + "/submissions/" + id}});
+    const Submitted sent =
+        SubmitRun(*redis, run.board, run.player, run.name, run.replay, inspector_.Fingerprint(run.replay, run.player));
+    if (sent.kind == Submitted::Kind::Taken)
+      return reject(res, 409, "taken", "this run was already sent by another player");
+    std::string state = "pending";
+    if (sent.kind == Submitted::Kind::Again)
+      if (auto known = Submission(*redis, run.board, sent.id)) state = known->state;
+    SendJson(res, sent.kind == Submitted::Kind::Again ? 200 : 202,
+             {{"submission", sent.id}, {"board", run.board}, {"state", state},
+              {"status", "/v1/boards/" + run.board + "/submissions/" + sent.id}});
   }));
 
   server_->Get("/v1/boards", timed("boards", [this](const httplib::Request&, httplib::Response& res) {

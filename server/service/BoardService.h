@@ -8,7 +8,9 @@
 //   GET  /v1/boards/<b>/submissions/<id>           pending, verified (200) or rejected (422)
 //   GET  /healthz, /metrics (Prometheus text), /  (the page)
 // Answers: 400 malformed, 401 bad signature, 404 unknown board or player, 413 body too
-// large, 422 a replay that is not a replay of this build, 429 rate limit, 503 no Redis.
+// large, 422 a replay that is not a replay of this build or one the game could not have
+// recorded, 409 a run first sent by another player, 429 rate limit, 503 no Redis. A run
+// sent again by its player answers 200 with its first submission.
 #include <memory>
 #include <string>
 #include <vector>

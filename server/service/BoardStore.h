@@ -8,6 +8,10 @@
 //   bw:{B}:sub:<id>           hash of one submission's state: pending|verified|rejected,
 //                             reason, score (kept 7 days)
 //   bw:{B}:stats              hash: verified, rejected:<reason> counts
+//   bw:{B}:run:<fingerprint>  hash of one run however often sent: player (who first sent
+//                             it), sub (its submission), state, score, reason once judged;
+//                             kept for good once verified, so a credited run is never
+//                             credited again (RunInspector::Fingerprint)
 //   bw:player:<id>            hash: name (last verified), seen (unix ms)
 //   bw:worker:<consumer>      hash: verified, busy-us (for throughput per worker)
 //   bw:rate:<p|a>:<player or address>  rate-limit counters, expiring a window after their first hit
@@ -57,13 +61,26 @@ struct Verdict {
   std::string reason;  // the rejection word when not verified
   std::int64_t score = 0;
   std::int64_t unixMs = 0;
+  std::string run;  // the run's fingerprint; empty for entries queued without one
 };
 
 // Creates the consumer group (and the stream) when missing.
 void EnsureGroup(Redis& redis);
 // Adds a run to the stream and marks it pending; returns the submission id.
 std::string Enqueue(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
-                    const std::vector<std::uint8_t>& replay);
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint = {});
+std::string RunKey(const std::string& board, const std::string& fingerprint);
+
+// A submission as the service takes it: a run already sent by the same player answers
+// with its first submission (a retry after a 503 queues nothing new); one first sent by
+// another player is Taken.
+struct Submitted {
+  enum class Kind { Queued, Again, Taken } kind = Kind::Queued;
+  std::string id;
+};
+Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint);
+
 // Writes a verdict once: a second call with the same board and id changes nothing.
 // True when this call wrote it.
 bool ApplyVerdict(Redis& redis, const Verdict& verdict);

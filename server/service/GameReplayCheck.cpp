@@ -1,5 +1,6 @@
 #include "GameReplayCheck.h"
 
+#include "ReplayBounds.h"
 #include "replay/ReplayFormat.h"
 
 namespace board {
@@ -12,7 +13,12 @@ VerifyResult GameReplayCheck::Inspect(std::span<const std::uint8_t> bytes) {
     return {VerifyOutcome::ForeignVersion, 0,
             "replay recorded by build " + r.build + ", this board verifies build " + BRINEWICK_VERSION};
   if (r.score < 0) return {VerifyOutcome::BadFile, 0, "negative score"};
+  if (std::string why = ImpossibleReplay(r); !why.empty()) return {VerifyOutcome::Impossible, 0, why};
   return {VerifyOutcome::Reproduced, 0, {}};
+}
+
+std::string GameReplayCheck::Fingerprint(std::span<const std::uint8_t> replay, const std::string&) {
+  return RunInspector::Fingerprint(replay, {});
 }
 
 }  // namespace board

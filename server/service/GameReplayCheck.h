@@ -10,6 +10,8 @@ class GameReplayCheck final : public RunInspector {
  public:
   VerifyResult Inspect(std::span<const std::uint8_t> replay) override;
   std::string BuildVersion() const override { return BRINEWICK_VERSION; }
+  // The run's own bytes: whoever signs them, it is the same run.
+  std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player) override;
 };
 
 }  // namespace board

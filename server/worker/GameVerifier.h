@@ -9,22 +9,28 @@
 //   run side by side without a lock.
 // - It replays this build's runs only: a replay of another build is ForeignVersion before
 //   anything is simulated.
+// - Every simulation is bounded (RunBudget): past its steps or CPU time it is Unverifiable.
 #include <string>
 
 #include "GameReplayCheck.h"
+#include "RunBudget.h"
 #include "RunVerifier.h"
 
 namespace board {
 
 class GameVerifier final : public RunVerifier {
  public:
-  GameVerifier();
+  explicit GameVerifier(VerifyLimits limits = {});
   VerifyResult Inspect(std::span<const std::uint8_t> replay) override { return check_.Inspect(replay); }
   VerifyResult Verify(std::span<const std::uint8_t> replay) override;
   std::string BuildVersion() const override { return check_.BuildVersion(); }
+  std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player) override {
+    return check_.Fingerprint(replay, player);
+  }
 
  private:
   GameReplayCheck check_;
+  VerifyLimits limits_;
 };
 
 }  // namespace board

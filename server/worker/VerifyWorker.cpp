@@ -103,6 +103,7 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
     if (key == "board") v.board = value;
     if (key == "player") v.player = value;
     if (key == "name") v.name = value;
+    if (key == "run") v.run = value;
     if (key == "replay") replay = value;
   }
   // The entry's id is the time the server took the run: ties go to the earlier one.
