@@ -37,7 +37,12 @@ constexpr const char* kUsage =
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
     "  --rate-address N       submissions per address per window (120; 0: none)\n"
     "  --rate-window S        rate window in seconds (60)\n"
-    "  --threads N            HTTP threads (32)\n";
+    "  --threads N            HTTP threads (8)\n"
+    "  --request-timeout-ms MS  for a request's whole header and body (5000)\n"
+    "  --idle-timeout-ms MS   a kept connection's wait for its next request (30000)\n"
+    "  --max-conn-per-address N  connections from one address (256; 0: no cap)\n"
+    "  --trusted-proxy A,B    proxies whose X-Forwarded-For names the client (none)\n"
+    "  --access-log-every N   an access-log line for one request in N (0: none)\n";
 
 bool SplitHostPort(const std::string& text, std::string* host, int* port) {
   const size_t colon = text.rfind(':');
@@ -129,6 +134,16 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.ratePerAddress = int(n);
     } else if (arg == "--rate-window") {
       ok = value(&v) && ToInt(v, 1, 86400, &n), service.rateWindowSeconds = int(n);
+    } else if (arg == "--request-timeout-ms") {
+      ok = value(&v) && ToInt(v, 100, 600000, &n), service.http.requestTimeoutMs = int(n);
+    } else if (arg == "--idle-timeout-ms") {
+      ok = value(&v) && ToInt(v, 100, 3600000, &n), service.http.idleTimeoutMs = int(n);
+    } else if (arg == "--max-conn-per-address") {
+      ok = value(&v) && ToInt(v, 0, 1000000, &n), service.http.maxConnectionsPerAddress = int(n);
+    } else if (arg == "--trusted-proxy") {
+      ok = value(&v) && !(service.http.trustedProxies = SplitList(v)).empty();
+    } else if (arg == "--access-log-every") {
+      ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.accessLogEvery = int(n);
     } else if (arg == "--threads") {
       ok = value(&v) && ToInt(v, 2, 1024, &n), service.threads = int(n);
     } else {
@@ -183,9 +198,10 @@ int BoardMain(int argc, char** argv) {
   }
 
   BoardService server(service, *inspector);
-  const int port = server.Bind(listenHost, listenPort);
+  std::string why;
+  const int port = server.Bind(listenHost, listenPort, &why);
   if (port < 0) {
-    std::fprintf(stderr, "brinewick-board: cannot listen on %s:%d\n", listenHost.c_str(), listenPort);
+    std::fprintf(stderr, "brinewick-board: cannot listen on %s:%d: %s\n", listenHost.c_str(), listenPort, why.c_str());
     return 1;
   }
   // The first line on stdout names the port, so a script that passed port 0 can read it.

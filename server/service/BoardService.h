@@ -11,17 +11,15 @@
 // large, 422 a replay that is not a replay of this build or one the game could not have
 // recorded, 409 a run first sent by another player, 429 rate limit, 503 no Redis. A run
 // sent again by its player answers 200 with its first submission.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "HttpFront.h"
 #include "Metrics.h"
 #include "Redis.h"
 #include "RunVerifier.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace board {
 
@@ -32,8 +30,9 @@ struct ServiceOptions {
   int ratePerPlayer = 30;    // submissions per window; 0: no limit
   int ratePerAddress = 120;  // submissions per window; 0: no limit
   int rateWindowSeconds = 60;
-  int threads = 32;
-  int timeoutSeconds = 5;
+  int threads = 8;
+  int accessLogEvery = 0;  // one access-log line in this many requests; 0: none
+  HttpFrontOptions http;   // deadlines, connection caps, trusted proxies (threads and body cap above)
 };
 
 class BoardService {
@@ -43,14 +42,18 @@ class BoardService {
   BoardService(const BoardService&) = delete;
   BoardService& operator=(const BoardService&) = delete;
 
-  // The bound port (port 0 picks one), or -1.
-  int Bind(const std::string& host, int port);
+  // The bound port (port 0 picks one), or -1 with the reason in `why`.
+  int Bind(const std::string& host, int port, std::string* why = nullptr);
   // Serves until Stop; returns at once when not bound.
   void Serve();
   void Stop();
 
  private:
-  void Routes();
+  HttpResponse Handle(const HttpRequest& req);
+  HttpResponse Route(const HttpRequest& req);
+  HttpResponse Submit(const HttpRequest& req);
+  HttpResponse Health();
+  void Observe(const HttpRequest& req, int status, double seconds);
   bool KnownBoard(const std::string& board) const;
   std::string RenderMetrics();
 
@@ -58,7 +61,8 @@ class BoardService {
   RunInspector& inspector_;
   RedisPool pool_;
   Metrics metrics_;
-  std::unique_ptr<httplib::Server> server_;
+  std::atomic<long long> accessCount_{0};
+  std::unique_ptr<HttpFront> front_;
 };
 
 }  // namespace board

@@ -153,14 +153,14 @@ Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& p
   return {Submitted::Kind::Queued, id};
 }
 
-bool ApplyVerdict(Redis& redis, const Verdict& v) {
+bool ApplyVerdict(Redis& redis, const Verdict& v, const std::string& runFingerprint) {
   const std::string rank = RankKey(v.board), sub = SubmissionKey(v.board, v.id), stats = StatsKey(v.board);
-  const std::string run = RunKey(v.board, v.run);
+  const std::string run = RunKey(v.board, runFingerprint);
   char value[32];
   std::snprintf(value, sizeof value, "%.0f", EncodeRank(v.score, v.unixMs));
   const std::string score = std::to_string(v.score), ttl = std::to_string(kSubmissionTtlSeconds);
   Reply r = redis.Command({"EVAL", kApplyScript, "4", rank, sub, stats, run, v.player, v.verified ? "1" : "0",
-                           v.reason, score, value, ttl, v.run.empty() ? "0" : "1"});
+                           v.reason, score, value, ttl, runFingerprint.empty() ? "0" : "1"});
   Check(r);
   if (r.integer == 1 && v.verified) {
     const std::string seen = std::to_string(NowMs());

@@ -61,7 +61,6 @@ struct Verdict {
   std::string reason;  // the rejection word when not verified
   std::int64_t score = 0;
   std::int64_t unixMs = 0;
-  std::string run;  // the run's fingerprint; empty for entries queued without one
 };
 
 // Creates the consumer group (and the stream) when missing.
@@ -82,8 +81,9 @@ Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& p
                     const std::vector<std::uint8_t>& replay, const std::string& fingerprint);
 
 // Writes a verdict once: a second call with the same board and id changes nothing.
-// True when this call wrote it.
-bool ApplyVerdict(Redis& redis, const Verdict& verdict);
+// True when this call wrote it. With the run's fingerprint, a run already judged under
+// another submission passes its verdict on instead.
+bool ApplyVerdict(Redis& redis, const Verdict& verdict, const std::string& run = {});
 
 std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count);
 // The player's entry with up to `radius` entries above and below; empty when not on the board.

@@ -96,6 +96,7 @@ int VerifyWorker::Handle(const Reply& entries, const std::map<std::string, long 
 void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long long deliveries) {
   Verdict v;
   v.id = id;
+  std::string run;
   std::string_view replay;
   for (size_t i = 0; i + 1 < fields.elements.size(); i += 2) {
     const std::string& key = fields.elements[i].str;
@@ -103,7 +104,7 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
     if (key == "board") v.board = value;
     if (key == "player") v.player = value;
     if (key == "name") v.name = value;
-    if (key == "run") v.run = value;
+    if (key == "run") run = value;
     if (key == "replay") replay = value;
   }
   // The entry's id is the time the server took the run: ties go to the earlier one.
@@ -111,7 +112,7 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
   if (!v.board.empty() && !v.player.empty() && deliveries > kMaxDeliveries) {
     // Workers died on this run again and again: refuse it instead of losing more workers.
     v.reason = "unverifiable";
-    ApplyVerdict(redis_, v);
+    ApplyVerdict(redis_, v, run);
     eng::Log::Warning("worker " + options_.consumer + ": gave up on " + v.board + "/" + id + " after " +
                       std::to_string(deliveries - 1) + " tries");
   } else if (!v.board.empty() && !v.player.empty()) {
@@ -122,7 +123,7 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
     v.verified = result.outcome == VerifyOutcome::Reproduced && result.score <= kMaxScore;
     v.score = result.score;
     v.reason = v.verified ? "" : result.score > kMaxScore ? "bad-file" : OutcomeName(result.outcome);
-    if (ApplyVerdict(redis_, v) && !v.verified)
+    if (ApplyVerdict(redis_, v, run) && !v.verified)
       eng::Log::Info("worker " + options_.consumer + ": rejected " + v.board + "/" + id + ": " + v.reason +
                      (result.reason.empty() ? "" : " (" + result.reason + ")"));
     const std::string workerKey = "bw:worker:" + options_.consumer;
