@@ -38,6 +38,7 @@ struct Pause {
 
 struct Replay {
   std::string build;        // the version that recorded it
+  std::string player;       // who played it: 64 lowercase hex (their board key), or empty
   uint32_t bootSeed = 1;
   uint16_t screenWidth = 1080;
   uint16_t screenHeight = 1920;

@@ -125,6 +125,7 @@ const std::array<uint32_t, 256>& CrcTable() {
 
 void WriteBody(Writer& w, const Replay& r) {
   w.Str(r.build);
+  w.Str(r.player);
   w.U32(r.bootSeed);
   w.U16(r.screenWidth);
   w.U16(r.screenHeight);
@@ -175,8 +176,19 @@ void WriteBody(Writer& w, const Replay& r) {
   }
 }
 
-void ReadBody(Reader& in, Replay& r) {
+bool IsPlayerKey(const std::string& text) {
+  if (text.size() != 64) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+void ReadBody(Reader& in, Replay& r, uint16_t version) {
   r.build = in.Str();
+  if (version >= 2) {
+    r.player = in.Str();
+    if (in.ok() && !r.player.empty() && !IsPlayerKey(r.player)) in.Fail("the player is not a board key");
+  }
   r.bootSeed = in.U32();
   r.screenWidth = in.U16();
   r.screenHeight = in.U16();
@@ -287,9 +299,9 @@ DecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
   Reader header(bytes.subspan(4, 6));
   uint16_t version = header.U16();
   uint32_t length = header.U32();
-  if (version != kReplayFormatVersion)
+  if (version < kOldestReplayFormatVersion || version > kReplayFormatVersion)
     return refuse("replay format version " + std::to_string(version) + " is not ours (" +
-                  std::to_string(kReplayFormatVersion) + ")");
+                  std::to_string(kOldestReplayFormatVersion) + " to " + std::to_string(kReplayFormatVersion) + ")");
   if (uint64_t(length) + kHeaderBytes + kCrcBytes != bytes.size())
     return refuse("the replay is truncated or has bytes added (" + std::to_string(bytes.size()) + " bytes for a body of " +
                   std::to_string(length) + ")");
@@ -298,7 +310,7 @@ DecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
   if (tail.U32() != Crc32(bytes.first(crcAt))) return refuse("the replay's checksum does not match: it was damaged or edited");
   Reader in(bytes.subspan(kHeaderBytes, length));
   Replay r;
-  ReadBody(in, r);
+  ReadBody(in, r, version);
   if (!in.ok()) return refuse("the replay does not read: " + in.error());
   result.replay = std::move(r);
   return result;

@@ -10,6 +10,8 @@
 //
 // Body, in order:
 //   str   build version            (str: u8 length, then that many bytes)
+//   str   player: the board key of who played it, 64 lowercase hex, or empty (from
+//         version 2; a version 1 file reads with no player)
 //   u32   boot seed; u16 screen width; u16 screen height
 //   clock f64 time, f64 unscaledTime, f64 realtimeSinceStartup, f32 deltaTime,
 //         f32 unscaledDeltaTime, f32 timeScale, f32 fixedDeltaTime, f32 maximumDeltaTime,
@@ -38,7 +40,9 @@
 
 namespace replay {
 
-inline constexpr uint16_t kReplayFormatVersion = 1;
+inline constexpr uint16_t kReplayFormatVersion = 2;
+// The oldest version still read.
+inline constexpr uint16_t kOldestReplayFormatVersion = 1;
 inline constexpr size_t kMaxReplayBytes = 1 << 20;
 
 std::vector<uint8_t> EncodeReplay(const Replay& r);
