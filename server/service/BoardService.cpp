@@ -207,6 +207,8 @@ HttpResponse BoardService::Submit(const HttpRequest& req) {
   if (!HasValidSignature(run)) return reject(401, "bad-signature", "signature does not match the player's key");
   const VerifyResult head = inspector_.Inspect(run.replay);
   if (head.outcome != VerifyOutcome::Reproduced) return reject(422, OutcomeName(head.outcome), head.reason);
+  if (std::string why = inspector_.ClaimProblem(run.replay, run.player); !why.empty())
+    return reject(422, "another-player", why);
   if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds)) return limited();
   const Submitted sent =
       SubmitRun(*redis, run.board, run.player, run.name, run.replay, inspector_.Fingerprint(run.replay, run.player));

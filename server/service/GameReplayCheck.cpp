@@ -17,8 +17,18 @@ VerifyResult GameReplayCheck::Inspect(std::span<const std::uint8_t> bytes) {
   return {VerifyOutcome::Reproduced, 0, {}};
 }
 
-std::string GameReplayCheck::Fingerprint(std::span<const std::uint8_t> replay, const std::string&) {
-  return RunInspector::Fingerprint(replay, {});
+std::string GameReplayCheck::Fingerprint(std::span<const std::uint8_t> bytes, const std::string&) {
+  replay::DecodeResult decoded = replay::DecodeReplay(bytes);
+  if (!decoded.replay) return RunInspector::Fingerprint(bytes, {});
+  decoded.replay->player.clear();
+  return RunInspector::Fingerprint(replay::EncodeReplay(*decoded.replay), {});
+}
+
+std::string GameReplayCheck::ClaimProblem(std::span<const std::uint8_t> bytes, const std::string& player) {
+  replay::DecodeResult decoded = replay::DecodeReplay(bytes);
+  if (decoded.replay && !decoded.replay->player.empty() && decoded.replay->player != player)
+    return "the replay was played by another player";
+  return {};
 }
 
 }  // namespace board

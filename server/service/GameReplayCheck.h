@@ -10,8 +10,9 @@ class GameReplayCheck final : public RunInspector {
  public:
   VerifyResult Inspect(std::span<const std::uint8_t> replay) override;
   std::string BuildVersion() const override { return BRINEWICK_VERSION; }
-  // The run's own bytes: whoever signs them, it is the same run.
+  // The run without the player it names: whoever signs or stamps it, it is the same run.
   std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player) override;
+  std::string ClaimProblem(std::span<const std::uint8_t> replay, const std::string& player) override;
 };
 
 }  // namespace board

@@ -44,6 +44,9 @@ class RunInspector {
   // again has the same fingerprint (64 hex). By default the replay's bytes with the
   // sender's key, as a format with no identity of its own can only recognise a re-send.
   virtual std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player);
+  // Empty when the replay may be credited to `player`; otherwise why not (a replay that
+  // names who played it names the signer). The stand-in format names nobody.
+  virtual std::string ClaimProblem(std::span<const std::uint8_t>, const std::string&) { return {}; }
 };
 
 class RunVerifier : public RunInspector {

@@ -27,6 +27,9 @@ class GameVerifier final : public RunVerifier {
   std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player) override {
     return check_.Fingerprint(replay, player);
   }
+  std::string ClaimProblem(std::span<const std::uint8_t> replay, const std::string& player) override {
+    return check_.ClaimProblem(replay, player);
+  }
 
  private:
   GameReplayCheck check_;

@@ -49,6 +49,10 @@ TEST(BoardAttacks, ImpossibleStolenAndRepeatedRunsAreRefused) {
          r.pauses.push_back({r.deathStep + 1, r.clock.realtimeSinceStartup + 5});
        }), 422, "after the death"},
       {"Alice's run re-signed by Bob", bob, honest, 409, "another player"},
+      {"Alice's run stamped with Bob's key", bob, Resealed(honest, [&](replay::Replay& r) { r.player = bob.Id(); }),
+       409, "another player"},
+      {"Alice's run naming her, signed by Bob", bob,
+       Resealed(honest, [&](replay::Replay& r) { r.player = alice.Id(); }), 422, "played by another player"},
       {"Alice's run sent again (a retry)", alice, honest, 200, id},
   };
   for (const Case& c : cases) {
