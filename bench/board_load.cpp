@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
   ChildProcess redis({"redis-server", "--port", std::to_string(redisPort), "--bind", "127.0.0.1", "--save", "",
                       "--appendonly", "no", "--dir", dir.string()},
                      (dir / "redis.log").string());
-  board::Redis admin({"127.0.0.1", redisPort, 2000});
+  board::RedisEndpoint adminAt;
+  adminAt.port = redisPort;
+  board::Redis admin(adminAt);
   for (int i = 0; i < 200; ++i) {
     try {
       if (admin.Command({"PING"}).str == "PONG") break;

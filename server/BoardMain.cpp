@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "BoardService.h"
+#include "BoardStore.h"
 #include "VerifierFactory.h"
 #include "WorkerThreads.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: brinewick-board [--worker] [options]\n"
     "  --redis HOST:PORT      the Redis holding the boards (127.0.0.1:6379)\n"
+    "  --redis-cluster A,B    a Redis Cluster instead: any of its nodes, HOST:PORT each\n"
+    "  --redis-sentinel A,B   a primary found through these sentinels instead\n"
+    "  --sentinel-master NAME the primary's name at the sentinels (brinewick)\n"
+    "  --stream-shards N      shards of the submission stream, over the cluster's slots (1)\n"
     "  --listen HOST:PORT     where the HTTP service listens (127.0.0.1:8080; port 0 picks one)\n"
     "  --worker               verify submissions instead of serving HTTP\n"
     "  --consumer NAME        this worker's name in the consumer group (host-pid)\n"
@@ -74,6 +79,31 @@ std::vector<std::string> SplitList(const std::string& text) {
   return out;
 }
 
+bool SplitSeeds(const std::string& text, std::vector<HostPort>* out) {
+  out->clear();
+  for (const std::string& item : SplitList(text)) {
+    HostPort at;
+    if (!SplitHostPort(item, &at.host, &at.port)) return false;
+    out->push_back(at);
+  }
+  return !out->empty();
+}
+
+// The role Redis says it has where the board writes, for the startup line.
+std::string RedisRole(const RedisEndpoint& endpoint) {
+  try {
+    Redis redis(endpoint);
+    const std::string key = "bw:health:start";
+    Reply wrote = redis.Command({"SET", key, "1", "PX", "10000"});
+    if (wrote.IsError()) return "refusing writes (" + wrote.str + ")";
+    if (endpoint.mode == RedisEndpoint::Mode::Cluster) return "cluster, writable";
+    Reply role = redis.Command({"ROLE"});
+    return role.elements.empty() ? "unknown role" : role.elements[0].str;
+  } catch (const RedisError& e) {
+    return std::string("UNREACHABLE (") + e.what() + "): answering 503 until it is back";
+  }
+}
+
 }  // namespace
 
 int BoardMain(int argc, char** argv) {
@@ -107,6 +137,14 @@ int BoardMain(int argc, char** argv) {
       workerMode = true;
     } else if (arg == "--redis") {
       ok = value(&v) && SplitHostPort(v, &service.redis.host, &service.redis.port);
+    } else if (arg == "--redis-cluster" || arg == "--redis-sentinel") {
+      ok = value(&v) && SplitSeeds(v, &service.redis.seeds);
+      service.redis.mode =
+          arg == "--redis-cluster" ? RedisEndpoint::Mode::Cluster : RedisEndpoint::Mode::Sentinel;
+    } else if (arg == "--sentinel-master") {
+      ok = value(&service.redis.master) && !service.redis.master.empty();
+    } else if (arg == "--stream-shards") {
+      ok = value(&v) && ToInt(v, 1, kMaxShards, &n), service.streamShards = int(n);
     } else if (arg == "--listen") {
       ok = value(&v) && SplitHostPort(v, &listenHost, &listenPort);
     } else if (arg == "--consumer") {
@@ -190,7 +228,7 @@ int BoardMain(int argc, char** argv) {
       stop = true;
     });
     eng::Log::Info("worker " + worker.consumer + ": verifying build " + verifier->BuildVersion() + " from " +
-                   service.redis.host + ":" + std::to_string(service.redis.port) + " on " + std::to_string(jobs) +
+                   service.redis.Describe() + " (" + RedisRole(service.redis) + ") on " + std::to_string(jobs) +
                    (jobs == 1 ? " thread" : " threads"));
     RunWorkerThreads(worker, jobs, *verifier, stop);
     waiter.join();
@@ -207,6 +245,21 @@ int BoardMain(int argc, char** argv) {
   // The first line on stdout names the port, so a script that passed port 0 can read it.
   std::printf("listening on http://%s:%d\n", listenHost.c_str(), port);
   std::fflush(stdout);
+  // The configuration and what Redis turned out to be (never a secret: none is taken).
+  const std::string role = RedisRole(service.redis);
+  eng::Log::Info("board service: " + service.redis.Describe() + " (" + role + "), boards " +
+                 std::to_string(service.boards.size()) + ", build " + inspector->BuildVersion() + ", " +
+                 std::to_string(service.threads) + " threads, body cap " + std::to_string(service.maxBodyBytes) +
+                 ", request deadline " + std::to_string(service.http.requestTimeoutMs) + " ms, " +
+                 std::to_string(service.http.maxConnectionsPerAddress) + " connections per address, " +
+                 std::to_string(service.http.trustedProxies.size()) + " trusted proxies, " +
+                 std::to_string(service.streamShards) + " stream shards");
+  try {
+    Redis redis(service.redis);
+    AnnounceShards(redis, service.streamShards);
+  } catch (const RedisError&) {
+    // said above; the workers read one shard until a service announces more
+  }
   std::thread waiter([&] {
     int sig = 0;
     sigwait(&signals, &sig);

@@ -1,5 +1,7 @@
 #include "BoardService.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -49,7 +51,8 @@ std::string RouteOf(const HttpRequest& req) {
     if (s[3] == "players" && s.size() == 5) return "player";
     if (s[3] == "submissions" && s.size() == 5) return "submission";
   }
-  if (req.path == "/healthz") return "healthz";
+  if (req.path == "/healthz" || req.path == "/readyz") return "healthz";
+  if (req.path == "/livez") return "livez";
   if (req.path == "/metrics") return "metrics";
   if (req.path == "/") return "page";
   return "other";
@@ -144,7 +147,8 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
   if (req.path == "/v1/runs") return req.method == "POST" ? Submit(req) : Error(405, "POST a run here");
   if (req.method != "GET") return Error(405, "only GET here");
   if (req.path == "/v1/boards") return Json(200, {{"boards", options_.boards}, {"build", inspector_.BuildVersion()}});
-  if (req.path == "/healthz") return Health();
+  if (req.path == "/healthz" || req.path == "/readyz") return Health();
+  if (req.path == "/livez") return Json(200, {{"status", "alive"}});
   if (req.path == "/metrics") return {200, "text/plain; version=0.0.4", RenderMetrics(), {}};
   if (req.path == "/")
     return {200, "text/html; charset=utf-8", std::string(kBoardPageHtml),
@@ -211,7 +215,8 @@ HttpResponse BoardService::Submit(const HttpRequest& req) {
     return reject(422, "another-player", why);
   if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds)) return limited();
   const Submitted sent =
-      SubmitRun(*redis, run.board, run.player, run.name, run.replay, inspector_.Fingerprint(run.replay, run.player));
+      SubmitRun(*redis, run.board, run.player, run.name, run.replay, inspector_.Fingerprint(run.replay, run.player),
+                options_.streamShards);
   if (sent.kind == Submitted::Kind::Taken) return reject(409, "taken", "this run was already sent by another player");
   std::string state = "pending";
   if (sent.kind == Submitted::Kind::Again)
@@ -221,11 +226,17 @@ HttpResponse BoardService::Submit(const HttpRequest& req) {
                {"status", "/v1/boards/" + run.board + "/submissions/" + sent.id}});
 }
 
+// A PING is answered by a replica, a demoted primary and a cluster node that only
+// redirects: ready means a write and its read back went through where writes go.
 HttpResponse BoardService::Health() {
   try {
     auto redis = pool_.Borrow();
-    const bool up = redis->Command({"PING"}).str == "PONG";
-    return Json(up ? 200 : 503, {{"status", up ? "ok" : "redis not ready"}, {"build", inspector_.BuildVersion()}});
+    const std::string key = "bw:health:" + std::to_string(::getpid());
+    const std::string value = std::to_string(healthChecks_.fetch_add(1));
+    std::vector<Reply> r = redis->Pipeline({{"SET", key, value, "PX", "60000"}, {"GET", key}});
+    const bool up = r[0].str == "OK" && r[1].str == value;
+    const std::string why = up ? "ok" : r[0].IsError() ? "redis refuses writes: " + r[0].str : "redis not ready";
+    return Json(up ? 200 : 503, {{"status", why}, {"build", inspector_.BuildVersion()}});
   } catch (const RedisError&) {
     return Json(503, {{"status", "redis unreachable"}, {"build", inspector_.BuildVersion()}});
   }
@@ -257,7 +268,8 @@ std::string BoardService::RenderMetrics() {
       verdicts += "brinewick_board_verifications_total{board=\"" + board + "\",outcome=\"rejected\"} " +
                   std::to_string(rejected) + "\n";
     }
-    Reply pending = redis->Command({"XLEN", kStreamKey});
+    long long queued = 0;
+    for (int k = 0; k < Shards(*redis); ++k) queued += redis->Command({"XLEN", StreamKey(k)}).integer;
     out += verdicts + rejections;
     out += "# HELP brinewick_board_worker_runs_total Runs verified by each worker.\n"
            "# TYPE brinewick_board_worker_runs_total counter\n"
@@ -274,7 +286,7 @@ std::string BoardService::RenderMetrics() {
     }
     out += "# HELP brinewick_board_queue_length Submissions waiting in the stream.\n";
     out += "# TYPE brinewick_board_queue_length gauge\n";
-    out += "brinewick_board_queue_length " + std::to_string(pending.integer) + "\n";
+    out += "brinewick_board_queue_length " + std::to_string(queued) + "\n";
   } catch (const RedisError&) {
     out += "# redis unreachable: worker verdicts left out\n";
   }

@@ -6,7 +6,8 @@
 //   GET  /v1/boards/<b>/around/<player>?radius=R   the player's rank and R either side (0..25)
 //   GET  /v1/boards/<b>/players/<player>           the player's best and rank
 //   GET  /v1/boards/<b>/submissions/<id>           pending, verified (200) or rejected (422)
-//   GET  /healthz, /metrics (Prometheus text), /  (the page)
+//   GET  /healthz (= /readyz): ready when a write and a read of Redis succeed on its
+//        primary; /livez: the process answers; /metrics (Prometheus text); / (the page)
 // Answers: 400 malformed, 401 bad signature, 404 unknown board or player, 413 body too
 // large, 422 a replay that is not a replay of this build or one the game could not have
 // recorded, 409 a run first sent by another player, 429 rate limit, 503 no Redis. A run
@@ -31,6 +32,7 @@ struct ServiceOptions {
   int ratePerAddress = 120;  // submissions per window; 0: no limit
   int rateWindowSeconds = 60;
   int threads = 8;
+  int streamShards = 1;    // the stream's shards new submissions spread over
   int accessLogEvery = 0;  // one access-log line in this many requests; 0: none
   HttpFrontOptions http;   // deadlines, connection caps, trusted proxies (threads and body cap above)
 };
@@ -62,6 +64,7 @@ class BoardService {
   RedisPool pool_;
   Metrics metrics_;
   std::atomic<long long> accessCount_{0};
+  std::atomic<long long> healthChecks_{0};
   std::unique_ptr<HttpFront> front_;
 };
 

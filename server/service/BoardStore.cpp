@@ -73,6 +73,8 @@ void AddNames(Redis& redis, std::vector<BoardEntry>& entries) {
   std::vector<std::vector<std::string_view>> commands;
   for (const auto& k : keys) commands.push_back({"HGET", k, "name"});
   std::vector<Reply> names = redis.Pipeline(commands);
+  // An error (a redirection not followed) is no name: it must never show as one.
+  for (const auto& r : names) Check(r);
   for (size_t i = 0; i < entries.size(); ++i) entries[i].name = names[i].str;
 }
 
@@ -115,16 +117,35 @@ std::string RunKey(const std::string& board, const std::string& fingerprint) {
   return "bw:{" + board + "}:run:" + fingerprint;
 }
 
-void EnsureGroup(Redis& redis) {
-  Reply r = redis.Command({"XGROUP", "CREATE", kStreamKey, kGroup, "0", "MKSTREAM"});
+std::string StreamKey(int shard) {
+  return shard == 0 ? std::string(kStreamKey) : std::string(kStreamKey) + ":{" + std::to_string(shard) + "}";
+}
+
+void AnnounceShards(Redis& redis, int shards) {
+  Check(redis.Command({"EVAL",
+                       "if tonumber(redis.call('GET', KEYS[1]) or '1') < tonumber(ARGV[1]) then "
+                       "redis.call('SET', KEYS[1], ARGV[1]) end return 1",
+                       "1", kShardsKey, std::to_string(shards)}));
+}
+
+int Shards(Redis& redis) {
+  Reply r = redis.Command({"GET", kShardsKey});
+  Check(r);
+  return std::clamp(int(ToInt(r.str)), 1, kMaxShards);
+}
+
+void EnsureGroup(Redis& redis, const std::string& stream) {
+  Reply r = redis.Command({"XGROUP", "CREATE", stream, kGroup, "0", "MKSTREAM"});
   if (r.IsError() && r.str.rfind("BUSYGROUP", 0) != 0) throw RedisError("redis: " + r.str);
 }
 
 std::string Enqueue(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
-                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint) {
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint, int shards) {
   const std::string_view bytes(reinterpret_cast<const char*>(replay.data()), replay.size());
+  // A run's shard follows from its fingerprint: a retry lands where the first try did.
+  const int shard = shards > 1 ? KeySlot(fingerprint.empty() ? std::to_string(NowMs()) : fingerprint) % shards : 0;
   Reply added = redis.Command(
-      {"XADD", kStreamKey, "*", "board", board, "player", player, "name", name, "run", fingerprint, "replay", bytes});
+      {"XADD", StreamKey(shard), "*", "board", board, "player", player, "name", name, "run", fingerprint, "replay", bytes});
   Check(added);
   const std::string key = SubmissionKey(board, added.str);
   const std::string ttl = std::to_string(kSubmissionTtlSeconds);
@@ -135,7 +156,7 @@ std::string Enqueue(Redis& redis, const std::string& board, const std::string& p
 }
 
 Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
-                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint) {
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint, int shards) {
   const std::string key = RunKey(board, fingerprint);
   const std::string ttl = std::to_string(kSubmissionTtlSeconds);
   std::vector<Reply> claim = redis.Pipeline({{"HSETNX", key, "player", player}, {"HMGET", key, "player", "sub"}});
@@ -148,7 +169,7 @@ Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& p
   } else {
     Check(redis.Command({"EXPIRE", key, ttl}));
   }
-  const std::string id = Enqueue(redis, board, player, name, replay, fingerprint);
+  const std::string id = Enqueue(redis, board, player, name, replay, fingerprint, shards);
   Check(redis.Command({"HSETNX", key, "sub", id}));
   return {Submitted::Kind::Queued, id};
 }
@@ -192,6 +213,7 @@ std::optional<BoardEntry> Best(Redis& redis, const std::string& board, const std
   const std::string key = RankKey(board);
   std::vector<Reply> r = redis.Pipeline({{"ZREVRANK", key, player}, {"ZSCORE", key, player}});
   Check(r[0]);
+  Check(r[1]);
   if (r[0].IsNil() || r[1].IsNil()) return std::nullopt;
   BoardEntry e;
   e.rank = int(r[0].integer) + 1;

@@ -3,7 +3,10 @@
 //
 // Keys ({...} is a Cluster hash tag: the keys of one board share a slot, so the one
 // script that writes a verdict touches a single slot):
-//   bw:submissions            stream of submitted runs; consumer group "verifiers"
+//   bw:submissions            stream of submitted runs, shard 0; consumer group "verifiers"
+//   bw:submissions:{k}        shard k of the stream (k >= 1): each its own slot, so on a
+//                             cluster submissions spread over the masters
+//   bw:shards                 the most shards any service has used (workers read them all)
 //   bw:{B}:rank               sorted set, member = player id, score = EncodeRank(best, time)
 //   bw:{B}:sub:<id>           hash of one submission's state: pending|verified|rejected,
 //                             reason, score (kept 7 days)
@@ -30,6 +33,14 @@ namespace board {
 
 inline constexpr const char* kStreamKey = "bw:submissions";
 inline constexpr const char* kGroup = "verifiers";
+inline constexpr const char* kShardsKey = "bw:shards";
+inline constexpr int kMaxShards = 64;
+
+std::string StreamKey(int shard);
+// Raises bw:shards to `shards` (never lowers it: entries may wait in the higher ones).
+void AnnounceShards(Redis& redis, int shards);
+// How many shards the workers read.
+int Shards(Redis& redis);
 inline constexpr std::int64_t kMaxScore = (std::int64_t(1) << 20) - 1;
 
 double EncodeRank(std::int64_t score, std::int64_t unixMs);
@@ -63,11 +74,11 @@ struct Verdict {
   std::int64_t unixMs = 0;
 };
 
-// Creates the consumer group (and the stream) when missing.
-void EnsureGroup(Redis& redis);
+// Creates the consumer group (and the stream) of a shard when missing.
+void EnsureGroup(Redis& redis, const std::string& stream = kStreamKey);
 // Adds a run to the stream and marks it pending; returns the submission id.
 std::string Enqueue(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
-                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint = {});
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint = {}, int shards = 1);
 std::string RunKey(const std::string& board, const std::string& fingerprint);
 
 // A submission as the service takes it: a run already sent by the same player answers
@@ -78,7 +89,7 @@ struct Submitted {
   std::string id;
 };
 Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
-                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint);
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint, int shards = 1);
 
 // Writes a verdict once: a second call with the same board and id changes nothing.
 // True when this call wrote it. With the run's fingerprint, a run already judged under

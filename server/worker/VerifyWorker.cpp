@@ -1,5 +1,6 @@
 #include "VerifyWorker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -47,53 +48,69 @@ void VerifyWorker::Run(const std::atomic<bool>& stop) {
 }
 
 int VerifyWorker::Step() {
-  EnsureGroup(redis_);
+  // Each time: a Redis that lost its data (restarted without persistence) gets them back.
+  const int shards = shards_ = std::max(shards_, Shards(redis_));
+  for (int k = 0; k < shards; ++k) EnsureGroup(redis_, StreamKey(k));
   int handled = 0;
   if (NowMs() - lastClaimMs_ >= options_.claimIdleMs / 2) {
     lastClaimMs_ = NowMs();
-    std::string cursor = "0-0";
-    do {
-      Reply claimed = redis_.Command({"XAUTOCLAIM", kStreamKey, kGroup, options_.consumer,
-                                      std::to_string(options_.claimIdleMs), cursor, "COUNT",
-                                      std::to_string(options_.batch)});
-      if (claimed.IsError() || claimed.elements.size() < 2) break;
-      cursor = claimed.elements[0].str;
-      if (!claimed.elements[1].elements.empty())
-        eng::Log::Info("worker " + options_.consumer + ": took over " +
-                       std::to_string(claimed.elements[1].elements.size()) + " idle submissions");
-      handled += Handle(claimed.elements[1], Deliveries(claimed.elements[1]));
-    } while (cursor != "0-0");
+    for (int k = 0; k < shards; ++k) handled += Claim(StreamKey(k));
   }
-  Reply read = redis_.Command({"XREADGROUP", "GROUP", kGroup, options_.consumer, "COUNT", std::to_string(options_.batch),
-                               "BLOCK", std::to_string(options_.blockMs), "STREAMS", kStreamKey, ">"});
-  if (read.IsError()) throw RedisError("redis: " + read.str);
-  for (const Reply& stream : read.elements)
-    if (stream.elements.size() == 2) handled += Handle(stream.elements[1], {});
+  // Every shard without waiting, then the last one waits: a quiet board costs one blocked read.
+  for (int k = 0; k < shards; ++k) {
+    const std::string stream = StreamKey(k);
+    std::vector<std::string> args = {"XREADGROUP", "GROUP", kGroup, options_.consumer, "COUNT",
+                                     std::to_string(options_.batch)};
+    if (k + 1 == shards && handled == 0) args.insert(args.end(), {"BLOCK", std::to_string(options_.blockMs)});
+    args.insert(args.end(), {"STREAMS", stream, ">"});
+    Reply read = redis_.Command(std::vector<std::string_view>(args.begin(), args.end()));
+    if (read.IsError()) throw RedisError("redis: " + read.str);
+    for (const Reply& s : read.elements)
+      if (s.elements.size() == 2) handled += Handle(stream, s.elements[1], {});
+  }
   return handled;
 }
 
-std::map<std::string, long long> VerifyWorker::Deliveries(const Reply& entries) {
+int VerifyWorker::Claim(const std::string& stream) {
+  int handled = 0;
+  std::string cursor = "0-0";
+  do {
+    Reply claimed = redis_.Command({"XAUTOCLAIM", stream, kGroup, options_.consumer, std::to_string(options_.claimIdleMs),
+                                    cursor, "COUNT", std::to_string(options_.batch)});
+    if (claimed.IsError() || claimed.elements.size() < 2) break;
+    cursor = claimed.elements[0].str;
+    if (!claimed.elements[1].elements.empty())
+      eng::Log::Info("worker " + options_.consumer + ": took over " +
+                     std::to_string(claimed.elements[1].elements.size()) + " idle submissions");
+    handled += Handle(stream, claimed.elements[1], Deliveries(stream, claimed.elements[1]));
+  } while (cursor != "0-0");
+  return handled;
+}
+
+std::map<std::string, long long> VerifyWorker::Deliveries(const std::string& stream, const Reply& entries) {
   std::map<std::string, long long> out;
   if (entries.elements.empty()) return out;
-  Reply pending = redis_.Command({"XPENDING", kStreamKey, kGroup, "-", "+", std::to_string(options_.batch * 4),
+  Reply pending = redis_.Command({"XPENDING", stream, kGroup, "-", "+", std::to_string(options_.batch * 4),
                                   options_.consumer});
   for (const Reply& p : pending.elements)
     if (p.elements.size() == 4) out[p.elements[0].str] = p.elements[3].integer;
   return out;
 }
 
-int VerifyWorker::Handle(const Reply& entries, const std::map<std::string, long long>& deliveries) {
+int VerifyWorker::Handle(const std::string& stream, const Reply& entries,
+                         const std::map<std::string, long long>& deliveries) {
   int n = 0;
   for (const Reply& entry : entries.elements) {
     if (entry.elements.size() != 2) continue;
     const auto it = deliveries.find(entry.elements[0].str);
-    HandleEntry(entry.elements[0].str, entry.elements[1], it == deliveries.end() ? 1 : it->second);
+    HandleEntry(stream, entry.elements[0].str, entry.elements[1], it == deliveries.end() ? 1 : it->second);
     ++n;
   }
   return n;
 }
 
-void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long long deliveries) {
+void VerifyWorker::HandleEntry(const std::string& stream, const std::string& id, const Reply& fields,
+                               long long deliveries) {
   Verdict v;
   v.id = id;
   std::string run;
@@ -133,7 +150,7 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
   } else {
     eng::Log::Warning("worker " + options_.consumer + ": dropped malformed entry " + id);
   }
-  redis_.Pipeline({{"XACK", kStreamKey, kGroup, id}, {"XDEL", kStreamKey, id}});
+  redis_.Pipeline({{"XACK", stream, kGroup, id}, {"XDEL", stream, id}});
 }
 
 }  // namespace board
