@@ -72,12 +72,19 @@ bool IsPlayerId(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-bool IsStreamId(const std::string& text) {
-  const size_t dash = text.find('-');
-  if (dash == std::string::npos || dash == 0 || dash + 1 == text.size() || text.size() > 48) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (i != dash && !(text[i] >= '0' && text[i] <= '9')) return false;
-  return true;
+// <ms>-<seq>, or <ms>-<seq>-<shard>: digits in two or three groups.
+bool IsSubmissionId(const std::string& text) {
+  if (text.empty() || text.size() > 64 || text.front() == '-' || text.back() == '-') return false;
+  int dashes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '-') {
+      if (text[i - 1] == '-') return false;
+      ++dashes;
+    } else if (!(text[i] >= '0' && text[i] <= '9')) {
+      return false;
+    }
+  }
+  return dashes == 1 || dashes == 2;
 }
 
 // application/json, whatever its parameters (charset).
@@ -166,7 +173,7 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
   }
   const std::string& key = s[4];
   if (route == "submission") {
-    if (!IsStreamId(key)) return Error(404, "no submission " + key + " on " + board);
+    if (!IsSubmissionId(key)) return Error(404, "no submission " + key + " on " + board);
     auto state = Submission(*redis, board, key);
     if (!state) return Error(404, "no submission " + key + " on " + board);
     json body = {{"submission", key}, {"board", board}, {"state", state->state}};

@@ -121,6 +121,12 @@ std::string StreamKey(int shard) {
   return shard == 0 ? std::string(kStreamKey) : std::string(kStreamKey) + ":{" + std::to_string(shard) + "}";
 }
 
+std::string SubmissionId(const std::string& stream, const std::string& entry) {
+  const size_t open = stream.find('{');
+  if (open == std::string::npos) return entry;
+  return entry + "-" + stream.substr(open + 1, stream.size() - open - 2);
+}
+
 void AnnounceShards(Redis& redis, int shards) {
   Check(redis.Command({"EVAL",
                        "if tonumber(redis.call('GET', KEYS[1]) or '1') < tonumber(ARGV[1]) then "
@@ -144,15 +150,17 @@ std::string Enqueue(Redis& redis, const std::string& board, const std::string& p
   const std::string_view bytes(reinterpret_cast<const char*>(replay.data()), replay.size());
   // A run's shard follows from its fingerprint: a retry lands where the first try did.
   const int shard = shards > 1 ? KeySlot(fingerprint.empty() ? std::to_string(NowMs()) : fingerprint) % shards : 0;
+  const std::string stream = StreamKey(shard);
   Reply added = redis.Command(
-      {"XADD", StreamKey(shard), "*", "board", board, "player", player, "name", name, "run", fingerprint, "replay", bytes});
+      {"XADD", stream, "*", "board", board, "player", player, "name", name, "run", fingerprint, "replay", bytes});
   Check(added);
-  const std::string key = SubmissionKey(board, added.str);
+  const std::string id = SubmissionId(stream, added.str);
+  const std::string key = SubmissionKey(board, id);
   const std::string ttl = std::to_string(kSubmissionTtlSeconds);
   // HSETNX: a worker that was quicker than this line has already written the verdict.
   std::vector<Reply> marked = redis.Pipeline({{"HSETNX", key, "state", "pending"}, {"EXPIRE", key, ttl}});
   for (const auto& r : marked) Check(r);
-  return added.str;
+  return id;
 }
 
 Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& player, const std::string& name,

@@ -37,6 +37,9 @@ inline constexpr const char* kShardsKey = "bw:shards";
 inline constexpr int kMaxShards = 64;
 
 std::string StreamKey(int shard);
+// A submission's id: its entry's id, and from shard 1 on "-<shard>" after it, as the
+// shards' entry ids are each their own sequence and would meet.
+std::string SubmissionId(const std::string& stream, const std::string& entry);
 // Raises bw:shards to `shards` (never lowers it: entries may wait in the higher ones).
 void AnnounceShards(Redis& redis, int shards);
 // How many shards the workers read.

@@ -112,7 +112,7 @@ int VerifyWorker::Handle(const std::string& stream, const Reply& entries,
 void VerifyWorker::HandleEntry(const std::string& stream, const std::string& id, const Reply& fields,
                                long long deliveries) {
   Verdict v;
-  v.id = id;
+  v.id = SubmissionId(stream, id);
   std::string run;
   std::string_view replay;
   for (size_t i = 0; i + 1 < fields.elements.size(); i += 2) {
