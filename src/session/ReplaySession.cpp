@@ -34,9 +34,9 @@ constexpr int64_t kPressRetrySteps = 36;
 // The death sequence up to the end-of-run screen is about 1.3 s.
 constexpr int64_t kMaxAfterSteps = 60 * 5;
 
-std::string ThrowawayFolder() {
+std::string ThrowawayFolder(const std::string& parent) {
   static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
+  auto dir = (parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent)) /
              ("brinewick-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -62,7 +62,7 @@ bool ReplaySession::Boot() {
   if (replay_.clock.unscaledDeltaTime != float(kDt))
     eng::Log::Warning("Replay: recorded at frames of " + std::to_string(replay_.clock.unscaledDeltaTime) +
                       " s, played at 1/60 s; it may not play the same");
-  dataDir_ = ThrowawayFolder();
+  dataDir_ = ThrowawayFolder(scratchParent_);
   std::string remote = remoteConfigFile_;
   if (remote.empty()) {
     // No asking time servers: the trusted time is no part of a run, and the question

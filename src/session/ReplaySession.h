@@ -36,6 +36,9 @@ class ReplaySession {
   // nowhere) and the settings it reads (the process's by default).
   void SetTrace(eng::TraceSinks* trace) { trace_ = trace; }
   void SetSettings(eng::Settings* settings) { settings_ = settings; }
+  // Before Boot: the folder the throwaway data folder is made in (the system's temp folder
+  // by default); a memory-backed one (tmpfs) keeps a verification off the disk.
+  void SetScratchParent(std::string parent) { scratchParent_ = std::move(parent); }
   // False (and a log line) when the session does not boot.
   bool Boot();
   void Step();
@@ -59,6 +62,7 @@ class ReplaySession {
   replay::Replay replay_;
   std::string remoteConfigFile_;
   std::string dataDir_;
+  std::string scratchParent_;
   eng::TraceSinks* trace_ = &eng::Trace::Process();
   eng::Settings* settings_ = nullptr;
   std::unique_ptr<Session> session_;
