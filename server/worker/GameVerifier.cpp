@@ -34,11 +34,12 @@ struct QuietSessions {
 
 // The run played again in a session of its own, up to its death: its own settings, and
 // a trace nobody reads, so simulations on several threads never meet.
-VerifyResult Simulate(const replay::Replay& claim, const VerifyLimits& limits) {
+VerifyResult Simulate(const replay::Replay& claim, const VerifyLimits& limits, const std::string& scratch) {
   eng::Settings settings = eng::Settings::Global();
   brinewick::ReplaySession play(claim);
   play.SetSettings(&settings);
   play.SetTrace(nullptr);
+  play.SetScratchParent(scratch);
   if (!play.Boot()) return {VerifyOutcome::NotReproduced, 0, "the game did not boot to replay it"};
   play.SetStopAtDeath(true);
   RunBudget budget(limits, claim.deathStep);
@@ -73,7 +74,7 @@ VerifyResult GameVerifier::Verify(std::span<const std::uint8_t> bytes) {
   if (head.outcome != VerifyOutcome::Reproduced) return head;
   const replay::Replay claim = *replay::DecodeReplay(bytes).replay;
   QuietSessions quiet;
-  return Simulate(claim, limits_);
+  return Simulate(claim, limits_, scratch_.path());
 }
 
 }  // namespace board

@@ -9,10 +9,12 @@
 //   run side by side without a lock.
 // - It replays this build's runs only: a replay of another build is ForeignVersion before
 //   anything is simulated.
+// - Its sessions keep their files in memory (MemoryScratch), never on disk.
 // - Every simulation is bounded (RunBudget): past its steps or CPU time it is Unverifiable.
 #include <string>
 
 #include "GameReplayCheck.h"
+#include "MemoryScratch.h"
 #include "RunBudget.h"
 #include "RunVerifier.h"
 
@@ -31,9 +33,12 @@ class GameVerifier final : public RunVerifier {
     return check_.ClaimProblem(replay, player);
   }
 
+  const std::string& scratchFolder() const { return scratch_.path(); }
+
  private:
   GameReplayCheck check_;
   VerifyLimits limits_;
+  MemoryScratch scratch_;
 };
 
 }  // namespace board

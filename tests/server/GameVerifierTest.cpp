@@ -137,3 +137,17 @@ TEST(GameVerifier, AnHonestBotRunLandsOnTheBoardAndEditedOnesNever) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameVerifier, ASessionKeepsItsFilesInMemoryAndLeavesNone) {
+  ASSERT_FALSE(board_test::BotReplays().empty());
+  if (!board::MemoryScratch::IsMemoryBacked("/dev/shm")) GTEST_SKIP() << "no tmpfs at /dev/shm";
+  board::GameVerifier verifier;
+  ASSERT_FALSE(verifier.scratchFolder().empty());
+  EXPECT_TRUE(board::MemoryScratch::IsMemoryBacked(verifier.scratchFolder()));
+  EXPECT_EQ(verifier.Verify(board_test::BotReplays().front()).outcome, board::VerifyOutcome::Reproduced);
+  EXPECT_TRUE(std::filesystem::is_empty(verifier.scratchFolder()));
+}
+
+}  // namespace
