@@ -129,6 +129,12 @@ int main(int argc, char** argv) {
   Config cfg;
   if (const char* env = std::getenv("BOARD_BENCH_RUNS")) cfg.runs = std::clamp(std::atoi(env), 1, 100000);
   std::string verifierName = "game", build = BRINEWICK_VERSION, replayDir;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help") {
+      std::puts("usage: board_load_bench [--runs N] [--clients N] [--replays DIR] [--verifier tally --build V]"
+                " [--work-ms MS]");
+      return 0;
+    }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const int v = std::atoi(argv[i + 1]);

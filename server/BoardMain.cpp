@@ -47,6 +47,7 @@ constexpr const char* kUsage =
     "  --idle-timeout-ms MS   a kept connection's wait for its next request (30000)\n"
     "  --max-conn-per-address N  connections from one address (256; 0: no cap)\n"
     "  --trusted-proxy A,B    proxies whose X-Forwarded-For names the client (none)\n"
+    "  --top-cache-ms MS      how long a top-N answer is served again (250; 0: never)\n"
     "  --access-log-every N   an access-log line for one request in N (0: none)\n";
 
 bool SplitHostPort(const std::string& text, std::string* host, int* port) {
@@ -180,6 +181,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && ToInt(v, 0, 1000000, &n), service.http.maxConnectionsPerAddress = int(n);
     } else if (arg == "--trusted-proxy") {
       ok = value(&v) && !(service.http.trustedProxies = SplitList(v)).empty();
+    } else if (arg == "--top-cache-ms") {
+      ok = value(&v) && ToInt(v, 0, 60000, &n), service.topCacheMs = int(n);
     } else if (arg == "--access-log-every") {
       ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.accessLogEvery = int(n);
     } else if (arg == "--threads") {

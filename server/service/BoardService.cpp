@@ -98,7 +98,7 @@ bool IsJson(const std::string& contentType) {
 }  // namespace
 
 BoardService::BoardService(ServiceOptions options, RunInspector& inspector)
-    : options_(std::move(options)), inspector_(inspector), pool_(options_.redis) {
+    : options_(std::move(options)), inspector_(inspector), pool_(options_.redis), topCache_(options_.topCacheMs) {
   HttpFrontOptions front = options_.http;
   front.threads = std::max(2, options_.threads);
   front.maxBodyBytes = options_.maxBodyBytes;
@@ -165,12 +165,17 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
   const std::string route = RouteOf(req);
   if (route == "other") return Error(404, "no such page");
   if (!KnownBoard(board)) return Error(404, "no board named " + board);
-  auto redis = pool_.Borrow();
   if (route == "top") {
+    const int n = IntParam(req, "n", 10, 1, 100);
+    if (auto kept = topCache_.Find(board, n)) return {200, "application/json", *kept, {}};
+    auto redis = pool_.Borrow();
     json entries = json::array();
-    for (const auto& e : Top(*redis, board, IntParam(req, "n", 10, 1, 100))) entries.push_back(EntryJson(e));
-    return Json(200, {{"board", board}, {"entries", entries}});
+    for (const auto& e : Top(*redis, board, n)) entries.push_back(EntryJson(e));
+    HttpResponse res = Json(200, {{"board", board}, {"entries", entries}});
+    topCache_.Keep(board, n, res.body);
+    return res;
   }
+  auto redis = pool_.Borrow();
   const std::string& key = s[4];
   if (route == "submission") {
     if (!IsSubmissionId(key)) return Error(404, "no submission " + key + " on " + board);

@@ -21,6 +21,7 @@
 #include "Metrics.h"
 #include "Redis.h"
 #include "RunVerifier.h"
+#include "TopCache.h"
 
 namespace board {
 
@@ -33,6 +34,7 @@ struct ServiceOptions {
   int rateWindowSeconds = 60;
   int threads = 8;
   int streamShards = 1;    // the stream's shards new submissions spread over
+  int topCacheMs = 250;    // a top-N answer is served again for this long; 0: never
   int accessLogEvery = 0;  // one access-log line in this many requests; 0: none
   HttpFrontOptions http;   // deadlines, connection caps, trusted proxies (threads and body cap above)
 };
@@ -65,6 +67,7 @@ class BoardService {
   Metrics metrics_;
   std::atomic<long long> accessCount_{0};
   std::atomic<long long> healthChecks_{0};
+  TopCache topCache_;
   std::unique_ptr<HttpFront> front_;
 };
 
