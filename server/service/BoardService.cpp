@@ -290,6 +290,10 @@ std::string BoardService::RenderMetrics() {
     for (const Reply& worker : redis->Command({"SMEMBERS", "bw:workers"}).elements) {
       std::vector<Reply> r = redis->Pipeline({{"HGET", "bw:worker:" + worker.str, "verified"},
                                               {"HGET", "bw:worker:" + worker.str, "busy-us"}});
+      if (r[0].IsNil()) {
+        redis->Command({"SREM", "bw:workers", worker.str});  // retired: its counters expired
+        continue;
+      }
       char busy[64];
       std::snprintf(busy, sizeof busy, "%.6f", std::strtod(r[1].str.c_str(), nullptr) / 1e6);
       out += "brinewick_board_worker_runs_total{worker=\"" + worker.str + "\"} " +

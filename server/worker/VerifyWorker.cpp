@@ -144,8 +144,10 @@ void VerifyWorker::HandleEntry(const std::string& stream, const std::string& id,
       eng::Log::Info("worker " + options_.consumer + ": rejected " + v.board + "/" + id + ": " + v.reason +
                      (result.reason.empty() ? "" : " (" + result.reason + ")"));
     const std::string workerKey = "bw:worker:" + options_.consumer;
+    // A retired worker's counters go a day after its last run (and with them its metrics).
     redis_.Pipeline({{"HINCRBY", workerKey, "verified", "1"},
                      {"HINCRBY", workerKey, "busy-us", std::to_string(busy)},
+                     {"EXPIRE", workerKey, "86400"},
                      {"SADD", "bw:workers", options_.consumer}});
   } else {
     eng::Log::Warning("worker " + options_.consumer + ": dropped malformed entry " + id);
