@@ -91,6 +91,12 @@ int main(int argc, char** argv) {
   Config cfg;
   if (const char* env = std::getenv("BOARD_BENCH_RUNS")) cfg.runs = std::clamp(std::atoi(env), 1, 100000);
   std::string verifierName = "game", build = BRINEWICK_VERSION, replayDir;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help") {
+      std::puts("usage: board_load_bench [--runs N] [--clients N] [--replays DIR] [--verifier tally --build V]"
+                " [--work-ms MS]");
+      return 0;
+    }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const int v = std::atoi(argv[i + 1]);
@@ -133,7 +139,9 @@ int main(int argc, char** argv) {
   ChildProcess redis({"redis-server", "--port", std::to_string(redisPort), "--bind", "127.0.0.1", "--save", "",
                       "--appendonly", "no", "--dir", dir.string()},
                      (dir / "redis.log").string());
-  board::Redis admin({"127.0.0.1", redisPort, 2000});
+  board::RedisEndpoint adminAt;
+  adminAt.port = redisPort;
+  board::Redis admin(adminAt);
   for (int i = 0; i < 200; ++i) {
     try {
       if (admin.Command({"PING"}).str == "PONG") break;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "BoardService.h"
+#include "BoardStore.h"
 #include "VerifierFactory.h"
 #include "replay/SimulationId.h"
 #include "WorkerThreads.h"
@@ -23,6 +24,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: brinewick-board [--worker] [options]\n"
     "  --redis HOST:PORT      the Redis holding the boards (127.0.0.1:6379)\n"
+    "  --redis-cluster A,B    a Redis Cluster instead: any of its nodes, HOST:PORT each\n"
+    "  --redis-sentinel A,B   a primary found through these sentinels instead\n"
+    "  --sentinel-master NAME the primary's name at the sentinels (brinewick)\n"
+    "  --stream-shards N      shards of the submission stream, over the cluster's slots (1)\n"
     "  --listen HOST:PORT     where the HTTP service listens (127.0.0.1:8080; port 0 picks one)\n"
     "  --worker               verify submissions instead of serving HTTP\n"
     "  --consumer NAME        this worker's name in the consumer group (host-pid)\n"
@@ -32,6 +37,7 @@ constexpr const char* kUsage =
     "  --boards A,B           the boards (score)\n"
     "  --verifier NAME        the replay verifier, required (game: the game's own re-simulation;\n"
     "                         tally: the stand-in test format)\n"
+    "  --verify-cpu-ms MS     CPU time one verification may take before it is refused (10000)\n"
     "  --build VERSION        tally: the build whose replays count (this build's version)\n"
     "  --simulations A,B      game: the simulation ids whose replays count, those the workers\n"
     "                         have verifiers for (this build's own; a worker verifies only that)\n"
@@ -39,7 +45,13 @@ constexpr const char* kUsage =
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
     "  --rate-address N       submissions per address per window (120; 0: none)\n"
     "  --rate-window S        rate window in seconds (60)\n"
-    "  --threads N            HTTP threads (32)\n";
+    "  --threads N            HTTP threads (8)\n"
+    "  --request-timeout-ms MS  for a request's whole header and body (5000)\n"
+    "  --idle-timeout-ms MS   a kept connection's wait for its next request (30000)\n"
+    "  --max-conn-per-address N  connections from one address (256; 0: no cap)\n"
+    "  --trusted-proxy A,B    proxies whose X-Forwarded-For names the client (none)\n"
+    "  --top-cache-ms MS      how long a top-N answer is served again (250; 0: never)\n"
+    "  --access-log-every N   an access-log line for one request in N (0: none)\n";
 
 bool SplitHostPort(const std::string& text, std::string* host, int* port) {
   const size_t colon = text.rfind(':');
@@ -71,11 +83,37 @@ std::vector<std::string> SplitList(const std::string& text) {
   return out;
 }
 
+bool SplitSeeds(const std::string& text, std::vector<HostPort>* out) {
+  out->clear();
+  for (const std::string& item : SplitList(text)) {
+    HostPort at;
+    if (!SplitHostPort(item, &at.host, &at.port)) return false;
+    out->push_back(at);
+  }
+  return !out->empty();
+}
+
+// The role Redis says it has where the board writes, for the startup line.
+std::string RedisRole(const RedisEndpoint& endpoint) {
+  try {
+    Redis redis(endpoint);
+    const std::string key = "bw:health:start";
+    Reply wrote = redis.Command({"SET", key, "1", "PX", "10000"});
+    if (wrote.IsError()) return "refusing writes (" + wrote.str + ")";
+    if (endpoint.mode == RedisEndpoint::Mode::Cluster) return "cluster, writable";
+    Reply role = redis.Command({"ROLE"});
+    return role.elements.empty() ? "unknown role" : role.elements[0].str;
+  } catch (const RedisError& e) {
+    return std::string("UNREACHABLE (") + e.what() + "): answering 503 until it is back";
+  }
+}
+
 }  // namespace
 
 int BoardMain(int argc, char** argv) {
   ServiceOptions service;
   WorkerOptions worker;
+  VerifyLimits limits;
   bool workerMode = false;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   std::string listenHost = "127.0.0.1", verifierName, build = BRINEWICK_VERSION;
@@ -104,6 +142,14 @@ int BoardMain(int argc, char** argv) {
       workerMode = true;
     } else if (arg == "--redis") {
       ok = value(&v) && SplitHostPort(v, &service.redis.host, &service.redis.port);
+    } else if (arg == "--redis-cluster" || arg == "--redis-sentinel") {
+      ok = value(&v) && SplitSeeds(v, &service.redis.seeds);
+      service.redis.mode =
+          arg == "--redis-cluster" ? RedisEndpoint::Mode::Cluster : RedisEndpoint::Mode::Sentinel;
+    } else if (arg == "--sentinel-master") {
+      ok = value(&service.redis.master) && !service.redis.master.empty();
+    } else if (arg == "--stream-shards") {
+      ok = value(&v) && ToInt(v, 1, kMaxShards, &n), service.streamShards = int(n);
     } else if (arg == "--listen") {
       ok = value(&v) && SplitHostPort(v, &listenHost, &listenPort);
     } else if (arg == "--consumer") {
@@ -119,6 +165,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && !(service.boards = SplitList(v)).empty();
     } else if (arg == "--verifier") {
       ok = value(&verifierName);
+    } else if (arg == "--verify-cpu-ms") {
+      ok = value(&v) && ToInt(v, 10, 3600000, &n), limits.cpuMs = n;
     } else if (arg == "--build") {
       ok = value(&build) && !build.empty();
     } else if (arg == "--simulations") {
@@ -131,6 +179,18 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.ratePerAddress = int(n);
     } else if (arg == "--rate-window") {
       ok = value(&v) && ToInt(v, 1, 86400, &n), service.rateWindowSeconds = int(n);
+    } else if (arg == "--request-timeout-ms") {
+      ok = value(&v) && ToInt(v, 100, 600000, &n), service.http.requestTimeoutMs = int(n);
+    } else if (arg == "--idle-timeout-ms") {
+      ok = value(&v) && ToInt(v, 100, 3600000, &n), service.http.idleTimeoutMs = int(n);
+    } else if (arg == "--max-conn-per-address") {
+      ok = value(&v) && ToInt(v, 0, 1000000, &n), service.http.maxConnectionsPerAddress = int(n);
+    } else if (arg == "--trusted-proxy") {
+      ok = value(&v) && !(service.http.trustedProxies = SplitList(v)).empty();
+    } else if (arg == "--top-cache-ms") {
+      ok = value(&v) && ToInt(v, 0, 60000, &n), service.topCacheMs = int(n);
+    } else if (arg == "--access-log-every") {
+      ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.accessLogEvery = int(n);
     } else if (arg == "--threads") {
       ok = value(&v) && ToInt(v, 2, 1024, &n), service.threads = int(n);
     } else {
@@ -153,7 +213,7 @@ int BoardMain(int argc, char** argv) {
     return 2;
   }
   // A service only ever checks at submit; only a worker makes the verifier that simulates.
-  std::unique_ptr<RunVerifier> verifier = workerMode ? MakeVerifier(verifierName, build) : nullptr;
+  std::unique_ptr<RunVerifier> verifier = workerMode ? MakeVerifier(verifierName, build, limits) : nullptr;
   std::unique_ptr<RunInspector> inspector = workerMode ? nullptr : MakeInspector(verifierName, build, simulations);
   if (!verifier && !inspector) {
     std::fprintf(stderr, "brinewick-board: unknown verifier '%s'\n", verifierName.c_str());
@@ -177,7 +237,7 @@ int BoardMain(int argc, char** argv) {
       stop = true;
     });
     eng::Log::Info("worker " + worker.consumer + ": verifying replays of " + verifier->BuildVersion() + " from " +
-                   service.redis.host + ":" + std::to_string(service.redis.port) + " on " + std::to_string(jobs) +
+                   service.redis.Describe() + " (" + RedisRole(service.redis) + ") on " + std::to_string(jobs) +
                    (jobs == 1 ? " thread" : " threads"));
     RunWorkerThreads(worker, jobs, *verifier, stop);
     waiter.join();
@@ -185,14 +245,30 @@ int BoardMain(int argc, char** argv) {
   }
 
   BoardService server(service, *inspector);
-  const int port = server.Bind(listenHost, listenPort);
+  std::string why;
+  const int port = server.Bind(listenHost, listenPort, &why);
   if (port < 0) {
-    std::fprintf(stderr, "brinewick-board: cannot listen on %s:%d\n", listenHost.c_str(), listenPort);
+    std::fprintf(stderr, "brinewick-board: cannot listen on %s:%d: %s\n", listenHost.c_str(), listenPort, why.c_str());
     return 1;
   }
   // The first line on stdout names the port, so a script that passed port 0 can read it.
   std::printf("listening on http://%s:%d\n", listenHost.c_str(), port);
   std::fflush(stdout);
+  // The configuration and what Redis turned out to be (never a secret: none is taken).
+  const std::string role = RedisRole(service.redis);
+  eng::Log::Info("board service: " + service.redis.Describe() + " (" + role + "), boards " +
+                 std::to_string(service.boards.size()) + ", " + inspector->BuildVersion() + ", " +
+                 std::to_string(service.threads) + " threads, body cap " + std::to_string(service.maxBodyBytes) +
+                 ", request deadline " + std::to_string(service.http.requestTimeoutMs) + " ms, " +
+                 std::to_string(service.http.maxConnectionsPerAddress) + " connections per address, " +
+                 std::to_string(service.http.trustedProxies.size()) + " trusted proxies, " +
+                 std::to_string(service.streamShards) + " stream shards");
+  try {
+    Redis redis(service.redis);
+    AnnounceShards(redis, service.streamShards);
+  } catch (const RedisError&) {
+    // said above; the workers read one shard until a service announces more
+  }
   std::thread waiter([&] {
     int sig = 0;
     sigwait(&signals, &sig);

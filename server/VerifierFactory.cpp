@@ -6,9 +6,9 @@
 
 namespace board {
 
-std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build) {
+std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build, VerifyLimits limits) {
   // The game's re-simulation replays this build's simulation's runs, whatever the version.
-  if (name == "game") return std::make_unique<GameVerifier>();
+  if (name == "game") return std::make_unique<GameVerifier>(limits);
   if (name == "tally") return std::make_unique<TallyVerifier>(build);
   return nullptr;
 }

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "RunBudget.h"
 #include "RunVerifier.h"
 
 namespace board {
 
 // Null for an unknown name.
-std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build);
+std::unique_ptr<RunVerifier> MakeVerifier(const std::string& name, const std::string& build,
+                                          VerifyLimits limits = {});
 // The service's half: for "game" the replay's decoding alone, no session ever made.
 // It accepts the game's replays of the given simulation ids.
 std::unique_ptr<RunInspector> MakeInspector(const std::string& name, const std::string& build,

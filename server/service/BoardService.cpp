@@ -1,6 +1,6 @@
 #include "BoardService.h"
 
-#include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "BoardPage.h"
 #include "BoardStore.h"
+#include "HttpFront.h"
 #include "SubmitRequest.h"
 #include "engine/core/Log.h"
 
@@ -16,37 +17,50 @@ namespace {
 
 using nlohmann::json;
 
-void SendJson(httplib::Response& res, int status, const json& body) {
-  res.status = status;
+HttpResponse Json(int status, const json& body) {
   // Names are checked on the way in; should Redis hold bad bytes anyway, they show as U+FFFD.
-  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+  return {status, "application/json", body.dump(-1, ' ', false, json::error_handler_t::replace), {}};
 }
 
-void Error(httplib::Response& res, int status, const std::string& reason) { SendJson(res, status, {{"error", reason}}); }
+HttpResponse Error(int status, const std::string& reason) { return Json(status, {{"error", reason}}); }
 
 json EntryJson(const BoardEntry& e) {
   return {{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}, {"at", e.unixMs}};
 }
 
-// The route label of a path, for metrics (paths carry ids that must not become labels).
-std::string RouteOf(const std::string& path) {
-  if (path == "/v1/runs") return "submit";
-  if (path.rfind("/v1/boards/", 0) == 0) {
-    if (path.find("/top") != std::string::npos) return "top";
-    if (path.find("/around/") != std::string::npos) return "around";
-    if (path.find("/players/") != std::string::npos) return "player";
-    if (path.find("/submissions/") != std::string::npos) return "submission";
+// "/v1/boards/b/top" as {"v1", "boards", "b", "top"}.
+std::vector<std::string> Segments(const std::string& path) {
+  std::vector<std::string> out;
+  size_t start = 1;
+  while (start <= path.size()) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    out.push_back(path.substr(start, slash - start));
+    start = slash + 1;
   }
-  if (path == "/v1/boards") return "boards";
-  if (path == "/healthz") return "healthz";
-  if (path == "/metrics") return "metrics";
-  if (path == "/") return "page";
+  return out;
+}
+
+// The route label of a path, for metrics (paths carry ids that must not become labels).
+std::string RouteOf(const HttpRequest& req) {
+  const std::vector<std::string> s = Segments(req.path);
+  if (req.path == "/v1/runs") return "submit";
+  if (req.path == "/v1/boards") return "boards";
+  if (s.size() >= 4 && s[0] == "v1" && s[1] == "boards") {
+    if (s[3] == "top" && s.size() == 4) return "top";
+    if (s[3] == "around" && s.size() == 5) return "around";
+    if (s[3] == "players" && s.size() == 5) return "player";
+    if (s[3] == "submissions" && s.size() == 5) return "submission";
+  }
+  if (req.path == "/healthz" || req.path == "/readyz") return "healthz";
+  if (req.path == "/livez") return "livez";
+  if (req.path == "/metrics") return "metrics";
+  if (req.path == "/") return "page";
   return "other";
 }
 
-int IntParam(const httplib::Request& req, const char* key, int def, int lo, int hi) {
-  if (!req.has_param(key)) return def;
-  const std::string text = req.get_param_value(key);
+int IntParam(const HttpRequest& req, const char* key, int def, int lo, int hi) {
+  std::string text;
+  if (!req.Param(key, &text)) return def;
   char* end = nullptr;
   const long v = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0') return def;
@@ -58,160 +72,186 @@ bool IsPlayerId(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+// <ms>-<seq>, or <ms>-<seq>-<shard>: digits in two or three groups.
+bool IsSubmissionId(const std::string& text) {
+  if (text.empty() || text.size() > 64 || text.front() == '-' || text.back() == '-') return false;
+  int dashes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '-') {
+      if (text[i - 1] == '-') return false;
+      ++dashes;
+    } else if (!(text[i] >= '0' && text[i] <= '9')) {
+      return false;
+    }
+  }
+  return dashes == 1 || dashes == 2;
+}
+
+// application/json, whatever its parameters (charset).
+bool IsJson(const std::string& contentType) {
+  std::string type = contentType.substr(0, contentType.find(';'));
+  type.erase(type.find_last_not_of(" \t") + 1);
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return type == "application/json";
+}
+
 }  // namespace
 
 BoardService::BoardService(ServiceOptions options, RunInspector& inspector)
-    : options_(std::move(options)), inspector_(inspector), pool_(options_.redis), server_(std::make_unique<httplib::Server>()) {
-  const int threads = std::max(2, options_.threads);
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
-  // Replies are small and written in parts: without this, Nagle holds them 40 ms.
-  server_->set_tcp_nodelay(true);
-  server_->set_payload_max_length(options_.maxBodyBytes);
-  server_->set_read_timeout(options_.timeoutSeconds);
-  server_->set_write_timeout(options_.timeoutSeconds);
-  // Short: an idle kept connection also holds a stopping server back this long.
-  server_->set_keep_alive_timeout(std::min(2, options_.timeoutSeconds));
-  server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    metrics_.CountRequest(RouteOf(req.path), res.status);
-    if (res.status == 413) metrics_.CountRejection("too-large");
-  });
-  Routes();
+    : options_(std::move(options)), inspector_(inspector), pool_(options_.redis), topCache_(options_.topCacheMs) {
+  HttpFrontOptions front = options_.http;
+  front.threads = std::max(2, options_.threads);
+  front.maxBodyBytes = options_.maxBodyBytes;
+  front_ = std::make_unique<HttpFront>(
+      front, [this](const HttpRequest& req) { return Handle(req); },
+      [this](const HttpRequest& req, int status, double seconds) { Observe(req, status, seconds); });
 }
 
 BoardService::~BoardService() { Stop(); }
 
-int BoardService::Bind(const std::string& host, int port) {
-  if (port == 0) return server_->bind_to_any_port(host);
-  return server_->bind_to_port(host, port) ? port : -1;
-}
+int BoardService::Bind(const std::string& host, int port, std::string* why) { return front_->Bind(host, port, why); }
 
-void BoardService::Serve() { server_->listen_after_bind(); }
+void BoardService::Serve() { front_->Serve(); }
 
 void BoardService::Stop() {
-  if (server_) server_->stop();
+  if (front_) front_->Stop();
 }
 
 bool BoardService::KnownBoard(const std::string& board) const {
   return std::find(options_.boards.begin(), options_.boards.end(), board) != options_.boards.end();
 }
 
-void BoardService::Routes() {
-  // Every handler runs timed; a Redis that does not answer is a 503, never a crash.
-  auto timed = [this](std::string route, auto body) {
-    return [this, route, body](const httplib::Request& req, httplib::Response& res) {
-      const auto start = std::chrono::steady_clock::now();
-      try {
-        body(req, res);
-      } catch (const RedisError& e) {
-        eng::Log::Warning(std::string("board: ") + e.what());
-        Error(res, 503, "board store unavailable");
-      } catch (const std::exception& e) {
-        eng::Log::Error(std::string("board: ") + route + ": " + e.what());
-        Error(res, 500, "internal error");
-      }
-      metrics_.ObserveLatency(route, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    };
-  };
-  auto reject = [this](httplib::Response& res, int status, const std::string& word, const std::string& reason) {
-    metrics_.CountRejection(word);
-    Error(res, status, reason);
-  };
+void BoardService::Observe(const HttpRequest& req, int status, double seconds) {
+  const std::string route = RouteOf(req);
+  metrics_.CountRequest(route, status);
+  metrics_.ObserveLatency(route, seconds);
+  if (status == 413) metrics_.CountRejection("too-large");
+  // One line in `accessLogEvery`: address, method, route (never the path's ids or a body).
+  const int every = options_.accessLogEvery;
+  if (every > 0 && accessCount_.fetch_add(1) % every == 0) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.2f", seconds * 1000);
+    eng::Log::Info("access " + req.address + " " + req.method + " " + route + " " + std::to_string(status) + " " + ms +
+                   " ms");
+  }
+}
 
-  // The order is the cheap refusals first: an address over its limit costs one counter, and
-  // a player's own limit counts only runs signed by that player, so nobody can spend it
-  // for them.
-  server_->Post("/v1/runs", timed("submit", [this, reject](const httplib::Request& req, httplib::Response& res) {
-    auto redis = pool_.Borrow();
-    auto limited = [&] {
-      res.set_header("Retry-After", std::to_string(options_.rateWindowSeconds));
-      reject(res, 429, "rate-limited", "too many submissions, try again later");
-    };
-    if (!UnderRateLimit(*redis, "a", req.remote_addr, options_.ratePerAddress, options_.rateWindowSeconds))
-      return limited();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(req.body.data());
-    auto decoded = DecodeSubmitRequest(std::span(bytes, req.body.size()));
-    if (auto* error = std::get_if<DecodeError>(&decoded)) return reject(res, error->status, "malformed", error->reason);
-    SubmitRequest& run = std::get<SubmitRequest>(decoded);
-    if (!KnownBoard(run.board)) return reject(res, 404, "unknown-board", "no board named " + run.board);
-    if (!HasValidSignature(run)) return reject(res, 401, "bad-signature", "signature does not match the player's key");
-    const VerifyResult head = inspector_.Inspect(run.replay);
-    if (head.outcome != VerifyOutcome::Reproduced)
-      return reject(res, 422, OutcomeName(head.outcome), head.reason);
-    if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds))
-      return limited();
-    const std::string id = Enqueue(*redis, run.board, run.player, run.name, run.replay);
-    SendJson(res, 202, {{"submission", id}, {"board", run.board}, {"state", "pending"},
-                        {"status", "/v1/boards/" + run.board + "/submissions/" + id}});
-  }));
+HttpResponse BoardService::Handle(const HttpRequest& req) {
+  // A Redis that does not answer is a 503, never a crash.
+  try {
+    return Route(req);
+  } catch (const RedisError& e) {
+    eng::Log::Warning(std::string("board: ") + e.what());
+    return Error(503, "board store unavailable");
+  } catch (const std::exception& e) {
+    eng::Log::Error("board: " + RouteOf(req) + ": " + e.what());
+    return Error(500, "internal error");
+  }
+}
 
-  server_->Get("/v1/boards", timed("boards", [this](const httplib::Request&, httplib::Response& res) {
-    SendJson(res, 200, {{"boards", options_.boards}, {"build", inspector_.BuildVersion()}});
-  }));
-
-  server_->Get(R"(/v1/boards/([^/]+)/top)", timed("top", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string board = req.matches[1];
-    if (!KnownBoard(board)) return Error(res, 404, "no board named " + board);
+HttpResponse BoardService::Route(const HttpRequest& req) {
+  const std::vector<std::string> s = Segments(req.path);
+  if (req.path == "/v1/runs") return req.method == "POST" ? Submit(req) : Error(405, "POST a run here");
+  if (req.method != "GET") return Error(405, "only GET here");
+  if (req.path == "/v1/boards") return Json(200, {{"boards", options_.boards}, {"build", inspector_.BuildVersion()}});
+  if (req.path == "/healthz" || req.path == "/readyz") return Health();
+  if (req.path == "/livez") return Json(200, {{"status", "alive"}});
+  if (req.path == "/metrics") return {200, "text/plain; version=0.0.4", RenderMetrics(), {}};
+  if (req.path == "/")
+    return {200, "text/html; charset=utf-8", std::string(kBoardPageHtml),
+            {{"Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'; script-src 'unsafe-inline'"}}};
+  if (s.size() < 4 || s[0] != "v1" || s[1] != "boards") return Error(404, "no such page");
+  const std::string& board = s[2];
+  const std::string route = RouteOf(req);
+  if (route == "other") return Error(404, "no such page");
+  if (!KnownBoard(board)) return Error(404, "no board named " + board);
+  if (route == "top") {
+    const int n = IntParam(req, "n", 10, 1, 100);
+    if (auto kept = topCache_.Find(board, n)) return {200, "application/json", *kept, {}};
     auto redis = pool_.Borrow();
     json entries = json::array();
-    for (const auto& e : Top(*redis, board, IntParam(req, "n", 10, 1, 100))) entries.push_back(EntryJson(e));
-    SendJson(res, 200, {{"board", board}, {"entries", entries}});
-  }));
-
-  server_->Get(R"(/v1/boards/([^/]+)/around/([^/]+))",
-               timed("around", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string board = req.matches[1], player = req.matches[2];
-    if (!KnownBoard(board)) return Error(res, 404, "no board named " + board);
-    if (!IsPlayerId(player)) return Error(res, 400, "player must be 64 lowercase hex digits");
-    auto redis = pool_.Borrow();
-    auto around = Around(*redis, board, player, IntParam(req, "radius", 5, 0, 25));
-    if (around.empty()) return Error(res, 404, "player has no verified run on " + board);
-    json entries = json::array();
-    for (const auto& e : around) entries.push_back(EntryJson(e));
-    SendJson(res, 200, {{"board", board}, {"player", player}, {"entries", entries}});
-  }));
-
-  server_->Get(R"(/v1/boards/([^/]+)/players/([^/]+))",
-               timed("player", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string board = req.matches[1], player = req.matches[2];
-    if (!KnownBoard(board)) return Error(res, 404, "no board named " + board);
-    if (!IsPlayerId(player)) return Error(res, 400, "player must be 64 lowercase hex digits");
-    auto redis = pool_.Borrow();
-    auto best = Best(*redis, board, player);
-    if (!best) return Error(res, 404, "player has no verified run on " + board);
-    SendJson(res, 200, EntryJson(*best));
-  }));
-
-  server_->Get(R"(/v1/boards/([^/]+)/submissions/([0-9]+-[0-9]+))",
-               timed("submission", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string board = req.matches[1], id = req.matches[2];
-    if (!KnownBoard(board)) return Error(res, 404, "no board named " + board);
-    auto redis = pool_.Borrow();
-    auto state = Submission(*redis, board, id);
-    if (!state) return Error(res, 404, "no submission " + id + " on " + board);
-    json body = {{"submission", id}, {"board", board}, {"state", state->state}};
+    for (const auto& e : Top(*redis, board, n)) entries.push_back(EntryJson(e));
+    HttpResponse res = Json(200, {{"board", board}, {"entries", entries}});
+    topCache_.Keep(board, n, res.body);
+    return res;
+  }
+  auto redis = pool_.Borrow();
+  const std::string& key = s[4];
+  if (route == "submission") {
+    if (!IsSubmissionId(key)) return Error(404, "no submission " + key + " on " + board);
+    auto state = Submission(*redis, board, key);
+    if (!state) return Error(404, "no submission " + key + " on " + board);
+    json body = {{"submission", key}, {"board", board}, {"state", state->state}};
     if (state->state == "verified") body["score"] = state->score;
     if (state->state == "rejected") body["reason"] = state->reason;
-    SendJson(res, state->state == "rejected" ? 422 : 200, body);
-  }));
+    return Json(state->state == "rejected" ? 422 : 200, body);
+  }
+  if (!IsPlayerId(key)) return Error(400, "player must be 64 lowercase hex digits");
+  if (route == "around") {
+    auto around = Around(*redis, board, key, IntParam(req, "radius", 5, 0, 25));
+    if (around.empty()) return Error(404, "player has no verified run on " + board);
+    json entries = json::array();
+    for (const auto& e : around) entries.push_back(EntryJson(e));
+    return Json(200, {{"board", board}, {"player", key}, {"entries", entries}});
+  }
+  auto best = Best(*redis, board, key);
+  if (!best) return Error(404, "player has no verified run on " + board);
+  return Json(200, EntryJson(*best));
+}
 
-  server_->Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-    try {
-      auto redis = pool_.Borrow();
-      const bool up = redis->Command({"PING"}).str == "PONG";
-      SendJson(res, up ? 200 : 503, {{"status", up ? "ok" : "redis not ready"}, {"build", inspector_.BuildVersion()}});
-    } catch (const RedisError&) {
-      SendJson(res, 503, {{"status", "redis unreachable"}, {"build", inspector_.BuildVersion()}});
-    }
-  });
+// The order is the cheap refusals first: an address over its limit costs one counter, and
+// a player's own limit counts only runs signed by that player, so nobody can spend it
+// for them.
+HttpResponse BoardService::Submit(const HttpRequest& req) {
+  auto reject = [this](int status, const std::string& word, const std::string& reason) {
+    metrics_.CountRejection(word);
+    return Error(status, reason);
+  };
+  if (!IsJson(req.contentType)) return reject(415, "content-type", "send the run as application/json");
+  auto redis = pool_.Borrow();
+  auto limited = [&] {
+    HttpResponse res = reject(429, "rate-limited", "too many submissions, try again later");
+    res.headers.emplace_back("Retry-After", std::to_string(options_.rateWindowSeconds));
+    return res;
+  };
+  if (!UnderRateLimit(*redis, "a", req.address, options_.ratePerAddress, options_.rateWindowSeconds)) return limited();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(req.body.data());
+  auto decoded = DecodeSubmitRequest(std::span(bytes, req.body.size()));
+  if (auto* error = std::get_if<DecodeError>(&decoded)) return reject(error->status, "malformed", error->reason);
+  SubmitRequest& run = std::get<SubmitRequest>(decoded);
+  if (!KnownBoard(run.board)) return reject(404, "unknown-board", "no board named " + run.board);
+  if (!HasValidSignature(run)) return reject(401, "bad-signature", "signature does not match the player's key");
+  const VerifyResult head = inspector_.Inspect(run.replay);
+  if (head.outcome != VerifyOutcome::Reproduced) return reject(422, OutcomeName(head.outcome), head.reason);
+  if (std::string why = inspector_.ClaimProblem(run.replay, run.player); !why.empty())
+    return reject(422, "another-player", why);
+  if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds)) return limited();
+  const Submitted sent =
+      SubmitRun(*redis, run.board, run.player, run.name, run.replay, inspector_.Fingerprint(run.replay, run.player),
+                options_.streamShards);
+  if (sent.kind == Submitted::Kind::Taken) return reject(409, "taken", "this run was already sent by another player");
+  std::string state = "pending";
+  if (sent.kind == Submitted::Kind::Again)
+    if (auto known = Submission(*redis, run.board, sent.id)) state = known->state;
+  return Json(sent.kind == Submitted::Kind::Again ? 200 : 202,
+              {{"submission", sent.id}, {"board", run.board}, {"state", state},
+               {"status", "/v1/boards/" + run.board + "/submissions/" + sent.id}});
+}
 
-  server_->Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(RenderMetrics(), "text/plain; version=0.0.4");
-  });
-
-  server_->Get("/", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'; script-src 'unsafe-inline'");
-    res.set_content(std::string(kBoardPageHtml), "text/html; charset=utf-8");
-  });
+// A PING is answered by a replica, a demoted primary and a cluster node that only
+// redirects: ready means a write and its read back went through where writes go.
+HttpResponse BoardService::Health() {
+  try {
+    auto redis = pool_.Borrow();
+    const std::string key = "bw:health:" + std::to_string(::getpid());
+    const std::string value = std::to_string(healthChecks_.fetch_add(1));
+    std::vector<Reply> r = redis->Pipeline({{"SET", key, value, "PX", "60000"}, {"GET", key}});
+    const bool up = r[0].str == "OK" && r[1].str == value;
+    const std::string why = up ? "ok" : r[0].IsError() ? "redis refuses writes: " + r[0].str : "redis not ready";
+    return Json(up ? 200 : 503, {{"status", why}, {"build", inspector_.BuildVersion()}});
+  } catch (const RedisError&) {
+    return Json(503, {{"status", "redis unreachable"}, {"build", inspector_.BuildVersion()}});
+  }
 }
 
 std::string BoardService::RenderMetrics() {
@@ -240,7 +280,8 @@ std::string BoardService::RenderMetrics() {
       verdicts += "brinewick_board_verifications_total{board=\"" + board + "\",outcome=\"rejected\"} " +
                   std::to_string(rejected) + "\n";
     }
-    Reply pending = redis->Command({"XLEN", kStreamKey});
+    long long queued = 0;
+    for (int k = 0; k < Shards(*redis); ++k) queued += redis->Command({"XLEN", StreamKey(k)}).integer;
     out += verdicts + rejections;
     out += "# HELP brinewick_board_worker_runs_total Runs verified by each worker.\n"
            "# TYPE brinewick_board_worker_runs_total counter\n"
@@ -249,6 +290,10 @@ std::string BoardService::RenderMetrics() {
     for (const Reply& worker : redis->Command({"SMEMBERS", "bw:workers"}).elements) {
       std::vector<Reply> r = redis->Pipeline({{"HGET", "bw:worker:" + worker.str, "verified"},
                                               {"HGET", "bw:worker:" + worker.str, "busy-us"}});
+      if (r[0].IsNil()) {
+        redis->Command({"SREM", "bw:workers", worker.str});  // retired: its counters expired
+        continue;
+      }
       char busy[64];
       std::snprintf(busy, sizeof busy, "%.6f", std::strtod(r[1].str.c_str(), nullptr) / 1e6);
       out += "brinewick_board_worker_runs_total{worker=\"" + worker.str + "\"} " +
@@ -257,7 +302,7 @@ std::string BoardService::RenderMetrics() {
     }
     out += "# HELP brinewick_board_queue_length Submissions waiting in the stream.\n";
     out += "# TYPE brinewick_board_queue_length gauge\n";
-    out += "brinewick_board_queue_length " + std::to_string(pending.integer) + "\n";
+    out += "brinewick_board_queue_length " + std::to_string(queued) + "\n";
   } catch (const RedisError&) {
     out += "# redis unreachable: worker verdicts left out\n";
   }

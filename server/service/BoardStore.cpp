@@ -12,12 +12,22 @@ constexpr std::int64_t kTimeSpan = std::int64_t(1) << kTimeBits;
 constexpr std::int64_t kEpochMs = 1735689600000;  // 2025-01-01T00:00:00Z
 constexpr int kSubmissionTtlSeconds = 7 * 24 * 3600;
 
-// KEYS: rank, submission, stats. ARGV: player, verified(1/0), reason, score, rank value, ttl.
-// The submission's state is the guard: only a pending (or unseen) one takes a verdict, so a
-// run verified twice (a worker died after writing) counts once.
+// KEYS: rank, submission, stats, run. ARGV: player, verified(1/0), reason, score, rank value,
+// ttl, has-run(1/0). The submission's state is the guard: only a pending (or unseen) one
+// takes a verdict, so a run verified twice (a worker died after writing) counts once. A
+// run already judged under another submission (a retry queued twice) gives its verdict
+// to this one too, counting nothing.
 constexpr const char* kApplyScript = R"lua(
 local state = redis.call('HGET', KEYS[2], 'state')
 if state and state ~= 'pending' then return 0 end
+if ARGV[7] == '1' then
+  local judged = redis.call('HMGET', KEYS[4], 'state', 'score', 'reason')
+  if judged[1] then
+    redis.call('HSET', KEYS[2], 'state', judged[1], 'score', judged[2], 'reason', judged[3])
+    redis.call('EXPIRE', KEYS[2], ARGV[6])
+    return 0
+  end
+end
 if ARGV[2] == '1' then
   local old = redis.call('ZSCORE', KEYS[1], ARGV[1])
   if (not old) or tonumber(ARGV[5]) > tonumber(old) then
@@ -30,6 +40,11 @@ else
   redis.call('HSET', KEYS[2], 'state', 'rejected', 'reason', ARGV[3], 'score', ARGV[4])
 end
 redis.call('EXPIRE', KEYS[2], ARGV[6])
+if ARGV[7] == '1' then
+  local judged = ARGV[2] == '1' and 'verified' or 'rejected'
+  redis.call('HSET', KEYS[4], 'state', judged, 'score', ARGV[4], 'reason', ARGV[3])
+  if ARGV[2] == '1' then redis.call('PERSIST', KEYS[4]) else redis.call('EXPIRE', KEYS[4], ARGV[6]) end
+end
 return 1
 )lua";
 
@@ -58,6 +73,8 @@ void AddNames(Redis& redis, std::vector<BoardEntry>& entries) {
   std::vector<std::vector<std::string_view>> commands;
   for (const auto& k : keys) commands.push_back({"HGET", k, "name"});
   std::vector<Reply> names = redis.Pipeline(commands);
+  // An error (a redirection not followed) is no name: it must never show as one.
+  for (const auto& r : names) Check(r);
   for (size_t i = 0; i < entries.size(); ++i) entries[i].name = names[i].str;
 }
 
@@ -96,32 +113,83 @@ std::string SubmissionKey(const std::string& board, const std::string& id) {
 }
 std::string StatsKey(const std::string& board) { return "bw:{" + board + "}:stats"; }
 std::string PlayerKey(const std::string& player) { return "bw:player:" + player; }
+std::string RunKey(const std::string& board, const std::string& fingerprint) {
+  return "bw:{" + board + "}:run:" + fingerprint;
+}
 
-void EnsureGroup(Redis& redis) {
-  Reply r = redis.Command({"XGROUP", "CREATE", kStreamKey, kGroup, "0", "MKSTREAM"});
+std::string StreamKey(int shard) {
+  return shard == 0 ? std::string(kStreamKey) : std::string(kStreamKey) + ":{" + std::to_string(shard) + "}";
+}
+
+std::string SubmissionId(const std::string& stream, const std::string& entry) {
+  const size_t open = stream.find('{');
+  if (open == std::string::npos) return entry;
+  return entry + "-" + stream.substr(open + 1, stream.size() - open - 2);
+}
+
+void AnnounceShards(Redis& redis, int shards) {
+  Check(redis.Command({"EVAL",
+                       "if tonumber(redis.call('GET', KEYS[1]) or '1') < tonumber(ARGV[1]) then "
+                       "redis.call('SET', KEYS[1], ARGV[1]) end return 1",
+                       "1", kShardsKey, std::to_string(shards)}));
+}
+
+int Shards(Redis& redis) {
+  Reply r = redis.Command({"GET", kShardsKey});
+  Check(r);
+  return std::clamp(int(ToInt(r.str)), 1, kMaxShards);
+}
+
+void EnsureGroup(Redis& redis, const std::string& stream) {
+  Reply r = redis.Command({"XGROUP", "CREATE", stream, kGroup, "0", "MKSTREAM"});
   if (r.IsError() && r.str.rfind("BUSYGROUP", 0) != 0) throw RedisError("redis: " + r.str);
 }
 
 std::string Enqueue(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
-                    const std::vector<std::uint8_t>& replay) {
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint, int shards) {
   const std::string_view bytes(reinterpret_cast<const char*>(replay.data()), replay.size());
-  Reply added = redis.Command({"XADD", kStreamKey, "*", "board", board, "player", player, "name", name, "replay", bytes});
+  // A run's shard follows from its fingerprint: a retry lands where the first try did.
+  const int shard = shards > 1 ? KeySlot(fingerprint.empty() ? std::to_string(NowMs()) : fingerprint) % shards : 0;
+  const std::string stream = StreamKey(shard);
+  Reply added = redis.Command(
+      {"XADD", stream, "*", "board", board, "player", player, "name", name, "run", fingerprint, "replay", bytes});
   Check(added);
-  const std::string key = SubmissionKey(board, added.str);
+  const std::string id = SubmissionId(stream, added.str);
+  const std::string key = SubmissionKey(board, id);
   const std::string ttl = std::to_string(kSubmissionTtlSeconds);
   // HSETNX: a worker that was quicker than this line has already written the verdict.
   std::vector<Reply> marked = redis.Pipeline({{"HSETNX", key, "state", "pending"}, {"EXPIRE", key, ttl}});
   for (const auto& r : marked) Check(r);
-  return added.str;
+  return id;
 }
 
-bool ApplyVerdict(Redis& redis, const Verdict& v) {
+Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint, int shards) {
+  const std::string key = RunKey(board, fingerprint);
+  const std::string ttl = std::to_string(kSubmissionTtlSeconds);
+  std::vector<Reply> claim = redis.Pipeline({{"HSETNX", key, "player", player}, {"HMGET", key, "player", "sub"}});
+  for (const auto& r : claim) Check(r);
+  if (claim[0].integer == 0) {
+    const Reply& held = claim[1];
+    if (held.elements.size() == 2 && held.elements[0].str != player) return {Submitted::Kind::Taken, {}};
+    // Sent before by this player: its submission, unless the first try died before queueing.
+    if (held.elements.size() == 2 && !held.elements[1].IsNil()) return {Submitted::Kind::Again, held.elements[1].str};
+  } else {
+    Check(redis.Command({"EXPIRE", key, ttl}));
+  }
+  const std::string id = Enqueue(redis, board, player, name, replay, fingerprint, shards);
+  Check(redis.Command({"HSETNX", key, "sub", id}));
+  return {Submitted::Kind::Queued, id};
+}
+
+bool ApplyVerdict(Redis& redis, const Verdict& v, const std::string& runFingerprint) {
   const std::string rank = RankKey(v.board), sub = SubmissionKey(v.board, v.id), stats = StatsKey(v.board);
+  const std::string run = RunKey(v.board, runFingerprint);
   char value[32];
   std::snprintf(value, sizeof value, "%.0f", EncodeRank(v.score, v.unixMs));
   const std::string score = std::to_string(v.score), ttl = std::to_string(kSubmissionTtlSeconds);
-  Reply r = redis.Command({"EVAL", kApplyScript, "3", rank, sub, stats, v.player, v.verified ? "1" : "0",
-                           v.reason, score, value, ttl});
+  Reply r = redis.Command({"EVAL", kApplyScript, "4", rank, sub, stats, run, v.player, v.verified ? "1" : "0",
+                           v.reason, score, value, ttl, runFingerprint.empty() ? "0" : "1"});
   Check(r);
   if (r.integer == 1 && v.verified) {
     const std::string seen = std::to_string(NowMs());
@@ -153,6 +221,7 @@ std::optional<BoardEntry> Best(Redis& redis, const std::string& board, const std
   const std::string key = RankKey(board);
   std::vector<Reply> r = redis.Pipeline({{"ZREVRANK", key, player}, {"ZSCORE", key, player}});
   Check(r[0]);
+  Check(r[1]);
   if (r[0].IsNil() || r[1].IsNil()) return std::nullopt;
   BoardEntry e;
   e.rank = int(r[0].integer) + 1;

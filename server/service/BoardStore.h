@@ -3,11 +3,18 @@
 //
 // Keys ({...} is a Cluster hash tag: the keys of one board share a slot, so the one
 // script that writes a verdict touches a single slot):
-//   bw:submissions            stream of submitted runs; consumer group "verifiers"
+//   bw:submissions            stream of submitted runs, shard 0; consumer group "verifiers"
+//   bw:submissions:{k}        shard k of the stream (k >= 1): each its own slot, so on a
+//                             cluster submissions spread over the masters
+//   bw:shards                 the most shards any service has used (workers read them all)
 //   bw:{B}:rank               sorted set, member = player id, score = EncodeRank(best, time)
 //   bw:{B}:sub:<id>           hash of one submission's state: pending|verified|rejected,
 //                             reason, score (kept 7 days)
 //   bw:{B}:stats              hash: verified, rejected:<reason> counts
+//   bw:{B}:run:<fingerprint>  hash of one run however often sent: player (who first sent
+//                             it), sub (its submission), state, score, reason once judged;
+//                             kept for good once verified, so a credited run is never
+//                             credited again (RunInspector::Fingerprint)
 //   bw:player:<id>            hash: name (last verified), seen (unix ms)
 //   bw:worker:<consumer>      hash: verified, busy-us (for throughput per worker)
 //   bw:rate:<p|a>:<player or address>  rate-limit counters, expiring a window after their first hit
@@ -26,6 +33,17 @@ namespace board {
 
 inline constexpr const char* kStreamKey = "bw:submissions";
 inline constexpr const char* kGroup = "verifiers";
+inline constexpr const char* kShardsKey = "bw:shards";
+inline constexpr int kMaxShards = 64;
+
+std::string StreamKey(int shard);
+// A submission's id: its entry's id, and from shard 1 on "-<shard>" after it, as the
+// shards' entry ids are each their own sequence and would meet.
+std::string SubmissionId(const std::string& stream, const std::string& entry);
+// Raises bw:shards to `shards` (never lowers it: entries may wait in the higher ones).
+void AnnounceShards(Redis& redis, int shards);
+// How many shards the workers read.
+int Shards(Redis& redis);
 inline constexpr std::int64_t kMaxScore = (std::int64_t(1) << 20) - 1;
 
 double EncodeRank(std::int64_t score, std::int64_t unixMs);
@@ -59,14 +77,27 @@ struct Verdict {
   std::int64_t unixMs = 0;
 };
 
-// Creates the consumer group (and the stream) when missing.
-void EnsureGroup(Redis& redis);
+// Creates the consumer group (and the stream) of a shard when missing.
+void EnsureGroup(Redis& redis, const std::string& stream = kStreamKey);
 // Adds a run to the stream and marks it pending; returns the submission id.
 std::string Enqueue(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
-                    const std::vector<std::uint8_t>& replay);
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint = {}, int shards = 1);
+std::string RunKey(const std::string& board, const std::string& fingerprint);
+
+// A submission as the service takes it: a run already sent by the same player answers
+// with its first submission (a retry after a 503 queues nothing new); one first sent by
+// another player is Taken.
+struct Submitted {
+  enum class Kind { Queued, Again, Taken } kind = Kind::Queued;
+  std::string id;
+};
+Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& player, const std::string& name,
+                    const std::vector<std::uint8_t>& replay, const std::string& fingerprint, int shards = 1);
+
 // Writes a verdict once: a second call with the same board and id changes nothing.
-// True when this call wrote it.
-bool ApplyVerdict(Redis& redis, const Verdict& verdict);
+// True when this call wrote it. With the run's fingerprint, a run already judged under
+// another submission passes its verdict on instead.
+bool ApplyVerdict(Redis& redis, const Verdict& verdict, const std::string& run = {});
 
 std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count);
 // The player's entry with up to `radius` entries above and below; empty when not on the board.

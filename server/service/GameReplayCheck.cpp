@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ReplayBounds.h"
 #include "replay/ReplayFormat.h"
 #include "replay/SimulationId.h"
 
@@ -23,7 +24,22 @@ VerifyResult GameReplayCheck::Inspect(std::span<const std::uint8_t> bytes) {
     return {VerifyOutcome::ForeignVersion, 0,
             "replay recorded by simulation " + r.simulation + ", this board verifies " + BuildVersion()};
   if (r.score < 0) return {VerifyOutcome::BadFile, 0, "negative score"};
+  if (std::string why = ImpossibleReplay(r); !why.empty()) return {VerifyOutcome::Impossible, 0, why};
   return {VerifyOutcome::Reproduced, 0, {}};
+}
+
+std::string GameReplayCheck::Fingerprint(std::span<const std::uint8_t> bytes, const std::string&) {
+  replay::DecodeResult decoded = replay::DecodeReplay(bytes);
+  if (!decoded.replay) return RunInspector::Fingerprint(bytes, {});
+  decoded.replay->player.clear();
+  return RunInspector::Fingerprint(replay::EncodeReplay(*decoded.replay), {});
+}
+
+std::string GameReplayCheck::ClaimProblem(std::span<const std::uint8_t> bytes, const std::string& player) {
+  replay::DecodeResult decoded = replay::DecodeReplay(bytes);
+  if (decoded.replay && !decoded.replay->player.empty() && decoded.replay->player != player)
+    return "the replay was played by another player";
+  return {};
 }
 
 }  // namespace board

@@ -17,6 +17,9 @@ class GameReplayCheck final : public RunInspector {
   VerifyResult Inspect(std::span<const std::uint8_t> replay) override;
   // "simulation A,B": what /healthz and the page show.
   std::string BuildVersion() const override;
+  // The run without the player it names: whoever signs or stamps it, it is the same run.
+  std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player) override;
+  std::string ClaimProblem(std::span<const std::uint8_t> replay, const std::string& player) override;
 
  private:
   std::vector<std::string> simulations_;

@@ -1,7 +1,15 @@
 #pragma once
-// A small hiredis wrapper: one connection, binary-safe commands, pipelines, and a pool the
-// HTTP threads borrow from. A connection that fails is dropped and made again on next use,
-// so Redis restarting costs the requests in flight, not the process.
+// A small hiredis wrapper: binary-safe commands, pipelines, and a pool the HTTP threads
+// borrow from. A connection that fails is dropped and made again on next use, so Redis
+// restarting costs the requests in flight, not the process.
+//
+// Three ways to reach Redis (RedisEndpoint::mode):
+// - Single: one server at host:port.
+// - Sentinel: the primary the sentinels (seeds) name for `master`, asked again when it
+//   is unreachable or answers READONLY (it was demoted).
+// - Cluster: the seeds are any of its nodes; each command goes to the master of its key's
+//   slot (CLUSTER SLOTS, refreshed on MOVED and on a node lost), MOVED and ASK are
+//   followed, and while a failover runs a command is tried again for up to timeoutMs.
 #include <hiredis.h>
 
 #include <memory>
@@ -14,11 +22,25 @@
 
 namespace board {
 
+struct HostPort {
+  std::string host;
+  int port = 0;
+  std::string Text() const { return host + ":" + std::to_string(port); }
+};
+
 struct RedisEndpoint {
+  enum class Mode { Single, Sentinel, Cluster };
   std::string host = "127.0.0.1";
   int port = 6379;
   int timeoutMs = 2000;
+  Mode mode = Mode::Single;
+  std::vector<HostPort> seeds;  // sentinels, or cluster nodes
+  std::string master = "brinewick";  // the name the sentinels know the primary by
+  std::string Describe() const;
 };
+
+// The cluster slot of a key (CRC16 of its {tag} when it has one).
+int KeySlot(std::string_view key);
 
 // A reply copied out of hiredis, so it can outlive the connection.
 struct Reply {
@@ -53,12 +75,24 @@ class Redis {
   void SetTimeoutMs(int ms);
 
  private:
-  void Connect();
+  using Commands = std::vector<std::vector<std::string_view>>;
+  redisContext* Connect(const HostPort& at);
   void Drop();
-  std::vector<Reply> Send(const std::vector<std::vector<std::string_view>>& commands);
+  void DropNode(const std::string& node);
+  HostPort Primary();  // single or sentinel
+  std::vector<Reply> Send(const Commands& commands);
+  std::vector<Reply> SendTo(redisContext*& context, const std::string& node, const Commands& commands);
+  std::vector<Reply> SendCluster(const Commands& commands);
+  Reply ClusterOne(const std::vector<std::string_view>& args, std::string node);
+  redisContext*& NodeContext(const std::string& node);
+  void RefreshSlots();
+  std::string NodeOfSlot(int slot);
 
   RedisEndpoint endpoint_;
-  redisContext* context_ = nullptr;
+  redisContext* context_ = nullptr;  // single or sentinel
+  std::string primary_;
+  std::vector<std::pair<std::string, redisContext*>> nodes_;  // cluster
+  std::vector<std::string> slots_;                            // cluster: master of each slot
   int timeoutMs_;
 };
 

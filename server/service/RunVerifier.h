@@ -20,7 +20,9 @@
 
 namespace board {
 
-enum class VerifyOutcome { Reproduced, NotReproduced, BadFile, ForeignVersion };
+// Impossible: decodes, but the game could not have recorded it (refused at submit).
+// Unverifiable: the simulation ran past its step budget or CPU-time limit (refused at once).
+enum class VerifyOutcome { Reproduced, NotReproduced, BadFile, ForeignVersion, Impossible, Unverifiable };
 
 struct VerifyResult {
   VerifyOutcome outcome = VerifyOutcome::BadFile;
@@ -38,6 +40,13 @@ class RunInspector {
   virtual VerifyResult Inspect(std::span<const std::uint8_t> replay) = 0;
   // The build whose replays this verifier reproduces (shown by /healthz and the page).
   virtual std::string BuildVersion() const = 0;
+  // What names one run however it is sent: the same run re-signed by another key or sent
+  // again has the same fingerprint (64 hex). By default the replay's bytes with the
+  // sender's key, as a format with no identity of its own can only recognise a re-send.
+  virtual std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player);
+  // Empty when the replay may be credited to `player`; otherwise why not (a replay that
+  // names who played it names the signer). The stand-in format names nobody.
+  virtual std::string ClaimProblem(std::span<const std::uint8_t>, const std::string&) { return {}; }
 };
 
 class RunVerifier : public RunInspector {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DisplayName.h"
 #include "signing/RunSignature.h"
 
 namespace board {
@@ -47,6 +48,7 @@ std::variant<SubmitRequest, DecodeError> DecodeSubmitRequest(std::span<const std
   const std::string* name = StringField(doc, "name");
   if (!name || !svc::IsValidDisplayName(*name))
     return DecodeError{400, "name must be 1 to 24 characters of UTF-8 without control characters"};
+  if (std::string why = DisplayNameProblem(*name); !why.empty()) return DecodeError{400, why};
   out.name = *name;
   const std::string* boardName = StringField(doc, "board");
   if (!boardName || !IsValidBoardName(*boardName)) return DecodeError{400, "board must be 1 to 32 of a-z 0-9 - _"};

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "RunBudget.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "replay/ReplayFormat.h"
@@ -33,17 +34,25 @@ struct QuietSessions {
 
 // The run played again in a session of its own, up to its death: its own settings, and
 // a trace nobody reads, so simulations on several threads never meet.
-VerifyResult Simulate(const replay::Replay& claim) {
+VerifyResult Simulate(const replay::Replay& claim, const VerifyLimits& limits, const std::string& scratch) {
   eng::Settings settings = eng::Settings::Global();
   brinewick::ReplaySession play(claim);
   play.SetSettings(&settings);
   play.SetTrace(nullptr);
+  play.SetScratchParent(scratch);
   if (!play.Boot()) {
     if (!play.refused().empty()) return {VerifyOutcome::BadFile, 0, "a bad replay: " + play.refused()};
     return {VerifyOutcome::NotReproduced, 0, "the game did not boot to replay it"};
   }
   play.SetStopAtDeath(true);
-  while (play.phase() != brinewick::ReplaySession::Phase::Done) play.Step();
+  RunBudget budget(limits, claim.deathStep);
+  while (play.phase() != brinewick::ReplaySession::Phase::Done) {
+    if (!budget.Step())
+      return {VerifyOutcome::Unverifiable, 0,
+              std::string("stopped at its ") + budget.Exhausted() + " after " + std::to_string(play.runSteps()) +
+                  " steps of the run"};
+    play.Step();
+  }
   if (play.reproduced()) return {VerifyOutcome::Reproduced, claim.score, {}};
   if (!play.stateMismatch().empty() && play.score() == claim.score)
     return {VerifyOutcome::NotReproduced, 0,
@@ -59,7 +68,7 @@ VerifyResult Simulate(const replay::Replay& claim) {
 
 }  // namespace
 
-GameVerifier::GameVerifier() {
+GameVerifier::GameVerifier(VerifyLimits limits) : limits_(limits) {
   // The session reads the game's settings; a worker asks no time server (a run's clock
   // comes from the replay). Made before any worker thread starts.
   brinewick::DefineSettings();
@@ -71,7 +80,7 @@ VerifyResult GameVerifier::Verify(std::span<const std::uint8_t> bytes) {
   if (head.outcome != VerifyOutcome::Reproduced) return head;
   const replay::Replay claim = *replay::DecodeReplay(bytes).replay;
   QuietSessions quiet;
-  return Simulate(claim);
+  return Simulate(claim, limits_, scratch_.path());
 }
 
 }  // namespace board

@@ -1,5 +1,6 @@
 #include "VerifyWorker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -47,55 +48,72 @@ void VerifyWorker::Run(const std::atomic<bool>& stop) {
 }
 
 int VerifyWorker::Step() {
-  EnsureGroup(redis_);
+  // Each time: a Redis that lost its data (restarted without persistence) gets them back.
+  const int shards = shards_ = std::max(shards_, Shards(redis_));
+  for (int k = 0; k < shards; ++k) EnsureGroup(redis_, StreamKey(k));
   int handled = 0;
   if (NowMs() - lastClaimMs_ >= options_.claimIdleMs / 2) {
     lastClaimMs_ = NowMs();
-    std::string cursor = "0-0";
-    do {
-      Reply claimed = redis_.Command({"XAUTOCLAIM", kStreamKey, kGroup, options_.consumer,
-                                      std::to_string(options_.claimIdleMs), cursor, "COUNT",
-                                      std::to_string(options_.batch)});
-      if (claimed.IsError() || claimed.elements.size() < 2) break;
-      cursor = claimed.elements[0].str;
-      if (!claimed.elements[1].elements.empty())
-        eng::Log::Info("worker " + options_.consumer + ": took over " +
-                       std::to_string(claimed.elements[1].elements.size()) + " idle submissions");
-      handled += Handle(claimed.elements[1], Deliveries(claimed.elements[1]));
-    } while (cursor != "0-0");
+    for (int k = 0; k < shards; ++k) handled += Claim(StreamKey(k));
   }
-  Reply read = redis_.Command({"XREADGROUP", "GROUP", kGroup, options_.consumer, "COUNT", std::to_string(options_.batch),
-                               "BLOCK", std::to_string(options_.blockMs), "STREAMS", kStreamKey, ">"});
-  if (read.IsError()) throw RedisError("redis: " + read.str);
-  for (const Reply& stream : read.elements)
-    if (stream.elements.size() == 2) handled += Handle(stream.elements[1], {});
+  // Every shard without waiting, then the last one waits: a quiet board costs one blocked read.
+  for (int k = 0; k < shards; ++k) {
+    const std::string stream = StreamKey(k);
+    std::vector<std::string> args = {"XREADGROUP", "GROUP", kGroup, options_.consumer, "COUNT",
+                                     std::to_string(options_.batch)};
+    if (k + 1 == shards && handled == 0) args.insert(args.end(), {"BLOCK", std::to_string(options_.blockMs)});
+    args.insert(args.end(), {"STREAMS", stream, ">"});
+    Reply read = redis_.Command(std::vector<std::string_view>(args.begin(), args.end()));
+    if (read.IsError()) throw RedisError("redis: " + read.str);
+    for (const Reply& s : read.elements)
+      if (s.elements.size() == 2) handled += Handle(stream, s.elements[1], {});
+  }
   return handled;
 }
 
-std::map<std::string, long long> VerifyWorker::Deliveries(const Reply& entries) {
+int VerifyWorker::Claim(const std::string& stream) {
+  int handled = 0;
+  std::string cursor = "0-0";
+  do {
+    Reply claimed = redis_.Command({"XAUTOCLAIM", stream, kGroup, options_.consumer, std::to_string(options_.claimIdleMs),
+                                    cursor, "COUNT", std::to_string(options_.batch)});
+    if (claimed.IsError() || claimed.elements.size() < 2) break;
+    cursor = claimed.elements[0].str;
+    if (!claimed.elements[1].elements.empty())
+      eng::Log::Info("worker " + options_.consumer + ": took over " +
+                     std::to_string(claimed.elements[1].elements.size()) + " idle submissions");
+    handled += Handle(stream, claimed.elements[1], Deliveries(stream, claimed.elements[1]));
+  } while (cursor != "0-0");
+  return handled;
+}
+
+std::map<std::string, long long> VerifyWorker::Deliveries(const std::string& stream, const Reply& entries) {
   std::map<std::string, long long> out;
   if (entries.elements.empty()) return out;
-  Reply pending = redis_.Command({"XPENDING", kStreamKey, kGroup, "-", "+", std::to_string(options_.batch * 4),
+  Reply pending = redis_.Command({"XPENDING", stream, kGroup, "-", "+", std::to_string(options_.batch * 4),
                                   options_.consumer});
   for (const Reply& p : pending.elements)
     if (p.elements.size() == 4) out[p.elements[0].str] = p.elements[3].integer;
   return out;
 }
 
-int VerifyWorker::Handle(const Reply& entries, const std::map<std::string, long long>& deliveries) {
+int VerifyWorker::Handle(const std::string& stream, const Reply& entries,
+                         const std::map<std::string, long long>& deliveries) {
   int n = 0;
   for (const Reply& entry : entries.elements) {
     if (entry.elements.size() != 2) continue;
     const auto it = deliveries.find(entry.elements[0].str);
-    HandleEntry(entry.elements[0].str, entry.elements[1], it == deliveries.end() ? 1 : it->second);
+    HandleEntry(stream, entry.elements[0].str, entry.elements[1], it == deliveries.end() ? 1 : it->second);
     ++n;
   }
   return n;
 }
 
-void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long long deliveries) {
+void VerifyWorker::HandleEntry(const std::string& stream, const std::string& id, const Reply& fields,
+                               long long deliveries) {
   Verdict v;
-  v.id = id;
+  v.id = SubmissionId(stream, id);
+  std::string run;
   std::string_view replay;
   for (size_t i = 0; i + 1 < fields.elements.size(); i += 2) {
     const std::string& key = fields.elements[i].str;
@@ -103,6 +121,7 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
     if (key == "board") v.board = value;
     if (key == "player") v.player = value;
     if (key == "name") v.name = value;
+    if (key == "run") run = value;
     if (key == "replay") replay = value;
   }
   // The entry's id is the time the server took the run: ties go to the earlier one.
@@ -110,7 +129,7 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
   if (!v.board.empty() && !v.player.empty() && deliveries > kMaxDeliveries) {
     // Workers died on this run again and again: refuse it instead of losing more workers.
     v.reason = "unverifiable";
-    ApplyVerdict(redis_, v);
+    ApplyVerdict(redis_, v, run);
     eng::Log::Warning("worker " + options_.consumer + ": gave up on " + v.board + "/" + id + " after " +
                       std::to_string(deliveries - 1) + " tries");
   } else if (!v.board.empty() && !v.player.empty()) {
@@ -121,17 +140,19 @@ void VerifyWorker::HandleEntry(const std::string& id, const Reply& fields, long 
     v.verified = result.outcome == VerifyOutcome::Reproduced && result.score <= kMaxScore;
     v.score = result.score;
     v.reason = v.verified ? "" : result.score > kMaxScore ? "bad-file" : OutcomeName(result.outcome);
-    if (ApplyVerdict(redis_, v) && !v.verified)
+    if (ApplyVerdict(redis_, v, run) && !v.verified)
       eng::Log::Info("worker " + options_.consumer + ": rejected " + v.board + "/" + id + ": " + v.reason +
                      (result.reason.empty() ? "" : " (" + result.reason + ")"));
     const std::string workerKey = "bw:worker:" + options_.consumer;
+    // A retired worker's counters go a day after its last run (and with them its metrics).
     redis_.Pipeline({{"HINCRBY", workerKey, "verified", "1"},
                      {"HINCRBY", workerKey, "busy-us", std::to_string(busy)},
+                     {"EXPIRE", workerKey, "86400"},
                      {"SADD", "bw:workers", options_.consumer}});
   } else {
     eng::Log::Warning("worker " + options_.consumer + ": dropped malformed entry " + id);
   }
-  redis_.Pipeline({{"XACK", kStreamKey, kGroup, id}, {"XDEL", kStreamKey, id}});
+  redis_.Pipeline({{"XACK", stream, kGroup, id}, {"XDEL", stream, id}});
 }
 
 }  // namespace board

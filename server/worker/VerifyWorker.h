@@ -1,7 +1,7 @@
 #pragma once
 // A verification worker: reads submissions through the stream's consumer group, verifies
 // each replay, writes the verdict (BoardStore::ApplyVerdict, once per submission), then
-// acknowledges and deletes the entry. Entries left pending by a worker that died are taken
+// acknowledges and deletes the entry. It reads every shard of the stream (bw:shards). Entries left pending by a worker that died are taken
 // over with XAUTOCLAIM once idle for `claimIdleMs`; the verdict script makes a second
 // verification of the same entry harmless. An entry handed out more than kMaxDeliveries
 // times (it kills the workers that take it) is rejected as "unverifiable". Redis going away costs a retry, never the process.
@@ -35,14 +35,16 @@ class VerifyWorker {
 
  private:
   // How often each of these claimed entries has been handed out.
-  std::map<std::string, long long> Deliveries(const Reply& entries);
-  int Handle(const Reply& entries, const std::map<std::string, long long>& deliveries);
-  void HandleEntry(const std::string& id, const Reply& fields, long long deliveries);
+  std::map<std::string, long long> Deliveries(const std::string& stream, const Reply& entries);
+  int Handle(const std::string& stream, const Reply& entries, const std::map<std::string, long long>& deliveries);
+  void HandleEntry(const std::string& stream, const std::string& id, const Reply& fields, long long deliveries);
+  int Claim(const std::string& stream);
 
   WorkerOptions options_;
   RunVerifier& verifier_;
   Redis redis_;
   std::int64_t lastClaimMs_ = 0;
+  int shards_ = 1;  // the most shards seen announced
 };
 
 }  // namespace board

@@ -48,6 +48,7 @@ struct StateHash {
 
 struct Replay {
   std::string simulation;   // the simulation id of the build that recorded it
+  std::string player;       // who played it: 64 lowercase hex (their board key), or empty
   uint32_t bootSeed = 1;
   eng::Time clock;          // at the run's first moment, mid-frame
   double fixedAccumulator = 0;

@@ -129,6 +129,7 @@ const std::array<uint32_t, 256>& CrcTable() {
 
 void WriteBody(Writer& w, const Replay& r) {
   w.Str(r.simulation);
+  w.Str(r.player);
   w.U32(r.bootSeed);
   const eng::Time& c = r.clock;
   w.F64(c.time);
@@ -184,8 +185,19 @@ void WriteBody(Writer& w, const Replay& r) {
   }
 }
 
-void ReadBody(Reader& in, Replay& r) {
+bool IsPlayerKey(const std::string& text) {
+  if (text.size() != 64) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+void ReadBody(Reader& in, Replay& r, uint16_t version) {
   r.simulation = in.Str();
+  if (version >= 3) {
+    r.player = in.Str();
+    if (in.ok() && !r.player.empty() && !IsPlayerKey(r.player)) in.Fail("the player is not a board key");
+  }
   r.bootSeed = in.U32();
   eng::Time& c = r.clock;
   c.time = in.F64();
@@ -307,10 +319,11 @@ DecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
   uint32_t length = header.U32();
   if (version == 1)
     return refuse("replay format version 1 is from before runs were checked second by second and is no longer played; "
-                  "this build reads version " + std::to_string(kReplayFormatVersion));
-  if (version != kReplayFormatVersion)
+                  "this build reads versions " + std::to_string(kOldestReplayFormatVersion) + " to " +
+                  std::to_string(kReplayFormatVersion));
+  if (version < kOldestReplayFormatVersion || version > kReplayFormatVersion)
     return refuse("replay format version " + std::to_string(version) + " is not ours (" +
-                  std::to_string(kReplayFormatVersion) + ")");
+                  std::to_string(kOldestReplayFormatVersion) + " to " + std::to_string(kReplayFormatVersion) + ")");
   if (uint64_t(length) + kHeaderBytes + kCrcBytes != bytes.size())
     return refuse("the replay is truncated or has bytes added (" + std::to_string(bytes.size()) + " bytes for a body of " +
                   std::to_string(length) + ")");
@@ -319,7 +332,7 @@ DecodeResult DecodeReplay(std::span<const uint8_t> bytes) {
   if (tail.U32() != Crc32(bytes.first(crcAt))) return refuse("the replay's checksum does not match: it was damaged or edited");
   Reader in(bytes.subspan(kHeaderBytes, length));
   Replay r;
-  ReadBody(in, r);
+  ReadBody(in, r, version);
   if (!in.ok()) return refuse("the replay does not read: " + in.error());
   result.replay = std::move(r);
   return result;

@@ -47,7 +47,7 @@ bool ReplaySession::Boot() {
   if (replay_.simulation != replay::kSimulationId)
     eng::Log::Warning("Replay: recorded by simulation " + replay_.simulation + ", played by " +
                       replay::kSimulationId + "; it may not play the same");
-  scratch_ = std::make_unique<ScratchFolder>();
+  scratch_ = std::make_unique<ScratchFolder>(scratchParent_);
   const std::string& dataDir = scratch_->path();
   if (dataDir.empty()) return false;
   std::string remote = remoteConfigFile_;

@@ -37,6 +37,10 @@ class ReplaySession {
   // nowhere) and the settings it reads (the process's by default).
   void SetTrace(eng::TraceSinks* trace) { trace_ = trace; }
   void SetSettings(eng::Settings* settings) { settings_ = settings; }
+  // Before Boot: where the throwaway data folder is made (ScratchFolder's base: the
+  // system's temp folder by default); a memory-backed one (tmpfs) keeps a verification
+  // off the disk.
+  void SetScratchParent(std::string base) { scratchParent_ = std::move(base); }
   // False (and a log line) when the session does not boot; refused() tells a replay
   // out of bounds (ReplayBounds.h, nothing run) from a session that failed.
   bool Boot();
@@ -67,6 +71,7 @@ class ReplaySession {
   replay::Replay replay_;
   std::string remoteConfigFile_;
   std::unique_ptr<ScratchFolder> scratch_;
+  std::string scratchParent_;
   std::string refused_;
   std::string mismatch_;
   eng::TraceSinks* trace_ = &eng::Trace::Process();

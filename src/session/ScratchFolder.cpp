@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -69,27 +70,34 @@ void RemoveLeftOvers(const fs::path& parent, const std::string& prefix) {
 
 }  // namespace
 
-std::string ScratchFolder::Parent() {
-  std::error_code ec;
-  fs::path temp = fs::temp_directory_path(ec);
-  if (ec) temp = "/tmp";
-  return (temp / ("brinewick-scratch-" + std::to_string(::geteuid()))).string();
+std::string ScratchFolder::Parent(const std::string& base) {
+  fs::path root = base;
+  if (root.empty()) {
+    std::error_code ec;
+    root = fs::temp_directory_path(ec);
+    if (ec) root = "/tmp";
+  }
+  return (root / ("brinewick-scratch-" + std::to_string(::geteuid()))).string();
 }
 
-ScratchFolder::ScratchFolder() {
+ScratchFolder::ScratchFolder(const std::string& base) {
   static std::atomic<int> counter{0};
-  static std::once_flag cleaned;
-  const std::string parent = Parent();
+  static std::mutex cleanedLock;
+  static std::set<std::string> cleaned;  // the parents this process has cleaned
+  const std::string parent = Parent(base);
   std::string why;
   if (!IsOurs(parent, why)) {
     eng::Log::Warning("scratch: cannot use " + parent + ": " + why);
     return;
   }
-  std::call_once(cleaned, [&] {
-    RemoveLeftOvers(parent, "");
-    // Where earlier builds made them, one folder each straight in the temp folder.
-    RemoveLeftOvers(fs::path(parent).parent_path(), "brinewick-replay-");
-  });
+  {
+    std::lock_guard<std::mutex> guard(cleanedLock);
+    if (cleaned.insert(parent).second) {
+      RemoveLeftOvers(parent, "");
+      // Where earlier builds made them, one folder each straight in the temp folder.
+      RemoveLeftOvers(fs::path(parent).parent_path(), "brinewick-replay-");
+    }
+  }
   const std::string folder = parent + "/" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   std::error_code ec;
   fs::remove_all(folder, ec);  // a reused pid's, long gone

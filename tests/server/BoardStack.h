@@ -27,6 +27,7 @@ class BoardStack {
       : redis_(appendOnly),
         verifier_(verifier ? std::move(verifier) : std::make_unique<board::TallyVerifier>(kBuild)) {
     options.redis.port = redis_.port();
+    options.topCacheMs = 0;  // tests read the top right after a verdict
     if (options.boards == std::vector<std::string>{"score"}) options.boards = {"score", "coins"};
     options_ = options;
     service_ = std::make_unique<board::BoardService>(options, *verifier_);

@@ -1,5 +1,9 @@
 #include "GameVerifier.h"
 
+#include <unistd.h>
+
+#include "session/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include "replay/SimulationId.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
+#include "server/BotReplays.h"
 #include "support/RunBrinewick.h"
 #include "support/TempFolder.h"
 
@@ -20,32 +25,8 @@ using board::VerifyOutcome;
 using board_test::BoardStack;
 using board_test::TestPlayer;
 
-// Runs the bot in the real game once and keeps the replays it wrote, the best first.
-const std::vector<std::vector<std::uint8_t>>& BotReplays() {
-  static std::vector<std::vector<std::uint8_t>> replays;
-  if (!replays.empty()) return replays;
-  testing_support::TempFolder data("game-verifier");
-  auto [rc, out] = testing_support::RunBrinewick("--headless --bot --runs 3 --seed 11 --data-dir " +
-                                                 data.path().string(), false);
-  EXPECT_EQ(rc, 0) << out;
-  for (const auto& path : replay::KeptRuns(data.path())) {
-    std::string error;
-    if (auto bytes = replay::ReadReplayBytes(path, error)) replays.push_back(*bytes);
-  }
-  std::sort(replays.begin(), replays.end(), [](const auto& a, const auto& b) {
-    return replay::DecodeReplay(a).replay->score > replay::DecodeReplay(b).replay->score;
-  });
-  EXPECT_FALSE(replays.empty()) << "the bot wrote no replays";
-  return replays;
-}
-
-// The replay with one field changed and sealed again with a valid checksum.
-template <class Edit>
-std::vector<std::uint8_t> Resealed(const std::vector<std::uint8_t>& bytes, Edit edit) {
-  replay::Replay r = *replay::DecodeReplay(bytes).replay;
-  edit(r);
-  return replay::EncodeReplay(r);
-}
+using board_test::BotReplays;
+using board_test::Resealed;
 
 TEST(GameVerifier, ReproducesOnlyTheRunAsRecordedAndNamesWhatItRefuses) {
   ASSERT_FALSE(BotReplays().empty());
@@ -159,6 +140,25 @@ TEST(GameVerifier, AnHonestBotRunLandsOnTheBoardAndEditedOnesNever) {
   EXPECT_EQ(top["entries"][0]["player"], mira.Id());
   EXPECT_EQ(top["entries"][0]["score"], score);
   EXPECT_EQ(stack.Get("/v1/boards/score/players/" + forger.Id()).first, 404);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameVerifier, ASessionKeepsItsFilesInMemoryAndLeavesNone) {
+  ASSERT_FALSE(board_test::BotReplays().empty());
+  if (!board::MemoryScratch::IsMemoryBacked("/dev/shm")) GTEST_SKIP() << "no tmpfs at /dev/shm";
+  board::GameVerifier verifier;
+  ASSERT_FALSE(verifier.scratchFolder().empty());
+  EXPECT_TRUE(board::MemoryScratch::IsMemoryBacked(verifier.scratchFolder()));
+  EXPECT_EQ(verifier.Verify(board_test::BotReplays().front()).outcome, board::VerifyOutcome::Reproduced);
+  // Nothing of this process is left under the memory-backed scratch parent.
+  const std::string mine = std::to_string(::getpid()) + "-";
+  std::error_code ec;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(brinewick::ScratchFolder::Parent(verifier.scratchFolder()), ec))
+    EXPECT_NE(entry.path().filename().string().rfind(mine, 0), 0u) << entry.path();
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ TEST(SubmitRequest, RefusesMalformedBodiesWithAReason) {
       {with("name", std::string(25, 'a')), "name"},
       {with("name", "tab\there"), "name"},
       {with("name", "bell\x7F"), "name"},
+      {with("name", "Mira\u202Eevil"), "name holds an invisible"},   // a bidi override
+      {with("name", "Mi\u200Bra"), "name holds an invisible"},       // zero width
+      {with("name", "\uFEFF"), "name holds an invisible"},            // a lone BOM
+      {with("name", "Z\u0301\u0302\u0303\u0304"), "name has more than 3"},
+      {with("name", "   "), "name has nothing"},
       {with("board", "Score"), "board"},
       {with("board", "a/b"), "board"},
       {with("replay", ""), "replay"},

@@ -62,6 +62,9 @@ int64_t RunRecorder::nextStep() const { return inRun_ ? engine_.time().frameCoun
 Replay RunRecorder::Capture(MainGameManager& gm) const {
   Replay r;
   r.simulation = kSimulationId;
+  // Who plays it, from its first moment: the board credits the run to that key alone.
+  if (const svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && platform->board)
+    r.player = platform->board->PlayerId();
   r.bootSeed = bootSeed;
   r.clock = engine_.time();
   r.fixedAccumulator = engine_.fixedAccumulator();
