@@ -64,6 +64,11 @@ TEST(GameSubmits, ABotsNewBestIsVerifiedAndRanked) {
   ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
   EXPECT_EQ(top["entries"][0]["score"], best);
   EXPECT_EQ(top["entries"][0]["name"], "Mira");
+  // The run names who played it: the key it was credited to.
+  std::string error;
+  const auto kept = replay::LoadReplay(replay::BestReplayPath(data.path()), error);
+  ASSERT_TRUE(kept) << error;
+  EXPECT_EQ(kept->player, top["entries"][0]["player"]);
   // Every run sent was a new best, and every one reproduced.
   board::Redis redis(stack.endpoint());
   const board::Reply stats = redis.Command({"HGETALL", board::StatsKey("score")});
