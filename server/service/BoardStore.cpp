@@ -93,6 +93,26 @@ std::vector<BoardEntry> RangeFrom(const Reply& reply, int firstRank) {
   return out;
 }
 
+// Players above a score: those whose best is higher, whatever its time.
+long long PlayersAbove(Redis& redis, const std::string& key, std::int64_t score) {
+  char from[32];
+  std::snprintf(from, sizeof from, "%.0f", double((score + 1) * kTimeSpan));
+  Reply r = redis.Command({"ZCOUNT", key, from, "+inf"});
+  Check(r);
+  return r.integer;
+}
+
+// Standard competition ranking: equal scores share a rank (1, 2, 2, 4). The entries are in
+// board order from the set's position `firstRank`; only the first may tie with some above.
+void ShareTiedRanks(Redis& redis, const std::string& key, std::vector<BoardEntry>& entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && entries[i].score == entries[i - 1].score)
+      entries[i].rank = entries[i - 1].rank;
+    else if (i == 0)
+      entries[i].rank = int(PlayersAbove(redis, key, entries[i].score)) + 1;
+  }
+}
+
 }  // namespace
 
 double EncodeRank(std::int64_t score, std::int64_t unixMs) {
@@ -201,6 +221,7 @@ bool ApplyVerdict(Redis& redis, const Verdict& v, const std::string& runFingerpr
 std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count) {
   std::vector<BoardEntry> out =
       RangeFrom(redis.Command({"ZREVRANGE", RankKey(board), "0", std::to_string(count - 1), "WITHSCORES"}), 1);
+  ShareTiedRanks(redis, RankKey(board), out);
   AddNames(redis, out);
   return out;
 }
@@ -213,6 +234,7 @@ std::vector<BoardEntry> Around(Redis& redis, const std::string& board, const std
   std::vector<BoardEntry> out = RangeFrom(redis.Command({"ZREVRANGE", RankKey(board), std::to_string(first),
                                                          std::to_string(rank.integer + radius), "WITHSCORES"}),
                                           int(first) + 1);
+  ShareTiedRanks(redis, RankKey(board), out);
   AddNames(redis, out);
   return out;
 }
@@ -229,6 +251,7 @@ std::optional<BoardEntry> Best(Redis& redis, const std::string& board, const std
   const double value = std::strtod(r[1].str.c_str(), nullptr);
   e.score = DecodeScore(value);
   e.unixMs = DecodeUnixMs(value);
+  e.rank = int(PlayersAbove(redis, key, e.score)) + 1;
   std::vector<BoardEntry> one{e};
   AddNames(redis, one);
   return one.front();

@@ -24,7 +24,7 @@ TEST(BoardService, AVerifiedRunIsRankedAndOnlyABetterOneRaisesIt) {
     const char* name;
     std::int64_t score;
   };
-  // Otto and Ines tie on 12: Otto got there first and stays above.
+  // Otto and Ines tie on 12: Otto got there first and stays above, and they share a rank.
   const std::vector<Step> steps = {{&mira, "Mira", 10}, {&otto, "Otto", 12}, {&ines, "Ines", 12},
                                    {&mira, "Mira", 4},  {&mira, "Mira", 15}};
   for (const auto& s : steps) {
@@ -41,8 +41,9 @@ TEST(BoardService, AVerifiedRunIsRankedAndOnlyABetterOneRaisesIt) {
   ASSERT_EQ(ts, 200);
   ASSERT_EQ(top["entries"].size(), 3u);
   const std::vector<std::pair<std::string, int>> want = {{"Mira", 15}, {"Otto", 12}, {"Ines", 12}};
+  const int ranks[] = {1, 2, 2};  // standard competition ranking
   for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(top["entries"][i]["rank"], i + 1);
+    EXPECT_EQ(top["entries"][i]["rank"], ranks[i]);
     EXPECT_EQ(top["entries"][i]["name"], want[i].first);
     EXPECT_EQ(top["entries"][i]["score"], want[i].second);
   }
@@ -55,6 +56,8 @@ TEST(BoardService, AVerifiedRunIsRankedAndOnlyABetterOneRaisesIt) {
   ASSERT_EQ(around["entries"].size(), 2u);
   EXPECT_EQ(around["entries"][0]["name"], "Otto");
   EXPECT_EQ(around["entries"][1]["name"], "Ines");
+  EXPECT_EQ(around["entries"][1]["rank"], 2) << "tied with the one above";
+  EXPECT_EQ(stack.Get("/v1/boards/score/players/" + ines.Id()).second["rank"], 2);
   // Boards are apart, and nobody is on an empty one.
   EXPECT_EQ(stack.Get("/v1/boards/coins/top").second["entries"].size(), 0u);
   EXPECT_EQ(stack.Get("/v1/boards/coins/players/" + mira.Id()).first, 404);
