@@ -105,6 +105,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
     if (events.displaysChanged) place.KeepOnDisplays(window);
+    place.Settle(window);
     if (events.resized || events.toggleFullscreen) {
       window.UpdateScreen(engine.screen());
       prepareBackdrops();

@@ -64,7 +64,7 @@ TEST_F(WindowDesktopTest, EscapeAsksEnterQuitsAndThePlaceIsRemembered) {
 
 TEST_F(WindowDesktopTest, TheCloseButtonQuitsAtOnceAndARememberedPlaceIsReused) {
   LaunchIntoGame();
-  ASSERT_TRUE(brinewick::SaveWindowState(dataDir + "/window.json", {{40, 30, 600, 700}, false}));
+  ASSERT_TRUE(brinewick::SaveWindowState(dataDir + "/window.json", {{40, 30, 600, 700}, false, {}}));
   brinewick::WindowOptions options = Options();
   int loops = 0;
   int width = 0, height = 0;
