@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "desktop/MainButton.h"
 #include "session/UiPress.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -94,10 +95,8 @@ bool MenuFocus::Move(eng::Engine& engine, MenuMove move) {
   }
   int at = IndexOf(all, focused_.Get());
   if (at < 0) {
-    int play = -1;
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i].button->gameObject().name() == "PlayButton") play = int(i);
-    focused_ = all[size_t(play >= 0 ? play : 0)].button;
+    const int main = IndexOf(all, FindMainButton(engine));
+    focused_ = all[size_t(main >= 0 ? main : 0)].button;
     return true;
   }
   int n = int(all.size());

@@ -1027,6 +1027,17 @@ def ui_shop_frame():
                     sparkle(232, 26, 20, WHITE) + sparkle(24, 226, 14, "#FFF6C0"))
 
 
+def ui_focus_ring(share):
+    """The keyboard focus ring's corners: a ring whose stroke is share of its outer radius,
+    a darker edge either side of its light middle (the game draws the straight parts to match)."""
+    ring = "#FFD23F"
+    stroke = 100.0 * share
+    r = 100.0 - stroke / 2
+    return document(200, 200,
+                    circle(100, 100, r, fill="none", stroke=shade(ring, 0.42), stroke_width=stroke) +
+                    circle(100, 100, r, fill="none", stroke=ring, stroke_width=stroke * 0.6))
+
+
 def corner_label(face, inner):
     """A round corner label for a shop tile; inner is what it shows."""
     return document(128, 128,
@@ -1289,6 +1300,8 @@ def sprites():
     out["ui_dim"] = plain("#000000")
     out["ui_shop_tile"] = ui_shop_tile()
     out["ui_shop_frame"] = ui_shop_frame()
+    for hundredths in (3, 6, 12, 24, 48):
+        out["ui_focus_ring_%02d" % hundredths] = ui_focus_ring(hundredths / 100.0)
     out["ui_label_free"] = ui_label_free()
     out["ui_label_chest"] = ui_label_chest()
     out["ui_shop_bg"] = ui_shop_bg()
