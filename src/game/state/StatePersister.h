@@ -64,6 +64,7 @@ class StatePersister : public eng::Component {
   // boards, once; true when it was a new best. The end-of-run screen reads runNewBest.
   bool RecordBestScore(int score);
   bool runNewBest = false;  // the run being ended set a new best; not saved
+  int bestBeforeRun = 0;    // the best that run's new best replaced (the end screen counts up to it)
   int CurrentCharIndex() const;
   void SetCurrentCharIndex(int v);
   bool DoubleCoinsEnabled() const;
