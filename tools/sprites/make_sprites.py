@@ -760,6 +760,35 @@ def splash():
     return document(256, 256, "".join(parts))
 
 
+def bite_jaw(upper):
+    """A shark's jaw seen from the front, its teeth towards the other jaw: the bite closes
+    the two over the character. Drawn teeth down; the lower jaw (paler, with its tongue)
+    is drawn the same way and flipped by the game."""
+    body, edge, gum, gum_light = ("#93A3B8", "#3E4A63", "#6B2233", "#E8667A") if upper else \
+        ("#B4C1D1", "#3E4A63", "#7A2A3C", "#F08A9A")
+    w, h = 256.0, 128.0
+    jaw = "M 8,96 C 8,40 60,10 128,10 C 196,10 248,40 248,96 Q 248,104 240,104 L 16,104 Q 8,104 8,96 Z"
+    parts = [path(jaw, **outlined(body, 7, stroke=edge)),
+             path("M 40,46 C 70,26 110,20 150,22", **line_style(WHITE, 9, stroke_opacity=0.45)),
+             rect(14, 84, 228, 20, 10, fill=gum),
+             rect(30, 86, 196, 6, 3, fill=gum_light, fill_opacity=0.8)]
+    if not upper:
+        parts.append(ellipse(128, 78, 46, 14, fill=gum_light))  # the tongue, behind the teeth
+    for i in range(9 if upper else 8):
+        x = (22 + i * 26.5) if upper else (35 + i * 26.5)
+        parts.append(poly([(x - 11, 96), (x + 11, 96), (x, 126)], fill=WHITE, stroke="#C9D3DE", stroke_width=2.5,
+                          stroke_linejoin="round"))
+    return document(w, h, "".join(parts))
+
+
+def bite_flash():
+    """The flash where the jaws meet: a jagged star, white with a pale gold rim."""
+    points = star_points(128, 128, 124, 58, n=9, turn=-80)
+    return document(256, 256, poly(points, fill="#FFF6C0", stroke="#FFD23F", stroke_width=6.0,
+                                   stroke_linejoin="round") +
+                    circle(128, 128, 44, fill=WHITE))
+
+
 def drop():
     return document(64, 64, droplet(32, 40, 15, 0, "#E4F8FF", 1, stroke="#7CCBEA", stroke_width=3.0) +
                     shine(27, 38, 4, 7, 20, 0.9))
@@ -1273,6 +1302,9 @@ def sprites():
     out["gate_up"] = gate(True)
     out["gate_down"] = gate(False)
     out["splash"] = splash()
+    out["bite_jaw_up"] = bite_jaw(True)
+    out["bite_jaw_down"] = bite_jaw(False)
+    out["bite_flash"] = bite_flash()
     out["drop"] = drop()
     out["bubble"] = bubble()
     out["smoke"] = smoke()
