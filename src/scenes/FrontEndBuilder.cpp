@@ -72,7 +72,8 @@ std::shared_ptr<eng::AnimatorController> EndScreenAnimator() {
 
 void BuildEndScreen(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
   eng::GameObject* end = Stretch(scene, "EndGameNode", root);
-  Image(end, "ui_end_bg", {1, 1, 1, 0}, false);  // tinted with the run's water colour
+  eng::UiImage* backdrop = Image(end, "ui_end_bg", {1, 1, 1, 0}, false);  // tinted with the run's water colour
+  AddBackdropBubbles(scene, end, backdrop);
   end->AddComponent<eng::Animator>()->SetController(EndScreenAnimator());
   eng::GameObject* block = Rect(scene, "ScoreBlock", end, {0, 330}, {900, 700});
   Heading(scene, "ScoreTitle", block, {0, 240}, {800, 100}, "SCORE", 64);

@@ -29,6 +29,8 @@ namespace scenes::ui {
 
 // The prize chest popup, hidden, under the front-end (FrontEndChestBuilder.cpp).
 ChestNodeController* BuildChestPopup(eng::Scene& scene, eng::GameObject* parent, StartUIController* ui);
+// A full-window backdrop's bubbles, tinted as tintedBy is (BackdropBubbles.cpp).
+void AddBackdropBubbles(eng::Scene& scene, eng::GameObject* backdrop, eng::UiImage* tintedBy);
 
 inline constexpr eng::Vec2 kCentre{0.5f, 0.5f};
 

@@ -229,7 +229,8 @@ void BuildShop(eng::Scene& scene, GameSceneParts& parts) {
   shop->_thresholdSpeed = kThresholdSpeed;
 
   // Opaque: nothing of the screen under the shop shows through.
-  Image(Stretch(scene, "ShopBackground", panel), "ui_shop_bg", {0.09f, 0.13f, 0.22f, 1});
+  eng::GameObject* background = Stretch(scene, "ShopBackground", panel);
+  AddBackdropBubbles(scene, background, Image(background, "ui_shop_bg", {0.09f, 0.13f, 0.22f, 1}));
   auto* burst = Rect(scene, "ShopPurchaseBurst", panel, {0, 470}, {10, 10})->AddComponent<CelebrationBurst>();
   burst->_particle = BurstParticle();
   burst->_sprites = BurstSprites();

@@ -1098,14 +1098,19 @@ def ui_shop_bg():
 
 
 def ui_end_bg():
-    """White (the game tints it with the run's water): faint bubbles rise along the sides."""
+    """White (the game tints it with the run's water) with a soft wave along the bottom; it
+    is stretched to the window. Its bubbles are ui_bubble_ring, laid out by the game so
+    they stay round at any window shape."""
     parts = [rect(0, 0, 1080, 1920, fill=WHITE)]
-    for x, y, r in ((120, 1620, 70), (210, 1380, 36), (90, 1180, 24), (960, 1700, 54), (900, 1460, 30),
-                    (990, 1240, 20), (160, 420, 40), (930, 300, 60), (850, 520, 26), (240, 220, 22)):
-        parts.append(circle(x, y, r, fill="none", stroke="#E9E9E9", stroke_width=10.0))
     parts.append(path("M 0,1840 Q 135,1800 270,1840 T 540,1840 T 810,1840 T 1080,1840 L 1080,1920 L 0,1920 Z",
                       fill="#F1F1F1"))
     return document(1080, 1920, "".join(parts))
+
+
+def ui_bubble_ring():
+    """One of the backdrops' faint bubbles: a ring, white as the backdrop is (the game shades
+    and tints it with the backdrop)."""
+    return document(100, 100, circle(50, 50, 44, fill="none", stroke=WHITE, stroke_width=10.0))
 
 
 def ui_logo():
@@ -1329,6 +1334,7 @@ def sprites():
     out["ui_share"] = ui_share()
     out["ui_panel"] = ui_panel()
     out["ui_end_bg"] = ui_end_bg()
+    out["ui_bubble_ring"] = ui_bubble_ring()
     out["ui_dim"] = plain("#000000")
     out["ui_shop_tile"] = ui_shop_tile()
     out["ui_shop_frame"] = ui_shop_frame()
