@@ -29,7 +29,7 @@ constexpr Shape kShapes[] = {
     {"ui_play", 0.5f},        {"ui_button_round", 0.5f}, {"ui_close", 0.5f},      {"ui_settings", 0.5f},
     {"ui_leaderboard", 0.5f}, {"ui_share", 0.5f},        {"ui_circle", 0.5f},     {"ui_button_green", 0.5f},
     {"ui_button_grey", 0.5f}, {"ui_counter", 0.5f},      {"ui_toast", 0.5f},      {"ui_switch_row", 0.27f},
-    {"ui_shop_tile", 0.17f},  {"ui_panel", 0.07f},
+    {"ui_shop_tile", 0.17f},  {"ui_panel", 0.07f},        {"ui_arrow_left", 0.5f}, {"ui_arrow_right", 0.5f},
 };
 constexpr float kOtherShare = 0.12f;
 

@@ -3,7 +3,8 @@
 //
 // Rules:
 // - The candidates are the buttons a tap at their centre would press now (UiPress): so
-//   only those of the screen or panel on top; full-window backdrops are left out.
+//   only those of the screen or panel on top; full-window backdrops are left out, and so
+//   is a button cut by the edge of the mask it scrolls in.
 // - The first move puts the focus on the main button of the screen or panel on top
 //   (MainButton: the one Enter presses), else on the first button in reading order
 //   (top to bottom, then left to right).

@@ -846,6 +846,17 @@ def round_base(cx=128.0, cy=128.0, r=112.0, face="#F4FAFF", rim="#8FA3B8"):
                  **line_style(WHITE, r * 0.09, stroke_opacity=0.85)))
 
 
+def ui_arrow(right):
+    """The shop's page arrow: a light round button with a blue chevron."""
+    d = "M 108,76 L 160,128 L 108,180" if right else "M 148,76 L 96,128 L 148,180"
+    return document(256, 256, round_base() + glyph([("line", d, 30)], BLUE, 5))
+
+
+def ui_page_dot():
+    """One page of the shop: white, as the game lights the page on view and dims the rest."""
+    return document(64, 64, circle(32, 32, 28, fill=WHITE))
+
+
 def ui_play():
     face = GREEN
     rim = shade(face, 0.32)
@@ -1338,6 +1349,9 @@ def sprites():
     out["ui_dim"] = plain("#000000")
     out["ui_shop_tile"] = ui_shop_tile()
     out["ui_shop_frame"] = ui_shop_frame()
+    out["ui_arrow_left"] = ui_arrow(False)
+    out["ui_arrow_right"] = ui_arrow(True)
+    out["ui_page_dot"] = ui_page_dot()
     for hundredths in (3, 6, 12, 24, 48):
         out["ui_focus_ring_%02d" % hundredths] = ui_focus_ring(hundredths / 100.0)
     out["ui_label_free"] = ui_label_free()
