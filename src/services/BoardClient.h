@@ -54,6 +54,8 @@ class BoardClient {
   double NextAttemptAt() const { return nextAttempt_; }
   const std::string& PlayerId() const { return identity_.PlayerId(); }
   const std::string& DisplayName() const { return options_.displayName; }
+  // The name the next runs go out under (set in the game's settings).
+  void SetDisplayName(std::string name) { options_.displayName = std::move(name); }
 
  private:
   void LoadQueue();
