@@ -7,7 +7,10 @@ N ?= 300
 RUNS ?= 1000
 RSS_RUNS ?= 10000
 
-.PHONY: run test build debug bench board deps clean install fuzz crashtest soak
+CV_SEEDS ?= 20
+CV_RUNS ?= 5
+
+.PHONY: run test build debug bench board deps clean install fuzz crashtest soak crossverify
 
 deps:
 	@scripts/install-deps
@@ -49,6 +52,17 @@ fuzz: deps
 	    build/fuzz/corpus/$$name fuzz/corpus/$$name 2>&1 | grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY)" || true; \
 	  ls build/fuzz/crash-$$name-* >/dev/null 2>&1 && { echo "$$name: crash found"; exit 1; } || true; \
 	done
+
+# The simulation built two more ways (clang; g++ with -march=x86-64-v3, FMA and AVX2 on
+# offer) verifies CV_SEEDS x CV_RUNS bot runs recorded by the release build, state
+# hashes included: any difference between compilers or CPUs in a run shows here.
+crossverify: build
+	cmake --preset crossverify-clang >/dev/null
+	cmake --build --preset crossverify-clang -j $(JOBS) --target brinewick
+	cmake --preset crossverify-v3 >/dev/null
+	cmake --build --preset crossverify-v3 -j $(JOBS) --target brinewick
+	scripts/crossverify build/release/brinewick $(CV_SEEDS) $(CV_RUNS) \
+	  build/crossverify-clang/brinewick build/crossverify-v3/brinewick
 
 # N kills of real headless sessions on one data folder, the store checked after each.
 crashtest: build

@@ -1,9 +1,9 @@
 // The global board under load, all on loopback: a redis-server, 2 HTTP services and 4
-// verification workers (real brinewick-board processes), 50 clients submitting 10,000
-// signed runs and reading top-10s between them. Prints throughput and latencies, then
+// verification workers (real brinewick-board processes, one thread each), 50 clients
+// submitting 10,000 signed runs and reading top-10s between them. Prints throughput and latencies, then
 // checks that every board holds exactly the best of what the replays score.
 // By default the workers run the game verifier over real replays made by the bot: made
-// once into build/<preset>/bench-cache/board-replays (bot sessions in parallel) and reused.
+// once into build/<preset>/bench-cache/board-replays-<simulation id> (bot sessions in parallel) and reused.
 // One run in 50 is sent with its score forged (sealed again, so only re-simulation catches
 // it). The expected board is what the game scored each replay when the bot played it.
 // Options: --runs N (BOARD_BENCH_RUNS, 10,000 by default), --clients N (up to 50),
@@ -26,12 +26,13 @@
 #include <thread>
 
 #include "BoardStore.h"
-#include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "BotReplays.h"
+#include "replay/ReplayFormat.h"
+#include "replay/SimulationId.h"
 #include "Redis.h"
 #include "TallyReplay.h"
 #include "VerifierFactory.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackPorts.h"
 
@@ -47,45 +48,6 @@ struct Config {
   int timeLimitSeconds = 180;
   int forgeEvery = 50;  // game replays: one in this many claims a score it did not reach
 };
-
-// Bot sessions, in parallel, until `dir` holds `count` replays. Each session keeps its
-// last replay::kKeptRuns runs, so it plays that many with a seed of its own.
-bool MakeBotReplays(const std::filesystem::path& dir, int count) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  int have = 0;
-  for (const auto& e : fs::directory_iterator(dir, ec)) have += e.path().extension() == ".bwr";
-  if (have >= count) return true;
-  const int perSession = int(replay::kKeptRuns);
-  const int sessions = (count - have + perSession - 1) / perSession;
-  std::printf("board load: the bot makes %d replays into %s (once)\n", count - have, dir.c_str());
-  std::fflush(stdout);
-  std::atomic<int> next{0}, failed{0};
-  const auto started = Clock::now();
-  std::vector<std::thread> pool;
-  const int threads = int(std::max(2u, std::thread::hardware_concurrency() - 1));
-  for (int t = 0; t < threads; ++t)
-    pool.emplace_back([&] {
-      for (int s; (s = next++) < sessions;) {
-        const int seed = 1000 + have + s;  // new seeds on top of what is cached
-        const fs::path data = dir / ("tmp-session-" + std::to_string(seed));
-        fs::remove_all(data, ec);
-        const std::string cmd = std::string("'") + BRINEWICK_EXE + "' --set time.ntp-servers= --headless --bot --runs " +
-                                std::to_string(perSession) + " --seed " + std::to_string(seed) + " --data-dir '" +
-                                data.string() + "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) ++failed;
-        int k = 0;
-        for (const fs::path& run : replay::KeptRuns(data))
-          fs::rename(run, dir / ("bot-" + std::to_string(seed) + "-" + std::to_string(k++) + ".bwr"), ec);
-        fs::remove_all(data, ec);
-      }
-    });
-  for (auto& t : pool) t.join();
-  std::printf("board load: made in %.1f s (%d sessions failed)\n",
-              std::chrono::duration<double>(Clock::now() - started).count(), failed.load());
-  return failed == 0;
-}
 
 struct Player {
   std::array<unsigned char, 32> pub{};
@@ -147,8 +109,8 @@ int main(int argc, char** argv) {
   }
   const bool game = verifierName == "game";
   if (game && replayDir.empty()) {
-    replayDir = BENCH_REPLAY_CACHE;
-    if (!MakeBotReplays(replayDir, cfg.runs)) {
+    replayDir = bench::ReplayCache(BENCH_REPLAY_CACHE);
+    if (!bench::MakeBotReplays(replayDir, cfg.runs, BRINEWICK_EXE)) {
       std::fprintf(stderr, "board_load: the bot could not make the replays\n");
       return 1;
     }
@@ -158,16 +120,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> boards = game ? std::vector<std::string>{"score"} : std::vector<std::string>{"score", "coins"};
   std::vector<std::vector<std::uint8_t>> replayFiles;
   if (!replayDir.empty()) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> paths;
-    for (const auto& e : std::filesystem::directory_iterator(replayDir, ec))
-      if (e.is_regular_file()) paths.push_back(e.path());
-    std::sort(paths.begin(), paths.end());
-    if (paths.size() > size_t(cfg.runs)) paths.resize(size_t(cfg.runs));
-    for (const auto& p : paths) {
-      const std::string bytes = ReadAll(p);
-      replayFiles.emplace_back(bytes.begin(), bytes.end());
-    }
+    replayFiles = bench::ReadReplayFiles(replayDir, size_t(cfg.runs));
     if (replayFiles.empty()) {
       std::fprintf(stderr, "board_load: no replay files in '%s'\n", replayDir.c_str());
       return 2;
@@ -204,12 +157,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // One thread each: a worker's figures below are its one consumer's.
   std::vector<std::string> workerNames;
   for (int w = 0; w < cfg.workers; ++w) {
     workerNames.push_back("load-" + std::to_string(w));
     procs.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{BOARD_EXE, "--worker", "--redis", redisArg, "--consumer", workerNames.back(),
-                                 "--build", build, "--verifier", verifierName},
+        std::vector<std::string>{BOARD_EXE, "--worker", "--jobs", "1", "--redis", redisArg, "--consumer",
+                                 workerNames.back(), "--build", build, "--verifier", verifierName},
         (dir / (workerNames.back() + ".log")).string()));
   }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/App.h"
 #include "session/Session.h"
 #include "automation/Bot.h"
 #include "session/SessionDriver.h"
@@ -109,6 +110,7 @@ struct Figures {
 
 int main() {
   brinewick::DefineSettings();
+  brinewick::InstallDesktopGameMakers();  // the sessions are the headless game's
   eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
   svc::Browser::SetOpener("");
   eng::Log::SetStderrLevel(eng::LogLevel::Warning);

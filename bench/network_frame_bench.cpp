@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "cli/App.h"
+#include "desktop/DesktopNotifier.h"
 #include "session/Session.h"
 #include "session/SettingsCatalog.h"
 #include "engine/core/Log.h"
@@ -68,6 +70,7 @@ void BM_LongestFrameWithSilentNetwork(benchmark::State& state) {
   std::ofstream(dir / "remote.json") << R"({"NtpServersA": ")" << servers << R"("})";
 
   brinewick::DefineSettings();
+  brinewick::InstallDesktopGameMakers();
   eng::Log::SetStderr(false);
   double longestMs = 0, frames = 0, readyAfterMs = -1, busWaiting = 0;
   for (auto _ : state) {
@@ -98,7 +101,8 @@ void BM_LongestFrameWithSilentNetwork(benchmark::State& state) {
     }
     // The reminder went to the bus and still waits for its handshake.
     if (auto* desktop = dynamic_cast<svc::DesktopNotificationService*>(session.platform().notifications.get()))
-      busWaiting = desktop->Notifier().AwaitingAnswers() ? 1 : 0;
+      if (auto* notifier = dynamic_cast<const svc::DesktopNotifier*>(desktop->Display()))
+        busWaiting = notifier->AwaitingAnswers() ? 1 : 0;
   }
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["frames"] = frames;

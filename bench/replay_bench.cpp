@@ -14,7 +14,7 @@
 #include "session/SessionDriver.h"
 #include "session/SettingsCatalog.h"
 #include "engine/core/Settings.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "game/replay/RunRecorder.h"
 
 namespace {

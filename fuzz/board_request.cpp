@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "SubmitRequest.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto decoded = board::DecodeSubmitRequest(std::span<const uint8_t>(data, size));

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const replay::DecodeResult decoded = replay::DecodeReplay(std::span<const uint8_t>(data, size));

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <csignal>
@@ -12,7 +13,8 @@
 
 #include "BoardService.h"
 #include "VerifierFactory.h"
-#include "VerifyWorker.h"
+#include "replay/SimulationId.h"
+#include "WorkerThreads.h"
 #include "engine/core/Log.h"
 
 namespace board {
@@ -24,11 +26,15 @@ constexpr const char* kUsage =
     "  --listen HOST:PORT     where the HTTP service listens (127.0.0.1:8080; port 0 picks one)\n"
     "  --worker               verify submissions instead of serving HTTP\n"
     "  --consumer NAME        this worker's name in the consumer group (host-pid)\n"
+    "  --jobs N               verification threads, each its own consumer NAME-1 .. NAME-N\n"
+    "                         (the number of cores; with 1, the consumer is NAME)\n"
     "  --claim-idle-ms MS     take over a submission idle this long (30000)\n"
     "  --boards A,B           the boards (score)\n"
     "  --verifier NAME        the replay verifier, required (game: the game's own re-simulation;\n"
     "                         tally: the stand-in test format)\n"
-    "  --build VERSION        the build whose replays count (this build's version)\n"
+    "  --build VERSION        tally: the build whose replays count (this build's version)\n"
+    "  --simulations A,B      game: the simulation ids whose replays count, those the workers\n"
+    "                         have verifiers for (this build's own; a worker verifies only that)\n"
     "  --max-body BYTES       request body cap (262144)\n"
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
     "  --rate-address N       submissions per address per window (120; 0: none)\n"
@@ -71,7 +77,9 @@ int BoardMain(int argc, char** argv) {
   ServiceOptions service;
   WorkerOptions worker;
   bool workerMode = false;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   std::string listenHost = "127.0.0.1", verifierName, build = BRINEWICK_VERSION;
+  std::vector<std::string> simulations = {replay::kSimulationId};
   int listenPort = 8080;
   char hostname[64] = "worker";
   ::gethostname(hostname, sizeof hostname - 1);
@@ -103,6 +111,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&worker.consumer) && !worker.consumer.empty() && worker.consumer.size() <= 64 &&
            worker.consumer.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
                std::string::npos;
+    } else if (arg == "--jobs") {
+      ok = value(&v) && ToInt(v, 1, 1024, &n), jobs = int(n);
     } else if (arg == "--claim-idle-ms") {
       ok = value(&v) && ToInt(v, 100, 86400000, &n), worker.claimIdleMs = int(n);
     } else if (arg == "--boards") {
@@ -111,6 +121,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&verifierName);
     } else if (arg == "--build") {
       ok = value(&build) && !build.empty();
+    } else if (arg == "--simulations") {
+      ok = value(&v) && !(simulations = SplitList(v)).empty();
     } else if (arg == "--max-body") {
       ok = value(&v) && ToInt(v, 1024, 64L << 20, &n), service.maxBodyBytes = size_t(n);
     } else if (arg == "--rate-player") {
@@ -135,13 +147,15 @@ int BoardMain(int argc, char** argv) {
     std::fprintf(stderr, "brinewick-board: choose a verifier with --verifier (game, or tally: the stand-in test format)\n");
     return 2;
   }
-  if (verifierName == "game" && build != BRINEWICK_VERSION) {
-    std::fprintf(stderr, "brinewick-board: the game verifier replays only runs of build %s, not %s\n",
-                 BRINEWICK_VERSION, build.c_str());
+  if (verifierName == "game" && workerMode &&
+      std::find(simulations.begin(), simulations.end(), replay::kSimulationId) == simulations.end()) {
+    std::fprintf(stderr, "brinewick-board: this worker verifies only simulation %s\n", replay::kSimulationId);
     return 2;
   }
-  std::unique_ptr<RunVerifier> verifier = MakeVerifier(verifierName, build);
-  if (!verifier) {
+  // A service only ever checks at submit; only a worker makes the verifier that simulates.
+  std::unique_ptr<RunVerifier> verifier = workerMode ? MakeVerifier(verifierName, build) : nullptr;
+  std::unique_ptr<RunInspector> inspector = workerMode ? nullptr : MakeInspector(verifierName, build, simulations);
+  if (!verifier && !inspector) {
     std::fprintf(stderr, "brinewick-board: unknown verifier '%s'\n", verifierName.c_str());
     return 2;
   }
@@ -153,24 +167,24 @@ int BoardMain(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
-  std::atomic<bool> stop{false};
 
   if (workerMode) {
     worker.redis = service.redis;
-    VerifyWorker w(worker, *verifier);
+    std::atomic<bool> stop{false};
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&signals, &sig);
       stop = true;
     });
-    eng::Log::Info("worker " + worker.consumer + ": verifying build " + verifier->BuildVersion() + " from " +
-                   service.redis.host + ":" + std::to_string(service.redis.port));
-    w.Run(stop);
+    eng::Log::Info("worker " + worker.consumer + ": verifying replays of " + verifier->BuildVersion() + " from " +
+                   service.redis.host + ":" + std::to_string(service.redis.port) + " on " + std::to_string(jobs) +
+                   (jobs == 1 ? " thread" : " threads"));
+    RunWorkerThreads(worker, jobs, *verifier, stop);
     waiter.join();
     return 0;
   }
 
-  BoardService server(service, *verifier);
+  BoardService server(service, *inspector);
   const int port = server.Bind(listenHost, listenPort);
   if (port < 0) {
     std::fprintf(stderr, "brinewick-board: cannot listen on %s:%d\n", listenHost.c_str(), listenPort);

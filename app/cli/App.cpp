@@ -4,20 +4,33 @@
 #include <string>
 
 #include "cli/DataFolderLock.h"
+#include "desktop/DesktopMakers.h"
 #include "headless/HeadlessRunner.h"
 #include "cli/Options.h"
+#include "network/NetworkMakers.h"
 #include "replay/ReplayRunner.h"
+#include "session/PlatformSetup.h"
 #include "session/SettingsCatalog.h"
 #include "window/WindowMode.h"
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
 
 namespace brinewick {
 
+void InstallDesktopGameMakers() {
+  svc::PlatformMakers makers;
+  svc::AddNetworkMakers(makers);
+  svc::AddDesktopMakers(makers);
+  InstallPlatformMakers(std::move(makers));
+}
+
 int RunApp(int argc, char** argv, const WindowHooks& hooks) {
   DefineSettings();
+  InstallDesktopGameMakers();
   ParseResult parsed = ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "brinewick: %s\n", parsed.error.c_str());
@@ -54,17 +67,23 @@ int RunApp(int argc, char** argv, const WindowHooks& hooks) {
       return 2;
     }
     // Before the log, the saves and any window: a second copy touches none of them.
-    std::string lockWhy;
-    switch (lock.Take(dataDir, lockWhy)) {
-      case DataFolderLock::Result::Busy:
-        std::fprintf(stderr, "brinewick: %s\n", lockWhy.c_str());
-        return 2;
-      case DataFolderLock::Result::Unavailable:
-        eng::Log::Warning("brinewick: " + lockWhy + "; running without the lock");
-        break;
-      case DataFolderLock::Result::Taken: break;
+    std::string lockWhy, lockNote;
+    const DataFolderLock::Result locked = lock.Take(dataDir, lockWhy, lockNote);
+    if (locked == DataFolderLock::Result::Busy) {
+      std::fprintf(stderr, "brinewick: %s\n", lockWhy.c_str());
+      return 2;
     }
-    eng::Log::OpenFile(dataDir + "/brinewick.log");
+    if (locked == DataFolderLock::Result::Taken) {
+      eng::Log::OpenFile(dataDir + "/brinewick.log", SizeCapSetting(settings, "log.max-bytes"));
+      if (!lockNote.empty()) eng::Log::Warning("brinewick: " + lockNote);
+    } else {
+      // The player still plays, on what was saved before; nothing of this session is
+      // kept, and the game says so on screen (SavingOffBanner).
+      eng::SafeFile::StopWritesIn(dataDir, locked == DataFolderLock::Result::ReadOnly
+                                               ? "the data folder is read-only"
+                                               : "the data folder cannot be locked");
+      eng::Log::Warning("brinewick: " + lockWhy + "; running without the lock: nothing is saved this session");
+    }
   }
 
   if (!o.trace.empty() && !eng::Trace::Open(o.trace)) {
@@ -84,6 +103,7 @@ int RunApp(int argc, char** argv, const WindowHooks& hooks) {
     rc = RunWindowMode(o, dataDir, hooks);
   }
   eng::Trace::Close();
+  eng::FailureLog::Flush();
   eng::Log::CloseFile();
   return rc;
 }

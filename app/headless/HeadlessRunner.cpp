@@ -104,6 +104,10 @@ int HeadlessRunner::Run() {
     return 2;
   }
 
+  // Headless is a function of its inputs: no time server unless asked for, and an
+  // answer asked for is waited for in the frame that asked, whatever the wall clock.
+  if (!eng::Settings::Global().IsGiven("time.ntp-servers")) eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
+  eng::Settings::Global().SetCommandLine("time.answer-in-frame", "1");
   const eng::Settings& settings = eng::Settings::Global();
   double dt = settings.GetDouble("headless.dt");
   if (!(dt > 0 && dt <= 1)) {
@@ -121,9 +125,17 @@ int HeadlessRunner::Run() {
   }
 
   nlohmann::json report;
+  int exitCode = 0;
   {
     Session session({dataDir_, options_.seed, options_.remoteConfig});
     if (!session.Boot()) return 2;
+    // A headless session can take any window's shape; the run is the same at every one.
+    if (settings.IsGiven("window.size"))
+      if (std::optional<PixelSize> size = ParseWindowSize(settings.Get("window.size"))) {
+        eng::Engine::Scope scope(session.engine());
+        session.engine().screen().width = size->width;
+        session.engine().screen().height = size->height;
+      }
     SessionDriver driver(session, dt);
     const ScriptPlayer* player = script ? &AddScript(driver, std::move(*script)) : nullptr;
     if (options_.bot) AddBot(driver);
@@ -131,7 +143,8 @@ int HeadlessRunner::Run() {
     driver.SetRunLimit(options_.runs);
 
     if (!options_.screenshot.empty()) {
-      // The frame at --at, drawn offscreen; the session ends there.
+      // The frame at --at, drawn offscreen; the session ends there (and --report says
+      // what happened up to it).
       ScreenshotOptions shot;
       shot.dt = dt;
       shot.renderer = RendererSetting(settings.Get("window.renderer"));
@@ -147,17 +160,18 @@ int HeadlessRunner::Run() {
       shot.step = [&driver] { driver.Run(1); };
       bool ok = RenderScreenshot(session, *options_.at, options_.screenshot, shot);
       if (!ok) std::fprintf(stderr, "brinewick: --screenshot: cannot render '%s'\n", options_.screenshot.c_str());
-      return ok ? 0 : 1;
+      exitCode = ok ? 0 : 1;
+    } else {
+      SessionDriver::Stop stop = driver.Run(frames);
+      if (svc::BoardClient* board = session.platform().board.get()) DrainBoardQueue(*board, driver.sessionSeconds());
+      eng::Log::Info("brinewick: headless session ended after " + std::to_string(driver.framesRun()) + " frames: " +
+                     StopName(stop));
+      if (options_.runs > 0 && stop != SessionDriver::Stop::Runs)
+        eng::Log::Warning("brinewick: --runs " + std::to_string(options_.runs) + ": only " +
+                          std::to_string(driver.report()->finishedRuns()) + " finished");
+      if (player && player->pending() > 0)
+        eng::Log::Info("Script: " + std::to_string(player->pending()) + " actions after the end were not run");
     }
-    SessionDriver::Stop stop = driver.Run(frames);
-    if (svc::BoardClient* board = session.platform().board.get()) DrainBoardQueue(*board, driver.sessionSeconds());
-    eng::Log::Info("brinewick: headless session ended after " + std::to_string(driver.framesRun()) + " frames: " +
-                   StopName(stop));
-    if (options_.runs > 0 && stop != SessionDriver::Stop::Runs)
-      eng::Log::Warning("brinewick: --runs " + std::to_string(options_.runs) + ": only " +
-                        std::to_string(driver.report()->finishedRuns()) + " finished");
-    if (player && player->pending() > 0)
-      eng::Log::Info("Script: " + std::to_string(player->pending()) + " actions after the end were not run");
     if (!options_.report.empty())
       report = driver.report()->ToJson(*session.platform().prefs, driver.sessionSeconds());
   }
@@ -166,7 +180,7 @@ int HeadlessRunner::Run() {
     std::fprintf(stderr, "brinewick: --report: cannot write '%s'\n", options_.report.c_str());
     return 2;
   }
-  return 0;
+  return exitCode;
 }
 
 }  // namespace brinewick

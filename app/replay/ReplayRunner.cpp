@@ -7,6 +7,8 @@
 #include "session/ReplaySession.h"
 #include "session/RunReport.h"
 #include "window/WindowRunner.h"
+#include "window/WindowSize.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Log.h"
 #include "game/replay/ReplayFiles.h"
 #include "services/PrefsStore.h"
@@ -27,15 +29,19 @@ int VerifyReplay(const Options& options) {
   std::optional<replay::Replay> r = Load("--verify", options.verify);
   if (!r) return 2;
   ReplaySession play(*r, options.remoteConfig);
-  if (!play.Boot()) return 2;
+  if (!play.Boot()) {
+    if (!play.refused().empty()) std::fprintf(stderr, "brinewick: --verify: a bad replay: %s\n", play.refused().c_str());
+    return 2;
+  }
   play.SetStopAtDeath(true);
   while (play.phase() != ReplaySession::Phase::Done) play.Step();
   if (play.reproduced()) {
-    std::printf("verified: score %d at step %u\n", r->score, r->deathStep);
+    std::printf("verified: score %d at step %u, %zu seconds of states\n", r->score, r->deathStep, r->seconds.size());
     return 0;
   }
   std::printf("not reproduced: recorded score %d at step %u, played %d after %lld steps\n", r->score, r->deathStep,
               play.score(), static_cast<long long>(play.runSteps()));
+  if (!play.stateMismatch().empty()) std::printf("state mismatch: %s\n", play.stateMismatch().c_str());
   return 1;
 }
 
@@ -47,12 +53,18 @@ int RunReplayHeadless(const Options& options) {
   nlohmann::json summary;
   {
     ReplaySession play(*r, options.remoteConfig);
-    if (!play.Boot()) return 2;
+    if (!play.Boot()) {
+      if (!play.refused().empty()) std::fprintf(stderr, "brinewick: --replay: a bad replay: %s\n", play.refused().c_str());
+      return 2;
+    }
     if (!options.screenshot.empty()) {
       // --at counts seconds from the run's first step.
-      ScreenshotOptions shot;
-      shot.width = r->screenWidth;
-      shot.height = r->screenHeight;
+      ScreenshotOptions shot;  // at the window's size setting: the run is the same at any
+      if (std::optional<PixelSize> size = ParseWindowSize(eng::Settings::Current().Get("window.size"));
+          size && eng::Settings::Current().IsGiven("window.size")) {
+        shot.width = size->width;
+        shot.height = size->height;
+      }
       bool banner = false;
       shot.step = [&play, &banner] {
         play.StepToRun();

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/presentation/FrameEdgeFade.h"
 #include "game/gameplay/Constants.h"
 #include "game/gameplay/VornEnemyController.h"
 #include "game/presentation/DeathBite.h"
@@ -174,6 +175,7 @@ eng::Template SharkTemplate(const SharkKind& kind, float fallTime) {
             box->size = {1.3f, 0.7f};
             obj.AddComponent<eng::Animator>()->SetController(controller);
             obj.AddComponent<VornEnemyController>();
+            obj.AddComponent<FrameEdgeFade>();
 
             eng::Engine& engine = obj.engine();
             auto* bubbles = engine.CreateObject("BubblesPart", &obj.transform())->AddComponent<eng::ParticleSystem>();

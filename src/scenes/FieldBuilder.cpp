@@ -23,7 +23,6 @@
 #include "game/gameplay/GatesController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/ScoreController.h"
-#include "game/gameplay/SpawnPointsToView.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/BitmapText.h"
 #include "game/state/Roster.h"
@@ -34,7 +33,6 @@
 namespace scenes {
 namespace {
 
-constexpr float kViewHalfWidth = 5.4f;  // of a 9:16 view
 constexpr float kSpawnX = 6.3f;         // half the view plus half a shark
 constexpr float kLowestLaneY = -5.4f;
 constexpr float kLaneHeight = 1.2f;
@@ -132,10 +130,8 @@ void BuildSpawnArea(eng::Scene& scene, eng::GameObject* field, MainGameManager& 
   gm.upRightSpawnPoint = Child(scene, field, "UpRightSpawnPoint", {kSpawnX, top, 0});
   gm.downRightSpawnPoint = Child(scene, field, "DownRightSpawnPoint", {kSpawnX, kLowestLaneY, 0});
   gm.numberOfLanes = kLanes;
-  gm.referenceSpawnWidth = 2 * kSpawnX;
-  auto* follow = field->AddComponent<SpawnPointsToView>();
-  follow->points = {gm.upLeftSpawnPoint, gm.downLeftSpawnPoint, gm.upRightSpawnPoint, gm.downRightSpawnPoint};
-  follow->outsideMargin = kSpawnX - kViewHalfWidth;
+  // The corners stay at the portrait frame's sides at any window: the run is the same
+  // everywhere, and a wide window shows the sharks fade in there (FrameEdgeFade).
 
   const float fallTime = 0.45f;  // inside the manager's timeToFallDown
   for (const field::SharkKind& kind : {field::SharkKind{"SharkGrey", "shark_grey", false},

@@ -145,7 +145,7 @@ svc::RgbImage SharePicture() {
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       float t = float(y) / float(n - 1);
-      float r = std::hypot(float(x - n / 2), float(y - n / 2)) / float(n);
+      float r = std::sqrt(float((x - n / 2) * (x - n / 2) + (y - n / 2) * (y - n / 2))) / float(n);
       uint8_t* p = &image.rgb[(size_t(y) * size_t(n) + size_t(x)) * 3];
       for (int c = 0; c < 3; ++c) {
         float v = surface[c] + (deep[c] - surface[c]) * t;

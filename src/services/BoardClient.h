@@ -1,12 +1,13 @@
 #pragma once
 // Sends the player's runs to the global board (setting "board.url") in the background.
+// The real one is network/HttpBoardClient.h (libcurl), made through PlatformMakers.h;
+// without a maker the platform has no board client.
 //
 // Rules:
 // - Submit signs the run with the player's key and writes it to the queue folder before it
 //   returns (temp file, fsync, rename, fsync of the folder): a run queued is never lost to
 //   a crash, a quit or a missing network. Queued runs go out oldest first, one at a time.
-// - Poll, once a frame, advances the transfer through libcurl's multi interface and never
-//   waits for the network.
+// - Poll, once a frame, advances the transfer and never waits for the network.
 // - A 2xx answer removes the run from the queue. A refusal (4xx but 408 and 429) will
 //   not change by sending again: the file is kept aside as "<name>.refused" with one log
 //   line. Anything else (no network, 5xx, 408, 429) is retried after a back-off that
@@ -15,9 +16,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <vector>
-
-#include "services/PlayerIdentity.h"
+#include <string_view>
 
 namespace svc {
 
@@ -36,48 +35,22 @@ struct BoardClientOptions {
 
 class BoardClient {
  public:
-  BoardClient(BoardClientOptions options, PlayerIdentity identity);
-  ~BoardClient();
-  BoardClient(const BoardClient&) = delete;
-  BoardClient& operator=(const BoardClient&) = delete;
+  virtual ~BoardClient() = default;
 
   // False (and a log line) when the run could not be written to the queue, or when the
   // name is no display name (1 to 24 characters of UTF-8, no control characters).
-  bool Submit(const std::string& board, const std::string& displayName, std::span<const std::uint8_t> replay);
-  void Poll(double nowSeconds);
+  virtual bool Submit(const std::string& board, const std::string& displayName,
+                      std::span<const std::uint8_t> replay) = 0;
+  virtual void Poll(double nowSeconds) = 0;
 
-  size_t QueuedCount() const { return queue_.size(); }
-  int SentCount() const { return sent_; }
-  int RefusedCount() const { return refused_; }
-  bool Sending() const { return easy_ != nullptr; }
+  virtual size_t QueuedCount() const = 0;
+  virtual bool Sending() const = 0;
   // When the next attempt may start (session seconds), for a queue that is waiting.
-  double NextAttemptAt() const { return nextAttempt_; }
-  const std::string& PlayerId() const { return identity_.PlayerId(); }
-  const std::string& DisplayName() const { return options_.displayName; }
+  virtual double NextAttemptAt() const = 0;
+  virtual const std::string& PlayerId() const = 0;
+  virtual const std::string& DisplayName() const = 0;
   // The name the next runs go out under (set in the game's settings).
-  void SetDisplayName(std::string name) { options_.displayName = std::move(name); }
-
- private:
-  void LoadQueue();
-  void Start();
-  void Finish(int curlCode);
-  void Retry(double nowSeconds, const std::string& why);
-
-  BoardClientOptions options_;
-  PlayerIdentity identity_;
-  std::vector<std::filesystem::path> queue_;  // oldest first
-  std::uint64_t sequence_ = 0;
-  void* multi_ = nullptr;  // CURLM*
-  void* easy_ = nullptr;   // CURL*
-  void* headers_ = nullptr;  // curl_slist*
-  std::string body_;
-  std::string reply_;
-  double now_ = 0;
-  double nextAttempt_ = 0;
-  double backoff_ = 0;
-  bool failing_ = false;
-  int sent_ = 0;
-  int refused_ = 0;
+  virtual void SetDisplayName(std::string name) = 0;
 };
 
 }  // namespace svc

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "services/Utf8.h"
+#include "signing/Utf8.h"
 
 namespace svc {
 namespace {
@@ -20,10 +20,11 @@ bool AllUtf8(const LocalNotification& n) {
 
 }  // namespace
 
-DesktopNotificationService::DesktopNotificationService(DesktopNotificationOptions options)
+DesktopNotificationService::DesktopNotificationService(DesktopNotificationOptions options,
+                                                       std::unique_ptr<NotificationDisplay> display)
     : options_(std::move(options)),
       schedule_(LoadNotificationSchedule(options_.schedulePath)),
-      notifier_(options_.appName, options_.busAddress) {
+      display_(std::move(display)) {
   for (const ScheduledNotification& s : schedule_.notifications)
     nextId_ = std::max(nextId_, s.id + 1);
 }
@@ -63,7 +64,7 @@ std::optional<std::int64_t> DesktopNotificationService::Schedule(
 void DesktopNotificationService::CancelAll() {
   schedule_.notifications.clear();
   Save();
-  notifier_.CloseAll();
+  if (display_) display_->CloseAll();
 }
 
 std::vector<ScheduledNotification> DesktopNotificationService::Scheduled() const {
@@ -73,7 +74,7 @@ std::vector<ScheduledNotification> DesktopNotificationService::Scheduled() const
 }
 
 void DesktopNotificationService::Poll(std::int64_t nowUnixSeconds) {
-  notifier_.Pump();
+  if (display_) display_->Pump();
   std::vector<ScheduledNotification> due;
   std::erase_if(schedule_.notifications, [&](const ScheduledNotification& s) {
     if (s.notification.fireTime > nowUnixSeconds) return false;
@@ -83,7 +84,8 @@ void DesktopNotificationService::Poll(std::int64_t nowUnixSeconds) {
   if (due.empty()) return;
   Save();
   std::sort(due.begin(), due.end(), SoonerFirst);
-  for (const ScheduledNotification& s : due) notifier_.Show(ForDesktop(s.notification));
+  if (display_)
+    for (const ScheduledNotification& s : due) display_->Show(ForDesktop(s.notification));
 }
 
 DesktopNotification DesktopNotificationService::ForDesktop(const LocalNotification& n) const {

@@ -1,12 +1,13 @@
 #pragma once
 // Local notifications on a desktop: the schedule lives in a JSON file in the data folder,
-// and while the game runs, Poll hands what has come due to the desktop's notification
-// server and drops it from the schedule. Nothing fires while the game is closed; the next
-// launch cancels what was left, as the game does on every start.
+// and while the game runs, Poll hands what has come due to the display (the desktop's
+// notification server) and drops it from the schedule. Nothing fires while the game is
+// closed; the next launch cancels what was left, as the game does on every start.
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "services/DesktopNotifier.h"
+#include "services/NotificationDisplay.h"
 #include "services/NotificationScheduleFile.h"
 #include "services/NotificationService.h"
 
@@ -16,13 +17,12 @@ struct DesktopNotificationOptions {
   static constexpr const char* kFileName = "notifications.json";
 
   std::filesystem::path schedulePath;
-  std::string appName = "Brinewick";
-  std::string busAddress;  // empty: the session bus of the environment
 };
 
 class DesktopNotificationService : public NotificationService {
  public:
-  explicit DesktopNotificationService(DesktopNotificationOptions options);
+  // A null display keeps the schedule and shows nothing.
+  DesktopNotificationService(DesktopNotificationOptions options, std::unique_ptr<NotificationDisplay> display);
 
   void RegisterChannel(const NotificationChannel& channel) override;
   std::vector<NotificationChannel> Channels() const override { return schedule_.channels; }
@@ -31,7 +31,7 @@ class DesktopNotificationService : public NotificationService {
   std::vector<ScheduledNotification> Scheduled() const override;
   void Poll(std::int64_t nowUnixSeconds) override;
 
-  const DesktopNotifier& Notifier() const { return notifier_; }
+  const NotificationDisplay* Display() const { return display_.get(); }
 
  private:
   DesktopNotification ForDesktop(const LocalNotification& notification) const;
@@ -39,7 +39,7 @@ class DesktopNotificationService : public NotificationService {
 
   DesktopNotificationOptions options_;
   NotificationSchedule schedule_;
-  DesktopNotifier notifier_;
+  std::unique_ptr<NotificationDisplay> display_;
   std::int64_t nextId_ = 1;
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 
@@ -66,8 +67,10 @@ bool EncryptedPrefsStore::MoveAside(const fs::path& path, const std::string& why
   }
   std::string failed;
   if (!eng::SafeFile::Rename(path, aside, failed)) {
-    eng::Log::Error("prefs: " + path.string() + " is unreadable (" + why +
-                    ") and could not be moved aside: " + failed);
+    // Every save tries again: said once, counted after.
+    eng::FailureLog::Failed(eng::LogLevel::Error, "prefs: " + path.string() + " is unreadable (" + why + ")",
+                            failed == eng::SafeFile::kWritesStopped ? "left where it is while saving is off"
+                                                                    : "could not be moved aside: " + failed);
     if (std::find(stuck_.begin(), stuck_.end(), path) == stuck_.end()) stuck_.push_back(path);
     return false;
   }
@@ -78,15 +81,16 @@ bool EncryptedPrefsStore::MoveAside(const fs::path& path, const std::string& why
 }
 
 bool EncryptedPrefsStore::Save() {
-  const std::string failed = "prefs: could not save " + CurrentPath().string() + ": ";
+  // A full disk fails every save: one line when it starts, one with the count when it ends.
+  const std::string failed = "prefs: could not save " + CurrentPath().string();
   if (!ready_) {
-    eng::Log::Error(failed + "no cipher");
+    eng::FailureLog::Failed(eng::LogLevel::Error, failed, "no cipher");
     return false;
   }
   // A damaged file we could not move aside must not be replaced.
   for (const fs::path& path : std::vector<fs::path>(stuck_)) MoveAside(path, "damaged");
   if (!stuck_.empty()) {
-    eng::Log::Error(failed + "a damaged file is still in the way");
+    eng::FailureLog::Failed(eng::LogLevel::Error, failed, "a damaged file is still in the way");
     return false;
   }
 
@@ -104,9 +108,10 @@ bool EncryptedPrefsStore::Save() {
       });
   if (renamed) ++generation_;  // the new file is in place even if the folder flush failed
   if (!saved) {
-    eng::Log::Error(failed + why);
+    eng::FailureLog::Failed(eng::LogLevel::Error, failed, why);
     return false;
   }
+  eng::FailureLog::Cleared(failed, "prefs: saving " + CurrentPath().string());
   return true;
 }
 

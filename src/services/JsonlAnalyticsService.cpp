@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 
@@ -128,7 +129,7 @@ void JsonlAnalyticsService::Append(const nlohmann::ordered_json& fields) {
   std::error_code ec;
   std::filesystem::create_directories(path_.parent_path(), ec);
   std::string why;
-  FILE* file = eng::SafeFile::OpenAppend(path_, why);
+  FILE* file = eng::SafeFile::OpenAppendCapped(path_, capBytes_, kKeptFiles, why);
   bool ok = file != nullptr;
   if (file) {
     ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -138,15 +139,12 @@ void JsonlAnalyticsService::Append(const nlohmann::ordered_json& fields) {
       why = std::strerror(errno);
     }
   }
+  const std::string what = std::string(kPrefix) + "cannot write " + path_.string() + " (events are dropped)";
   if (ok) {
-    writeFailing_ = false;
+    eng::FailureLog::Cleared(what, std::string(kPrefix) + "writing " + path_.string());
     return;
   }
-  if (!writeFailing_) {
-    eng::Log::Error(std::string(kPrefix) + "cannot write " + path_.string() + ": " + why +
-                    "; events are dropped until a write succeeds");
-  }
-  writeFailing_ = true;
+  eng::FailureLog::Failed(eng::LogLevel::Error, what, why);
 }
 
 }  // namespace svc

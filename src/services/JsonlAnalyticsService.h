@@ -5,8 +5,12 @@
 // Rules:
 // - The API key never reaches the file or the log, only a short hash of it.
 // - A report with bad values is logged and dropped; the file keeps only good lines.
-// - A write that fails is logged once, until a write succeeds again; nothing throws.
+// - A write that fails is logged once, and again with its count when a write succeeds
+//   again; nothing throws.
+// - The file is rotated at its size cap (two older files kept), a huge old one at the
+//   first write.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -39,6 +43,10 @@ class JsonlAnalyticsService : public AnalyticsService {
   void TrackEvent(const std::string& name,
                   const std::map<std::string, std::string>& parameters) override;
 
+  // 0: no cap.
+  void SetSizeCap(std::uintmax_t bytes) { capBytes_ = bytes; }
+  static constexpr int kKeptFiles = 2;
+
   const std::filesystem::path& FilePath() const { return path_; }
   bool IsActivated() const { return activated_; }
 
@@ -49,7 +57,7 @@ class JsonlAnalyticsService : public AnalyticsService {
   std::filesystem::path path_;
   Clock clock_;
   bool activated_ = false;
-  bool writeFailing_ = false;
+  std::uintmax_t capBytes_ = 0;
 };
 
 }  // namespace svc

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 
@@ -114,6 +115,13 @@ Outcome CheckAndPrepare(sqlite3* db, std::string& error) {
 
 Outcome TryOpen(const fs::path& path, sqlite3*& db, std::string& error) {
   db = nullptr;
+  // Made empty (0600, as every saved file) before SQLite sees it, which would make it
+  // 0644; its journals take the database's mode.
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    std::string why;
+    if (std::FILE* f = eng::SafeFile::OpenAppend(path, why)) std::fclose(f);
+  }
   const int code =
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (code != SQLITE_OK) {
@@ -125,6 +133,37 @@ Outcome TryOpen(const fs::path& path, sqlite3*& db, std::string& error) {
   // Another copy of the game may be writing; wait a moment rather than fail at once.
   sqlite3_busy_timeout(db, 100);
   const Outcome outcome = CheckAndPrepare(db, error);
+  if (outcome != Outcome::Ok) {
+    sqlite3_close(db);
+    db = nullptr;
+  }
+  return outcome;
+}
+
+// Saving is off in the data folder: the board lives in memory for the session, copied
+// from the file as it was (or empty when it cannot be read).
+Outcome OpenCopy(const fs::path& path, sqlite3*& db, std::string& error) {
+  db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    db = nullptr;
+    return Outcome::Failed;
+  }
+  sqlite3* file = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    if (sqlite3_backup* copy = sqlite3_backup_init(db, "main", file, "main")) {
+      sqlite3_backup_step(copy, -1);
+      sqlite3_backup_finish(copy);
+    }
+  }
+  sqlite3_close(file);
+  Outcome outcome = CheckAndPrepare(db, error);
+  if (outcome == Outcome::Damaged) {
+    sqlite3_close(db);
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    outcome = CheckAndPrepare(db, error);
+  }
   if (outcome != Outcome::Ok) {
     sqlite3_close(db);
     db = nullptr;
@@ -148,30 +187,47 @@ bool MoveAside(const fs::path& path, fs::path& aside) {
   return true;
 }
 
-}  // namespace
-
-std::unique_ptr<LeaderboardDatabase> LeaderboardDatabase::Open(const fs::path& path,
-                                                               std::string& error) {
+// The database at `path`, or null with the reason. A damaged file is moved aside and a
+// fresh one made; in a folder whose writes are stopped, a copy in memory.
+sqlite3* OpenDatabase(const fs::path& path, std::string& error) {
   std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  const fs::file_status kind = fs::symlink_status(path, ec);
+  // SQLite would open a FIFO and wait on it for ever; a device is no database either.
+  if (fs::exists(kind) && !fs::is_regular_file(kind) && !fs::is_symlink(kind)) {
+    error = "not a regular file";
+    return nullptr;
+  }
   sqlite3* db = nullptr;
+  if (eng::SafeFile::WritesStoppedAt(path)) return OpenCopy(path, db, error) == Outcome::Ok ? db : nullptr;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   Outcome outcome = TryOpen(path, db, error);
   if (outcome == Outcome::Damaged) {
     fs::path aside;
     if (!MoveAside(path, aside)) {
-      error = path.string() + " is damaged (" + error + ") and could not be moved aside";
-      eng::Log::Error("Leaderboards: " + error);
+      error = "it is damaged (" + error + ") and could not be moved aside";
       return nullptr;
     }
     eng::Log::Warning("Leaderboards: " + path.string() + " is damaged (" + error + "); moved to " +
                       aside.string() + ", starting a fresh one");
     outcome = TryOpen(path, db, error);
   }
-  if (outcome != Outcome::Ok) {
-    error = "cannot open " + path.string() + ": " + error;
-    eng::Log::Warning("Leaderboards: " + error);
+  return outcome == Outcome::Ok ? db : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<LeaderboardDatabase> LeaderboardDatabase::Open(const fs::path& path,
+                                                               std::string& error) {
+  // The service asks again on each request until it opens: one line, not one a request.
+  const std::string failed = "Leaderboards: cannot open " + path.string();
+  std::string why;
+  sqlite3* db = OpenDatabase(path, why);
+  if (!db) {
+    eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
+    error = "cannot open " + path.string() + ": " + why;
     return nullptr;
   }
+  eng::FailureLog::Cleared(failed, "Leaderboards: opening " + path.string());
   return std::unique_ptr<LeaderboardDatabase>(new LeaderboardDatabase(db));
 }
 
@@ -181,10 +237,10 @@ bool LeaderboardDatabase::AddPlayer(const std::string& name) {
   Statement statement = Prepare(db_, kAddPlayer);
   if (statement) BindText(statement.get(), 1, name);
   if (!statement || sqlite3_step(statement.get()) != SQLITE_DONE) {
-    eng::Log::Warning(std::string("Leaderboards: could not add the player: ") +
-                      sqlite3_errmsg(db_));
+    eng::FailureLog::Failed(eng::LogLevel::Warning, "Leaderboards: could not add the player", sqlite3_errmsg(db_));
     return false;
   }
+  eng::FailureLog::Cleared("Leaderboards: could not add the player", "Leaderboards: adding players");
   return true;
 }
 
@@ -211,10 +267,11 @@ bool LeaderboardDatabase::SubmitScore(const std::string& board, const std::strin
     sqlite3_bind_int64(statement.get(), 4, nowUnixSeconds);
   }
   if (!statement || sqlite3_step(statement.get()) != SQLITE_DONE) {
-    eng::Log::Warning("Leaderboards: could not store a score on " + board + ": " +
-                      sqlite3_errmsg(db_));
+    eng::FailureLog::Failed(eng::LogLevel::Warning, "Leaderboards: could not store a score on " + board,
+                            sqlite3_errmsg(db_));
     return false;
   }
+  eng::FailureLog::Cleared("Leaderboards: could not store a score on " + board, "Leaderboards: storing scores on " + board);
   return true;
 }
 

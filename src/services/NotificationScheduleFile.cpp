@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 
@@ -57,8 +58,10 @@ std::optional<ScheduledNotification> ReadNotification(const json& entry) {
        StringField(entry, "largeIcon"), StringField(entry, "channel"), *fireTime}};
 }
 
+std::string SaveFailure(const fs::path& path) { return "Notifications: could not save " + path.string(); }
+
 bool SaveFailed(const fs::path& path, const std::string& why) {
-  eng::Log::Warning("Notifications: could not save " + path.string() + ": " + why);
+  eng::FailureLog::Failed(eng::LogLevel::Warning, SaveFailure(path), why);
   return false;
 }
 
@@ -142,6 +145,7 @@ bool SaveNotificationSchedule(const fs::path& path, const NotificationSchedule& 
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   std::string why;
   if (!eng::SafeFile::Replace(path, bytes, why)) return SaveFailed(path, why);
+  eng::FailureLog::Cleared(SaveFailure(path), "Notifications: saving " + path.string());
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <sodium.h>
 
 #include "engine/core/Log.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 namespace svc {
 

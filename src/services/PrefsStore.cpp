@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/Utf8.h"
+#include "signing/Utf8.h"
 
 namespace svc {
 

@@ -1,7 +1,8 @@
 #pragma once
-// One HTTP(S) GET at a time through libcurl's multi interface, advanced by Poll() once a
-// frame on the caller's thread: Poll never waits for the network.
-// A reply counts only with a 2xx status and a body within the size cap.
+// One GET at a time of a remote document, advanced by Poll() once a frame on the caller's
+// thread: Poll never waits for the network. A reply counts only with a 2xx status and a
+// body within the size cap. The real one is network/HttpsFetcher.h (libcurl), made through
+// PlatformMakers.h.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,29 +18,14 @@ struct FetchResult {
 
 class RemoteFetcher {
  public:
-  RemoteFetcher();
-  ~RemoteFetcher();
-  RemoteFetcher(const RemoteFetcher&) = delete;
-  RemoteFetcher& operator=(const RemoteFetcher&) = delete;
+  virtual ~RemoteFetcher() = default;
 
   // Drops a transfer still running. A bad address shows up as a failed result of Poll.
-  void Start(const std::string& url, long timeoutMs, size_t maxBodyBytes);
+  virtual void Start(const std::string& url, long timeoutMs, size_t maxBodyBytes) = 0;
   // The result, once, when the transfer has ended; empty while it runs or when idle.
-  std::optional<FetchResult> Poll();
-  bool Busy() const { return easy_ != nullptr || failedToStart_.has_value(); }
-  void Cancel();
-
- private:
-  static size_t OnBody(char* data, size_t size, size_t count, void* self);
-  FetchResult Finish(int code);
-
-  void* multi_ = nullptr;  // CURLM*, kept opaque so curl.h stays out of this header
-  void* easy_ = nullptr;   // CURL*
-  std::string body_;
-  size_t maxBodyBytes_ = 0;
-  bool tooLarge_ = false;
-  std::optional<FetchResult> failedToStart_;
-  char errorText_[256] = {};  // CURL_ERROR_SIZE
+  virtual std::optional<FetchResult> Poll() = 0;
+  virtual bool Busy() const = 0;
+  virtual void Cancel() = 0;
 };
 
 }  // namespace svc

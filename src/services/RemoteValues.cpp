@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 
@@ -42,7 +43,7 @@ std::optional<RemoteDocument> Validate(std::string_view text, const std::string&
 
 }  // namespace
 
-RemoteValues::RemoteValues(fs::path dataDir) {
+RemoteValues::RemoteValues(fs::path dataDir, std::unique_ptr<RemoteFetcher> fetcher) : fetcher_(std::move(fetcher)) {
   if (!dataDir.empty()) cachePath_ = dataDir / kCacheFileName;
   if (!cachePath_.empty()) eng::SafeFile::RemoveStaleTemps(cachePath_);
   LoadCache();
@@ -93,12 +94,17 @@ bool RemoteValues::LoadCache() {
 
 void RemoteValues::StartFetch(const std::string& url) {
   fetchUrl_ = url;
+  if (!fetcher_) {
+    ApplyFetched({false, 0, {}, "no fetcher in this process"});
+    return;
+  }
   fetchState_ = FetchState::Running;
-  fetcher_.Start(url, fetchTimeoutMs_, maxBodyBytes_);
+  fetcher_->Start(url, fetchTimeoutMs_, maxBodyBytes_);
 }
 
 void RemoteValues::Poll() {
-  if (std::optional<FetchResult> result = fetcher_.Poll()) ApplyFetched(*result);
+  if (!fetcher_) return;
+  if (std::optional<FetchResult> result = fetcher_->Poll()) ApplyFetched(*result);
 }
 
 void RemoteValues::ApplyFetched(const FetchResult& result) {
@@ -112,8 +118,13 @@ void RemoteValues::ApplyFetched(const FetchResult& result) {
   if (!document) return;
   fetchState_ = FetchState::Succeeded;
   std::string why;
-  if (!cachePath_.empty() && !eng::SafeFile::Replace(cachePath_, result.body, why))
-    eng::Log::Warning("remote values: cannot write the cache '" + cachePath_.string() + "': " + why);
+  if (!cachePath_.empty()) {
+    const std::string failed = "remote values: cannot write the cache '" + cachePath_.string() + "'";
+    if (eng::SafeFile::Replace(cachePath_, result.body, why))
+      eng::FailureLog::Cleared(failed, "remote values: writing the cache '" + cachePath_.string() + "'");
+    else
+      eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
+  }
   if (source_ == RemoteSource::File) {
     eng::Log::Info("remote values: fetched document cached; the file stays in use");
     return;

@@ -4,7 +4,8 @@
 // Where the values come from, strongest first:
 // 1. a file loaded with LoadFile (the --remote-config option): once loaded it stays for
 //    the launch; later fetches and the cache no longer change the values.
-// 2. the last document fetched with StartFetch/Poll in this launch.
+// 2. the last document fetched with StartFetch/Poll in this launch (a RemoteValues made
+//    without a fetcher fails every fetch with one log line).
 // 3. the cached copy of the last good fetch in the data folder, read at construction.
 // 4. nothing: every read gives the caller's default.
 // A good fetch is cached even while a file is in use, so the next launch has it.
@@ -12,6 +13,7 @@
 // stay. LoadDocument replaces the values directly (the owner asked for it).
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,7 @@ class RemoteValues : public RemoteConfig {
   static constexpr size_t kDefaultMaxBodyBytes = 256 * 1024;
 
   // An empty folder means no cache. The cache, when valid, supplies the first values.
-  explicit RemoteValues(std::filesystem::path dataDir);
+  explicit RemoteValues(std::filesystem::path dataDir, std::unique_ptr<RemoteFetcher> fetcher = nullptr);
 
   bool LoadDocument(std::string_view text);
   bool LoadFile(const std::filesystem::path& path);
@@ -61,7 +63,7 @@ class RemoteValues : public RemoteConfig {
   std::filesystem::path cachePath_;
   RemoteDocument values_;
   RemoteSource source_ = RemoteSource::Defaults;
-  RemoteFetcher fetcher_;
+  std::unique_ptr<RemoteFetcher> fetcher_;
   std::string fetchUrl_;
   FetchState fetchState_ = FetchState::Idle;
   long fetchTimeoutMs_ = kDefaultFetchTimeoutMs;

@@ -1,8 +1,8 @@
 #include "session/PlatformSetup.h"
 
+#include "engine/core/Log.h"
+#include "session/SettingsCatalog.h"
 #include "engine/core/Settings.h"
-#include "services/BoardClient.h"
-#include "services/BoardReader.h"
 #include "services/LocalPlayerName.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/DesktopNotificationService.h"
@@ -13,15 +13,26 @@
 #include "services/SqliteLeaderboardService.h"
 
 namespace brinewick {
+namespace {
+
+svc::PlatformMakers& Makers() {
+  static svc::PlatformMakers makers;
+  return makers;
+}
+
+}  // namespace
+
+void InstallPlatformMakers(svc::PlatformMakers makers) { Makers() = std::move(makers); }
 
 std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const eng::Settings& s) {
+  const svc::PlatformMakers& makers = Makers();
   auto p = std::make_unique<svc::Platform>();
   p->dataDir = dataDir;
   p->clockOffsetSeconds = s.GetInt("clock.offset-seconds");
 
   p->prefs = std::make_unique<svc::EncryptedPrefsStore>(dataDir, s.Get("prefs.key-text"), s.Get("prefs.salt"));
 
-  auto remote = std::make_unique<svc::RemoteValues>(dataDir);
+  auto remote = std::make_unique<svc::RemoteValues>(dataDir, makers.fetcher ? makers.fetcher() : nullptr);
   remote->SetFetchTimeoutMs(s.GetInt("remote.timeout-ms"));
   if (std::string url = s.Get("remote.url"); !url.empty()) remote->StartFetch(url);
   p->remote = std::move(remote);
@@ -47,20 +58,26 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
 
   svc::DesktopNotificationOptions no;
   no.schedulePath = std::filesystem::path(dataDir) / svc::DesktopNotificationOptions::kFileName;
-  p->notifications = std::make_unique<svc::DesktopNotificationService>(no);
+  p->notifications = std::make_unique<svc::DesktopNotificationService>(
+      no, makers.notificationDisplay ? makers.notificationDisplay("Brinewick") : nullptr);
 
-  p->analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+  auto analytics = std::make_unique<svc::JsonlAnalyticsService>(dataDir);
+  analytics->SetSizeCap(SizeCapSetting(s, "analytics.max-bytes"));
+  p->analytics = std::move(analytics);
 
   // The key pair is made the first time a board is set, so players who never use one
   // keep no secret they do not need.
-  if (std::string url = s.Get("board.url"); !url.empty()) {
+  const std::string url = s.Get("board.url");
+  if (!url.empty() && !(makers.boardClient && makers.boardReader)) {
+    eng::Log::Warning("board: this process has no network; board.url is not used");
+  } else if (!url.empty()) {
     svc::BoardClientOptions board;
     board.url = url;
     board.queueFolder = std::filesystem::path(dataDir) / svc::BoardClientOptions::kFolderName;
     board.timeoutMs = s.GetInt("board.timeout-ms");
     board.displayName = svc::PlayerNameFor(s.Get("player.name"), *p->prefs);
-    p->board = std::make_unique<svc::BoardClient>(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
-    p->boardReader = std::make_unique<svc::BoardReader>(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
+    p->board = makers.boardClient(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
+    p->boardReader = makers.boardReader(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
   }
   return p;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/Platform.h"
+#include "services/PlatformMakers.h"
 
 namespace eng {
 class Settings;
@@ -12,5 +13,11 @@ class Settings;
 namespace brinewick {
 
 std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const eng::Settings& settings);
+
+// The makers of what this library cannot make itself (the network's and the desktop's
+// services), used by every platform made after. A front end installs them once, before
+// its first session; a process that installs none (the board's workers) makes platforms
+// without them.
+void InstallPlatformMakers(svc::PlatformMakers makers);
 
 }  // namespace brinewick

@@ -1,10 +1,5 @@
 #include "session/ReplaySession.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -15,7 +10,9 @@
 #include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
 #include "game/state/TimeManager.h"
+#include "replay/SimulationId.h"
 #include "services/PrefsStore.h"
+#include "session/ReplayBounds.h"
 #include "session/UiPress.h"
 
 namespace brinewick {
@@ -34,54 +31,42 @@ constexpr int64_t kPressRetrySteps = 36;
 // The death sequence up to the end-of-run screen is about 1.3 s.
 constexpr int64_t kMaxAfterSteps = 60 * 5;
 
-std::string ThrowawayFolder() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("brinewick-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  std::filesystem::create_directories(dir, ec);
-  return dir.string();
-}
-
 }  // namespace
 
 ReplaySession::ReplaySession(replay::Replay replay, std::string remoteConfigFile)
     : replay_(std::move(replay)), remoteConfigFile_(std::move(remoteConfigFile)) {}
 
 ReplaySession::~ReplaySession() {
-  session_.reset();
-  std::error_code ec;
-  if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+  session_.reset();  // before its folder goes
+  scratch_.reset();
 }
 
 bool ReplaySession::Boot() {
-  if (replay_.build != BRINEWICK_VERSION)
-    eng::Log::Warning("Replay: recorded by brinewick " + replay_.build + ", played by " + BRINEWICK_VERSION +
-                      "; it may not play the same");
-  if (replay_.clock.unscaledDeltaTime != float(kDt))
-    eng::Log::Warning("Replay: recorded at frames of " + std::to_string(replay_.clock.unscaledDeltaTime) +
-                      " s, played at 1/60 s; it may not play the same");
-  dataDir_ = ThrowawayFolder();
+  refused_ = ReplayOutOfBounds(replay_);
+  if (!refused_.empty()) return false;  // the caller says why, in its one line
+  if (replay_.simulation != replay::kSimulationId)
+    eng::Log::Warning("Replay: recorded by simulation " + replay_.simulation + ", played by " +
+                      replay::kSimulationId + "; it may not play the same");
+  scratch_ = std::make_unique<ScratchFolder>();
+  const std::string& dataDir = scratch_->path();
+  if (dataDir.empty()) return false;
   std::string remote = remoteConfigFile_;
   if (remote.empty()) {
     // No asking time servers: the trusted time is no part of a run, and the question
     // would block the first frames.
-    remote = dataDir_ + "/replay-remote.json";
+    remote = dataDir + "/replay-remote.json";
     const std::string values = nlohmann::json{{std::string(ZT::TimeManager::kUseServerTime), false}}.dump();
     std::string why;
     if (!eng::SafeFile::Replace(remote, values, why))
       eng::Log::Warning("Replay: cannot write " + remote + ": " + why);
   }
-  SessionConfig config{dataDir_, replay_.bootSeed, remote};
+  SessionConfig config{dataDir, replay_.bootSeed, remote};
   config.settings = settings_;
   config.trace = trace_;
   session_ = std::make_unique<Session>(std::move(config));
   if (!session_->Boot()) return false;
   eng::Engine& engine = session_->engine();
   eng::Engine::Scope scope(engine);
-  engine.screen().width = replay_.screenWidth;
-  engine.screen().height = replay_.screenHeight;
   replay::RunRecorder& recorder = engine.System<replay::RunRecorder>();
   recorder.SetWriting(false);
   recorder.PlayBack(replay_);
@@ -146,15 +131,35 @@ void ReplaySession::StepRun() {
   }
   session_->Frame(kDt);
   ++runSteps_;
+  if (const replay::Replay* run = recorder.current(); run && mismatch_.empty()) CompareStates(*run);
   if (recorder.runFinished()) {
     const replay::Replay& run = *recorder.lastRun();
+    if (mismatch_.empty()) CompareStates(run);
     score_ = run.score;
-    reproduced_ = run.score == replay_.score && run.deathStep == replay_.deathStep;
+    reproduced_ = run.score == replay_.score && run.deathStep == replay_.deathStep && mismatch_.empty();
     phase_ = stopAtDeath_ ? Phase::Done : Phase::After;
   } else if (step > int64_t(replay_.deathStep) + kOvertimeSteps) {
     eng::Log::Warning("Replay: the run outlived its recorded death; stopped");
     phase_ = Phase::Done;
   }
+}
+
+void ReplaySession::CompareStates(const replay::Replay& played) {
+  const size_t n = std::min(played.seconds.size(), replay_.seconds.size());
+  for (size_t i = compared_; i < n; ++i) {
+    const replay::StateHash& a = played.seconds[i];
+    const replay::StateHash& b = replay_.seconds[i];
+    if (a == b) continue;
+    std::string what;
+    auto add = [&what](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
+    if (a.bodies != b.bodies) add("bodies");
+    if (a.random != b.random) add("generator");
+    if (a.score != b.score) add("score " + std::to_string(a.score) + " (recorded " + std::to_string(b.score) + ")");
+    if (a.coins != b.coins) add("coins " + std::to_string(a.coins) + " (recorded " + std::to_string(b.coins) + ")");
+    mismatch_ = "second " + std::to_string(i + 1) + ": " + what;
+    return;
+  }
+  compared_ = n;
 }
 
 }  // namespace brinewick

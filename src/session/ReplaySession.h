@@ -1,6 +1,6 @@
 #pragma once
-// A replay played back: a session of its own on a throwaway data folder (so watching
-// saves nothing), whose menus are stepped until play can be pressed; the run that starts
+// A replay played back: a session of its own on a throwaway data folder (ScratchFolder,
+// so watching saves nothing), whose menus are stepped until play can be pressed; the run that starts
 // then is the recorded one (RunRecorder::PlayBack restores its first moment), fed the
 // recorded taps and pauses at their steps.
 //
@@ -18,8 +18,9 @@
 #include <string>
 
 #include "engine/core/Trace.h"
+#include "session/ScratchFolder.h"
 #include "session/Session.h"
-#include "game/replay/Replay.h"
+#include "replay/Replay.h"
 
 namespace brinewick {
 
@@ -36,8 +37,10 @@ class ReplaySession {
   // nowhere) and the settings it reads (the process's by default).
   void SetTrace(eng::TraceSinks* trace) { trace_ = trace; }
   void SetSettings(eng::Settings* settings) { settings_ = settings; }
-  // False (and a log line) when the session does not boot.
+  // False (and a log line) when the session does not boot; refused() tells a replay
+  // out of bounds (ReplayBounds.h, nothing run) from a session that failed.
   bool Boot();
+  const std::string& refused() const { return refused_; }
   void Step();
   // Steps up to the first frame of the run (or Done when it never starts).
   void StepToRun();
@@ -45,9 +48,13 @@ class ReplaySession {
   void SetStopAtDeath(bool stop) { stopAtDeath_ = stop; }
 
   Phase phase() const { return phase_; }
-  // The recorded score and death step were reached; meaningful from After on.
+  // The recorded score and death step were reached, through the recorded states;
+  // meaningful from After on.
   bool reproduced() const { return reproduced_; }
   int score() const { return score_; }
+  // The first whole second whose state differs from the recorded one, and how, as
+  // "second 12: bodies, score 5 (recorded 4)"; empty while they agree.
+  const std::string& stateMismatch() const { return mismatch_; }
   int64_t runSteps() const { return runSteps_; }
   const replay::Replay& replay() const { return replay_; }
   Session& session() { return *session_; }
@@ -55,10 +62,13 @@ class ReplaySession {
  private:
   void StepMenus();
   void StepRun();
+  void CompareStates(const replay::Replay& played);
 
   replay::Replay replay_;
   std::string remoteConfigFile_;
-  std::string dataDir_;
+  std::unique_ptr<ScratchFolder> scratch_;
+  std::string refused_;
+  std::string mismatch_;
   eng::TraceSinks* trace_ = &eng::Trace::Process();
   eng::Settings* settings_ = nullptr;
   std::unique_ptr<Session> session_;
@@ -72,6 +82,7 @@ class ReplaySession {
   int64_t afterSteps_ = 0;
   size_t nextTap_ = 0;
   size_t nextPause_ = 0;
+  size_t compared_ = 0;  // seconds found equal so far
 };
 
 }  // namespace brinewick

@@ -1,8 +1,10 @@
 #include "session/Session.h"
 
 #include "session/PlatformSetup.h"
+#include "session/SavingOffBanner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Settings.h"
 #include "game/presentation/AnalyticsActivator.h"
 #include "game/presentation/SoundBankLoader.h"
@@ -41,6 +43,8 @@ bool Session::Boot() {
   LoadSoundBank(engine_->System<eng::Audio>(), settings().Get("assets.dir") + "/sounds/bank.json");
   scenes::RegisterScenes(*engine_);
   engine_->scenes().LoadSceneNow(scenes::kBootScene);
+  if (std::optional<std::string> stopped = eng::SafeFile::WritesStoppedAt(config_.dataDir))
+    SavingOffBanner::Show(*engine_, *stopped);
   return true;
 }
 

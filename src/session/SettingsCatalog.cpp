@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/EncryptedPrefsStore.h"
@@ -52,7 +53,8 @@ void DefineSettings() {
   s.Define("board.timeout-ms", "10000", "time-out of one submission to the global board");
 
   s.Define("time.ntp-servers", "time.google.com time.cloudflare.com 0.pool.ntp.org",
-           "NTP servers tried in order, name or name:port, separated by spaces");
+           "NTP servers tried in order, name or name:port, separated by spaces (headless: none unless given)");
+  s.Define("time.answer-in-frame", "0", "1: wait for a time server's answer in the frame that asked (headless)");
   s.Define("clock.offset-seconds", "0", "moves the device clock, as a player moving the phone's clock would");
 
   s.Define("accessibility.reduce-flashing", "0", "1: no full-screen flash when the character dies");
@@ -72,6 +74,18 @@ void DefineSettings() {
   s.Define("ads.revenue", std::to_string(ads.revenuePerVideo), "revenue reported per video, in USD");
 
   s.Define("analytics.api-key", kAnalyticsApiKey, "analytics account key (a UUID)", true);
+  s.Define("log.max-bytes", std::to_string(kDefaultSizeCap),
+           "brinewick.log is rotated at this size (two older files are kept)");
+  s.Define("analytics.max-bytes", std::to_string(kDefaultSizeCap),
+           "analytics.jsonl is rotated at this size (two older files are kept)");
+}
+
+std::uintmax_t SizeCapSetting(const eng::Settings& settings, std::string_view key) {
+  const int bytes = settings.GetInt(key);
+  if (bytes >= kMinSizeCap) return std::uintmax_t(bytes);
+  eng::Log::Warning(std::string(key) + " must be at least " + std::to_string(kMinSizeCap) + " bytes; using " +
+                    std::to_string(kDefaultSizeCap));
+  return kDefaultSizeCap;
 }
 
 }  // namespace brinewick

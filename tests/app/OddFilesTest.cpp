@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,11 +18,13 @@
 
 #include "services/EncryptedPrefsStore.h"
 #include "support/RunBrinewick.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Occurrences;
 using testing_support::RunBrinewick;
 
 std::string ReadBytes(const fs::path& path) {
@@ -45,6 +48,22 @@ TEST_P(OddFilesTest, AFolderAtASavedFilesNameIsPassedOver) {
   auto [dumpRc, dump] = RunBrinewick("--prefs-dump --data-dir " + Dir(), false);
   EXPECT_EQ(dumpRc, 0);
   EXPECT_EQ(dump.front(), '{') << dump;
+}
+
+// Opening a FIFO for writing waits for a reader that never comes: every mode must pass it
+// over with one line (the window, headless and the dump all open the log first).
+TEST_P(OddFilesTest, AFifoAtASavedFilesNameIsPassedOver) {
+  const fs::path fifo = folder_.path() / GetParam();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto [rc, out] = RunBrinewick("--headless --bot --runs 2 --data-dir " + Dir());
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find(fifo.string()), std::string::npos) << "one line names it:\n" << out;
+  auto [dumpRc, dump] = RunBrinewick("--prefs-dump --data-dir " + Dir(), false);
+  EXPECT_EQ(dumpRc, 0);
+  EXPECT_EQ(dump.front(), '{') << dump;
+  test::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"}, audio{"SDL_AUDIODRIVER", "dummy"};
+  auto [windowRc, window] = RunBrinewick("--set bench.frames=30 --data-dir " + Dir());
+  EXPECT_EQ(windowRc, 0) << window;
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedFiles, OddFilesTest,
@@ -140,10 +159,13 @@ TEST(OddFiles, AFullDiskAndAReadOnlyFolderCostLinesNotRuns) {
     while (fill.write(block.data(), block.size())) {
     }
   }
-  auto [fullRc, full] = RunBrinewick("--headless --bot --runs 2 --data-dir " + dir);
+  auto [fullRc, full] = RunBrinewick("--headless --bot --runs 6 --data-dir " + dir);
   EXPECT_EQ(fullRc, 0) << full;
-  EXPECT_NE(full.find("prefs: could not save " + dir + "/prefs.bin: No space left on device"), std::string::npos)
-      << full;
+  const std::string failed = "prefs: could not save " + dir + "/prefs.bin: No space left on device";
+  EXPECT_NE(full.find(failed), std::string::npos) << full;
+  EXPECT_EQ(Occurrences(full, failed + "\n"), 1) << "said once, not once a save:\n" << full;
+  EXPECT_NE(full.find(failed + " ("), std::string::npos) << "and counted at the end:\n" << full;
+  EXPECT_EQ(Occurrences(full, "Replay: cannot keep runs"), 2) << full;
   EXPECT_EQ(svc::EncryptedPrefsStore(dir).GetInt("TotalScore"), coins) << "the last good generation is whole";
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -152,8 +174,13 @@ TEST(OddFiles, AFullDiskAndAReadOnlyFolderCostLinesNotRuns) {
   ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
   auto [roRc, ro] = RunBrinewick("--headless --bot --runs 2 --data-dir " + dir);
   EXPECT_EQ(roRc, 0) << ro;
-  EXPECT_NE(ro.find("cannot create a temp file: Read-only file system"), std::string::npos) << ro;
-  EXPECT_NE(ro.find("running without the lock"), std::string::npos) << ro;
+  // Nothing is even tried: one line says so, and no save fails after it.
+  EXPECT_NE(ro.find("brinewick: the data folder " + dir + " cannot be written (Read-only file system); "
+                    "running without the lock: nothing is saved this session"),
+            std::string::npos)
+      << ro;
+  EXPECT_EQ(ro.find("cannot create a temp file"), std::string::npos) << ro;
+  EXPECT_EQ(ro.find("could not save"), std::string::npos) << ro;
   EXPECT_EQ(svc::EncryptedPrefsStore(dir).GetInt("TotalScore"), coins);
 }
 

@@ -153,4 +153,27 @@ TEST_F(RunnerTest, AReleaseRunPrintsOnlyProblemsOneLineEachAndLogsEverything) {
   }
 }
 
+// The time service's lines are development lines: a release log file has none of them.
+TEST_F(RunnerTest, AReleaseLogHasNoTimeServiceLines) {
+  std::string data = DataDir();
+  auto [code, out] = Brinewick("--headless --seconds 1 --log release --set time.ntp-servers=127.0.0.1:9 --data-dir " + data);
+  EXPECT_EQ(code, 0) << out;
+  const std::string log = ReadFile(data + "/brinewick.log");
+  EXPECT_FALSE(log.empty());
+  EXPECT_FALSE(Has(log, "TM: ")) << log;
+  EXPECT_FALSE(Has(out, "TM: ")) << out;
+}
+
+// A screenshot ends the session at --at; --report still says what happened up to it.
+TEST_F(RunnerTest, AReportIsWrittenBesideAScreenshot) {
+  std::string data = DataDir();
+  const std::string report = data + "/report.json";
+  auto [code, out] = Brinewick("--headless --bot --seed 2 --screenshot " + data + "/shot.png --at 12 --report " + report +
+                               " --data-dir " + data);
+  ASSERT_EQ(code, 0) << out;
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(report), nullptr, false);
+  ASSERT_TRUE(summary.is_object()) << ReadFile(report);
+  EXPECT_FALSE(summary["runs"].empty()) << summary.dump();
+}
+
 }  // namespace

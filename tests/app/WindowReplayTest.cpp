@@ -54,6 +54,15 @@ class WindowReplay : public testing_support::SessionFixture {
     options.height = 480;
     return options;
   }
+  // Into the game, and one run of the bot's: a replay to watch.
+  void PlayABotRun() {
+    LaunchIntoGame(4);
+    brinewick::SessionDriver driver(*session, 1.0 / 60.0);
+    AddBot(driver);
+    driver.SetRunLimit(1);
+    ASSERT_EQ(driver.Run(60 * 600), brinewick::SessionDriver::Stop::Runs);
+    ASSERT_TRUE(engine().System<replay::RunRecorder>().lastRun());
+  }
 };
 
 TEST_F(WindowReplay, APacedWindowRunWithRealKeyTapsPlaysAgainStepForStep) {
@@ -94,16 +103,9 @@ TEST_F(WindowReplay, APacedWindowRunWithRealKeyTapsPlaysAgainStepForStep) {
 }
 
 TEST_F(WindowReplay, WatchingEndsOnATapAndTheGameIsAsItWas) {
-  LaunchIntoGame(4);
   test::ScopedEnv driverEnv("SDL_VIDEODRIVER", "offscreen");
+  ASSERT_NO_FATAL_FAILURE(PlayABotRun());
   replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
-  {
-    brinewick::SessionDriver driver(*session, 1.0 / 60.0);
-    AddBot(driver);
-    driver.SetRunLimit(1);
-    ASSERT_EQ(driver.Run(60 * 600), brinewick::SessionDriver::Stop::Runs);
-  }
-  ASSERT_TRUE(recorder.lastRun());
   ASSERT_GT(recorder.lastRun()->deathStep, 120u) << "a run long enough to stop inside";
   const std::string prefs = session->platform().prefs->ToJson().dump();
   const int64_t frames = engine().time().frameCount;
@@ -137,16 +139,9 @@ TEST_F(WindowReplay, WatchingEndsOnATapAndTheGameIsAsItWas) {
 // The replay's session is a world of its own: its fresh time service, whose gift is
 // ready, says nothing to the game it was watched from.
 TEST_F(WindowReplay, WatchingAReplayLeavesAClaimedGiftCountingDown) {
-  LaunchIntoGame(4);
   test::ScopedEnv driverEnv("SDL_VIDEODRIVER", "offscreen");
+  ASSERT_NO_FATAL_FAILURE(PlayABotRun());
   replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
-  {
-    brinewick::SessionDriver driver(*session, 1.0 / 60.0);
-    AddBot(driver);
-    driver.SetRunLimit(1);
-    ASSERT_EQ(driver.Run(60 * 600), brinewick::SessionDriver::Stop::Runs);
-  }
-  ASSERT_TRUE(recorder.lastRun());
   StartUIController& ui = *engine().FindObjectOfType<StartUIController>();
   ui.GiftClaimed(true);  // the gift's chest claimed: four hours to the next
   Frames(1);

@@ -144,10 +144,9 @@ TEST_F(WindowShapesTest, EveryScreenFitsEveryShape) {
     EXPECT_TRUE(AnyNear(run, score, 0.6f, 0.6f, White)) << Where("the score drawn");
     for (auto* coin : {gm.coinUpController.Get(), gm.coinDownController.Get()})
       EXPECT_TRUE(InView(coin->transform().position(), 0.5f)) << Where(coin->gameObject().name());
-    // A shark is first seen inside the window only by swimming in across its edge.
-    const float half = eng::Camera::main()->viewSize().x / 2;
-    EXPECT_GT(gm.upRightSpawnPoint->transform().position().x, half) << Where("the right corners");
-    EXPECT_LT(gm.upLeftSpawnPoint->transform().position().x, -half) << Where("the left corners");
+    // The sharks start at the portrait frame's sides at every shape: one run at every window.
+    EXPECT_FLOAT_EQ(gm.upRightSpawnPoint->transform().position().x, 6.3f) << Where("the right corners");
+    EXPECT_FLOAT_EQ(gm.upLeftSpawnPoint->transform().position().x, -6.3f) << Where("the left corners");
 
     engine().Instantiate(gm.truckPrefabs.front(), gm._charController->transform().position());
     Seconds(3);

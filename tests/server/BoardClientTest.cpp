@@ -1,5 +1,5 @@
 // The game's board client against the real board service on loopback.
-#include "services/BoardClient.h"
+#include "network/HttpBoardClient.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct Game {
     o.queueFolder = dataDir / svc::BoardClientOptions::kFolderName;
     o.firstRetrySeconds = 1;
     o.maxRetrySeconds = 4;
-    client = std::make_unique<svc::BoardClient>(o, svc::PlayerIdentity::LoadOrCreate(prefs));
+    client = std::make_unique<svc::HttpBoardClient>(o, svc::PlayerIdentity::LoadOrCreate(prefs));
   }
   // Frames of 1/60 s until `done` or `frames` pass; session time goes on as in the game.
   template <class Done>
@@ -37,7 +37,7 @@ struct Game {
     return false;
   }
   svc::EncryptedPrefsStore prefs;
-  std::unique_ptr<svc::BoardClient> client;
+  std::unique_ptr<svc::HttpBoardClient> client;
   double now = 0;
 };
 

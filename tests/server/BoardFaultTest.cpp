@@ -9,7 +9,7 @@
 #include "BoardStore.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
-#include "services/BoardClient.h"
+#include "network/HttpBoardClient.h"
 #include "services/EncryptedPrefsStore.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -162,7 +162,7 @@ TEST(BoardFaults, AServiceRestartedWhileRunsArriveLosesNoneAndCountsNoneTwice) {
   o.queueFolder = logs.path() / "queue";
   o.firstRetrySeconds = 0.2;
   o.maxRetrySeconds = 0.4;
-  svc::BoardClient client(o, svc::PlayerIdentity::LoadOrCreate(prefs));
+  svc::HttpBoardClient client(o, svc::PlayerIdentity::LoadOrCreate(prefs));
   constexpr int kRuns = 12;
   for (int i = 1; i <= kRuns; ++i) ASSERT_TRUE(client.Submit("score", "Phoenix", board::EncodeTally(board::HonestTally(kBuild, i))));
   double now = 0;

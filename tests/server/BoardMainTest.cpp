@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "replay/SimulationId.h"
+
 namespace {
 
 std::pair<int, std::string> RunBoard(const std::string& args) {
@@ -24,11 +26,12 @@ TEST(BoardMain, RefusesABadCommandLineWithOneLine) {
   const std::vector<Case> cases = {
       {"--worker", "brinewick-board: choose a verifier with --verifier (game, or tally: the stand-in test format)"},
       {"--verifier chess", "brinewick-board: unknown verifier 'chess'"},
-      {"--verifier game --build 0.0.1", std::string("brinewick-board: the game verifier replays only runs of build ") +
-                                            BRINEWICK_VERSION + ", not 0.0.1"},
+      {"--verifier game --worker --simulations 0123456789abcdef",
+       std::string("brinewick-board: this worker verifies only simulation ") + replay::kSimulationId},
       {"--verifier tally --redis nowhere", "brinewick-board: bad or missing value for --redis"},
       {"--verifier tally --max-body 12", "brinewick-board: bad or missing value for --max-body"},
       {"--verifier tally --worker --consumer 'a\"b'", "brinewick-board: bad or missing value for --consumer"},
+      {"--verifier tally --worker --jobs 0", "brinewick-board: bad or missing value for --jobs"},
       {"--verifier tally --frobnicate", "brinewick-board: unknown option '--frobnicate'"},
   };
   for (const auto& c : cases) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 namespace board_test {
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
+#include "replay/SimulationId.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
 #include "support/RunBrinewick.h"
@@ -66,9 +68,10 @@ TEST(GameVerifier, ReproducesOnlyTheRunAsRecordedAndNamesWhatItRefuses) {
       {"claimed less", Resealed(honest, [](replay::Replay& r) { r.score -= 1; }), VerifyOutcome::NotReproduced, 0,
        "replay scores " + std::to_string(score)},
       {"one byte edited", flipped, VerifyOutcome::BadFile, 0, ""},
-      {"another build", Resealed(honest, [](replay::Replay& r) { r.build = "0.0.1-old"; }),
+      {"another simulation", Resealed(honest, [](replay::Replay& r) { r.simulation = "0123456789abcdef"; }),
        VerifyOutcome::ForeignVersion, 0,
-       std::string("replay recorded by build 0.0.1-old, this board verifies build ") + BRINEWICK_VERSION},
+       std::string("replay recorded by simulation 0123456789abcdef, this board verifies simulation ") +
+           replay::kSimulationId},
       {"empty", {}, VerifyOutcome::BadFile, 0, ""},
   };
   board::GameVerifier verifier;
@@ -87,6 +90,27 @@ TEST(GameVerifier, ReproducesOnlyTheRunAsRecordedAndNamesWhatItRefuses) {
   }
   // The same bytes give the same verdict again (a run taken over from a dead worker).
   EXPECT_EQ(verifier.Verify(honest).score, score);
+}
+
+TEST(GameVerifier, RunsVerifiedOnSeveralThreadsAtOnceComeOutAsEachDoesAlone) {
+  ASSERT_FALSE(BotReplays().empty());
+  board::GameVerifier verifier;
+  std::vector<std::vector<std::uint8_t>> runs;
+  std::vector<board::VerifyResult> alone;
+  for (const auto& bytes : BotReplays()) {
+    runs.push_back(bytes);
+    runs.push_back(Resealed(bytes, [](replay::Replay& r) { r.score += 1; }));
+  }
+  for (const auto& bytes : runs) alone.push_back(verifier.Verify(bytes));
+  std::vector<board::VerifyResult> together(runs.size());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < runs.size(); ++i)
+    threads.emplace_back([&, i] { together[i] = verifier.Verify(runs[i]); });
+  for (auto& t : threads) t.join();
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(together[i].outcome, alone[i].outcome) << i << ": " << together[i].reason;
+    EXPECT_EQ(together[i].score, alone[i].score) << i;
+  }
 }
 
 TEST(GameVerifier, AnHonestBotRunLandsOnTheBoardAndEditedOnesNever) {
@@ -109,8 +133,8 @@ TEST(GameVerifier, AnHonestBotRunLandsOnTheBoardAndEditedOnesNever) {
       {"honest", mira, honest, 202, "verified", ""},
       {"forged score", forger, Resealed(honest, [](replay::Replay& r) { r.score *= 3; }), 202, "rejected", ""},
       {"one byte edited", forger, flipped, 422, "", "checksum"},
-      {"another build", forger, Resealed(honest, [](replay::Replay& r) { r.build = "9.9.9"; }), 422, "",
-       std::string("replay recorded by build 9.9.9, this board verifies build ") + BRINEWICK_VERSION},
+      {"another simulation", forger, Resealed(honest, [](replay::Replay& r) { r.simulation = "9.9.9"; }), 422, "",
+       std::string("replay recorded by simulation 9.9.9, this board verifies simulation ") + replay::kSimulationId},
   };
   for (const Case& c : cases) {
     auto [status, reply] = stack.Post(c.player.Body("score", "Mira", c.bytes).dump());

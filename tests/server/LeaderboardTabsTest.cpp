@@ -10,9 +10,11 @@
 #include "engine/ui/UiText.h"
 #include "game/presentation/LeaderboardScreen.h"
 #include "game/state/GameCenterManager.h"
+#include "network/NetworkMakers.h"
 #include "server/BoardStack.h"
 #include "services/BoardClient.h"
 #include "services/Platform.h"
+#include "session/PlatformSetup.h"
 #include "support/LoopbackPorts.h"
 #include "support/SessionFixture.h"
 
@@ -21,6 +23,18 @@ namespace {
 using board_test::BoardStack;
 
 struct LeaderboardTabsTest : testing_support::SessionFixture {
+  // The game's board client and reader are the network's: a session here has them as the
+  // desktop game does; the other tests of this binary keep the workers' platform.
+  void SetUp() override {
+    SessionFixture::SetUp();
+    svc::PlatformMakers makers;
+    svc::AddNetworkMakers(makers);
+    brinewick::InstallPlatformMakers(std::move(makers));
+  }
+  void TearDown() override {
+    SessionFixture::TearDown();
+    brinewick::InstallPlatformMakers({});
+  }
   LeaderboardScreen& Screen() { return *engine().FindObjectOfType<LeaderboardScreen>(); }
   void Open() {
     Toolbox::Instance()->gameCenterManager->ShowLeaderboard();

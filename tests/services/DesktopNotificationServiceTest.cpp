@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "desktop/DesktopNotifier.h"
 #include "engine/core/Log.h"
 #include "services/DesktopNotificationService.h"
 #include "services/NotificationScheduleFile.h"
@@ -35,10 +36,11 @@ std::vector<std::string> Texts(const std::vector<svc::ScheduledNotification>& sc
 class DesktopNotificationServiceTest : public ::testing::Test {
  protected:
 
+  svc::DesktopNotificationOptions Options() const { return {dir_ / svc::DesktopNotificationOptions::kFileName}; }
   // A bus address nobody listens on keeps these tests off the desktop.
-  svc::DesktopNotificationOptions Options(std::string busAddress = {}) const {
+  std::unique_ptr<svc::DesktopNotifier> Display(std::string busAddress = {}) const {
     if (busAddress.empty()) busAddress = "unix:path=" + (dir_ / "no-bus").string();
-    return {dir_ / svc::DesktopNotificationOptions::kFileName, "Brinewick", busAddress};
+    return std::make_unique<svc::DesktopNotifier>("Brinewick", busAddress);
   }
   std::vector<svc::ScheduledNotification> OnDisk() const {
     return svc::LoadNotificationSchedule(dir_ / svc::DesktopNotificationOptions::kFileName)
@@ -51,12 +53,12 @@ class DesktopNotificationServiceTest : public ::testing::Test {
 
 TEST_F(DesktopNotificationServiceTest, ScheduleIsKeptOnDiskSoonestFirstAcrossRestarts) {
   {
-    svc::DesktopNotificationService service(Options());
+    svc::DesktopNotificationService service(Options(), Display());
     EXPECT_EQ(service.Schedule(Reminder("later", kNow + 7200)), 1);
     EXPECT_EQ(service.Schedule(Reminder("sooner", kNow + 3600)), 2);
     EXPECT_EQ(Texts(service.Scheduled()), (std::vector<std::string>{"sooner", "later"}));
   }
-  svc::DesktopNotificationService service(Options());
+  svc::DesktopNotificationService service(Options(), Display());
   const auto scheduled = service.Scheduled();
   ASSERT_EQ(scheduled.size(), 2u);
   EXPECT_EQ(scheduled[0].id, 2);
@@ -65,7 +67,7 @@ TEST_F(DesktopNotificationServiceTest, ScheduleIsKeptOnDiskSoonestFirstAcrossRes
 }
 
 TEST_F(DesktopNotificationServiceTest, BadRequestsAreRefusedWithOneWarningEach) {
-  svc::DesktopNotificationService service(Options());
+  svc::DesktopNotificationService service(Options(), Display());
   const svc::LocalNotification refused[] = {
       {"", "", "icon_0", "icon_1", "channel_id", kNow},
       {"Brinewick", "broken \xc3", "", "", "", kNow},
@@ -86,12 +88,12 @@ TEST_F(DesktopNotificationServiceTest, BadRequestsAreRefusedWithOneWarningEach) 
 
 TEST_F(DesktopNotificationServiceTest, ChannelsAreRememberedAndUpdatedById) {
   {
-    svc::DesktopNotificationService service(Options());
+    svc::DesktopNotificationService service(Options(), Display());
     service.RegisterChannel({"channel_id", "Default Channel", "Generic notifications", 3});
     service.RegisterChannel({"channel_id", "Renamed", "Generic notifications", 2});
     service.RegisterChannel({"other", "Other", "", 4});
   }
-  svc::DesktopNotificationService service(Options());
+  svc::DesktopNotificationService service(Options(), Display());
   const auto channels = service.Channels();
   ASSERT_EQ(channels.size(), 2u);
   EXPECT_EQ(channels[0].name, "Renamed");
@@ -100,18 +102,18 @@ TEST_F(DesktopNotificationServiceTest, ChannelsAreRememberedAndUpdatedById) {
 }
 
 TEST_F(DesktopNotificationServiceTest, CancelAllEmptiesMemoryAndFileButKeepsChannels) {
-  svc::DesktopNotificationService service(Options());
+  svc::DesktopNotificationService service(Options(), Display());
   service.RegisterChannel({"channel_id", "Default Channel", "Generic notifications", 3});
   service.Schedule(Reminder("a", kNow + 10));
   service.Schedule(Reminder("b", kNow + 20));
   service.CancelAll();
   EXPECT_TRUE(service.Scheduled().empty());
   EXPECT_TRUE(OnDisk().empty());
-  EXPECT_EQ(svc::DesktopNotificationService(Options()).Channels().size(), 1u);
+  EXPECT_EQ(svc::DesktopNotificationService(Options(), Display()).Channels().size(), 1u);
 }
 
 TEST_F(DesktopNotificationServiceTest, PollTakesWhatIsDueAndKeepsWhatIsNot) {
-  svc::DesktopNotificationService service(Options());
+  svc::DesktopNotificationService service(Options(), Display());
   service.Schedule(Reminder("past", kNow - 5));
   service.Schedule(Reminder("now", kNow));
   service.Schedule(Reminder("future", kNow + 1));
@@ -130,10 +132,22 @@ TEST_F(DesktopNotificationServiceTest, PollTakesWhatIsDueAndKeepsWhatIsNot) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(DesktopNotificationServiceTest, WithoutADisplayWhatIsDueLeavesTheScheduleUnshown) {
+  svc::DesktopNotificationService service(Options(), nullptr);
+  service.Schedule(Reminder("now", kNow));
+  service.Schedule(Reminder("future", kNow + 1));
+  eng::LogCapture log;
+  service.Poll(kNow);
+  EXPECT_EQ(Texts(OnDisk()), (std::vector<std::string>{"future"}));
+  service.CancelAll();
+  EXPECT_TRUE(service.Scheduled().empty());
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(DesktopNotificationServiceTest, DamagedScheduleFileStartsEmptyAndIsReplacedOnSave) {
   std::ofstream(dir_ / svc::DesktopNotificationOptions::kFileName) << "\x01not json";
   eng::LogCapture log;
-  svc::DesktopNotificationService service(Options());
+  svc::DesktopNotificationService service(Options(), Display());
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(service.Scheduled().empty());
   EXPECT_EQ(service.Schedule(Reminder("fresh", kNow + 5)), 1);
@@ -148,12 +162,14 @@ TEST_F(DesktopNotificationServiceTest, DueNotificationsReachTheDesktopAndCancelA
   test::FakeNotificationServer server(bus.Address());
   ASSERT_TRUE(server.Ok());
 
-  svc::DesktopNotificationService service(Options(bus.Address()));
+  std::unique_ptr<svc::DesktopNotifier> display = Display(bus.Address());
+  const svc::DesktopNotifier& notifier = *display;
+  svc::DesktopNotificationService service(Options(), std::move(display));
   service.RegisterChannel({"channel_id", "Default Channel", "Generic notifications", 2});
   service.Schedule(Reminder("The sharks are waiting", kNow));
   service.Schedule(Reminder("Not yet", kNow + 3600));
   service.Poll(kNow);
-  for (int i = 0; i < 500 && service.Notifier().ShownIds().empty(); ++i) {
+  for (int i = 0; i < 500 && notifier.ShownIds().empty(); ++i) {
     server.Pump(10);
     service.Poll(kNow);
   }

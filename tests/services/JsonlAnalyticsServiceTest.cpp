@@ -160,7 +160,11 @@ TEST_F(JsonlAnalyticsServiceTest, WriteFailureLogsOnceUntilAWriteSucceeds) {
   fs::remove_all(blocked);
   std::ofstream(blocked) << "x";
   analytics.TrackEvent("x", {});
-  EXPECT_EQ(log_.Lines().size(), 2u) << "a new failure after a success is logged again";
+  ASSERT_EQ(log_.Lines().size(), 3u) << "a new failure after a success is logged again";
+  EXPECT_EQ(log_.Lines()[1].text, "Analytics: writing " + analytics.FilePath().string() +
+                                      " again after 3 failed attempts")
+      << "the success says how many failed";
+  EXPECT_EQ(log_.Lines()[2].level, eng::LogLevel::Error);
 }
 
 }  // namespace

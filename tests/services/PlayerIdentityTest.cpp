@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "services/EncryptedPrefsStore.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 #include "support/TempFolder.h"
 
 namespace {

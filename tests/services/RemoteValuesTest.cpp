@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "network/HttpsFetcher.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
@@ -49,6 +50,8 @@ void PollUntilDone(RemoteValues& values) {
 
 int UnusedTcpPort() { return testing_support::UnusedLoopbackPort(SOCK_STREAM); }
 
+std::unique_ptr<svc::RemoteFetcher> Https() { return std::make_unique<svc::HttpsFetcher>(); }
+
 class RemoteValuesTest : public ::testing::Test {
  protected:
   fs::path CacheFile() const { return dir_ / RemoteValues::kCacheFileName; }
@@ -72,7 +75,7 @@ TEST_F(RemoteValuesTest, AGoodFetchReplacesTheValuesAndIsCachedForTheNextLaunch)
   const std::string body =
       R"({"CoinsForVideo": 75, "GiftValues": [-1, 10], "NotificationHours": "[12,36]"})";
   server_.SetReply(200, body);
-  RemoteValues values(dir_);
+  RemoteValues values(dir_, Https());
   ASSERT_TRUE(values.LoadDocument(R"({"CoinsForVideo": 60, "TimeToGift": 5})"));
 
   values.StartFetch(server_.Url());
@@ -100,16 +103,18 @@ TEST_F(RemoteValuesTest, AFailedFetchKeepsTheCachedValuesAndTheCache) {
     int status;
     std::string body;
     bool refused;
+    bool noNetwork = false;  // a process without the network's makers (the board's workers)
   } cases[] = {
       {"server error", 500, R"({"CoinsForVideo": 1})", false},
       {"not JSON", 200, "<html>busy</html>", false},
       {"invalid document", 200, R"({"CoinsForVideo": 1, "Bad": null})", false},
       {"connection refused", 200, "", true},
+      {"no fetcher", 200, R"({"CoinsForVideo": 1})", false, true},
   };
   for (const auto& c : cases) {
     WriteText(CacheFile(), cached);
     server_.SetReply(c.status, c.body);
-    RemoteValues values(dir_);
+    RemoteValues values(dir_, c.noNetwork ? nullptr : Https());
     eng::LogCapture log;
 
     values.StartFetch(c.refused ? "http://127.0.0.1:" + std::to_string(UnusedTcpPort()) + "/"
@@ -130,7 +135,7 @@ TEST_F(RemoteValuesTest, TheRemoteConfigFileWinsOverCacheAndFetch) {
   const fs::path file = dir_ / "override.json";
   WriteText(file, R"({"CoinsForVideo": 2})");
   server_.SetReply(200, R"({"CoinsForVideo": 3})");
-  RemoteValues values(dir_);
+  RemoteValues values(dir_, Https());
 
   ASSERT_TRUE(values.LoadFile(file));
   EXPECT_FALSE(values.LoadCache());
@@ -175,7 +180,7 @@ TEST_F(RemoteValuesTest, ABrokenCacheIsIgnoredWithOneLine) {
 
 TEST_F(RemoteValuesTest, WithoutADataFolderNothingIsCached) {
   server_.SetReply(200, R"({"CoinsForVideo": 75})");
-  RemoteValues values{fs::path()};
+  RemoteValues values{fs::path(), Https()};
 
   values.StartFetch(server_.Url());
   PollUntilDone(values);

@@ -11,7 +11,8 @@
 #include "session/SessionDriver.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/UiText.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
+#include "session/ReplayBounds.h"
 #include "game/replay/RunRecorder.h"
 #include "services/PrefsStore.h"
 #include "support/RunBrinewick.h"
@@ -65,6 +66,15 @@ std::string RunLines(const std::string& trace) {
   return run;
 }
 
+// The replay decoded, changed and sealed again: made up, but a well-formed file.
+std::function<std::vector<uint8_t>(std::vector<uint8_t>)> Edited(std::function<void(replay::Replay&)> edit) {
+  return [edit](std::vector<uint8_t> b) {
+    replay::Replay r = *replay::DecodeReplay(b).replay;
+    edit(r);
+    return replay::EncodeReplay(r);
+  };
+}
+
 TEST_F(ReplayFiles, BadFilesAreRefusedWithOneLineGoodOnesVerify) {
   eng::TraceCapture recording;
   const fs::path good = RecordOneRun();
@@ -97,6 +107,21 @@ TEST_F(ReplayFiles, BadFilesAreRefusedWithOneLineGoodOnesVerify) {
       {"truncated", [](auto b) { b.resize(b.size() - 7); return b; }, 2, "truncated"},
       {"one byte edited", [](auto b) { b[b.size() / 2] ^= 0x20; return b; }, 2, "checksum"},
       {"a foreign version", [](auto b) { b[4] = 9; Reseal(b); return b; }, 2, "version 9"},
+      {"format version 1", [](auto b) { b[4] = 1; Reseal(b); return b; }, 2, "version 1 is from before"},
+      {"a state edited, sealed", Edited([](replay::Replay& r) { r.seconds.at(0).bodies ^= 1; }), 1,
+       "state mismatch: second 1: bodies"},
+      {"a coin more at a second, sealed", Edited([](replay::Replay& r) { r.seconds.back().coins += 1; }), 1,
+       "(recorded"},
+      {"a state missing", Edited([](replay::Replay& r) { r.seconds.pop_back(); }), 2, "each whole second"},
+      {"another time scale", Edited([](replay::Replay& r) { r.clock.timeScale = 2; }), 2, "time scale"},
+      {"longer than any run", Edited([](replay::Replay& r) {
+         r.deathStep = brinewick::kMaxRunSteps + 60;
+         r.seconds.resize(r.deathStep / 60);
+       }), 2, "longer than any run"},
+      {"no such character", Edited([](replay::Replay& r) { r.game.charIndex = 999; }), 2, "no such character"},
+      {"a shark kind out of range", Edited([](replay::Replay& r) { r.game.prevSharkKind = 7; }), 2, "shark kind"},
+      {"negative coins", Edited([](replay::Replay& r) { r.game.totalCoins = -5; }), 2, "count is out of range"},
+      {"an id that is not UTF-8", Edited([](replay::Replay& r) { r.simulation = "\xff\xfe"; }), 2, "not UTF-8"},
       {"oversized", [](auto b) { b.resize(replay::kMaxReplayBytes + 1, 0); return b; }, 2, "too large"},
       {"not a replay", [](auto) { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}; }, 2, "not a replay"},
       {"empty", [](auto) { return std::vector<uint8_t>{}; }, 2, "too short"},
@@ -137,6 +162,7 @@ TEST(ReplayFolder, KeepsTheLastTwentyRunsAndTheBest) {
     replay::Replay r;
     r.score = score;
     r.deathStep = 600;
+    r.seconds.resize(10);  // a state for each whole second, as the game writes them
     r.taps = {uint32_t(++taps)};  // tells the files apart
     replay::KeepRun(dir.path(), r);
   }
@@ -151,6 +177,24 @@ TEST(ReplayFolder, KeepsTheLastTwentyRunsAndTheBest) {
   EXPECT_EQ(best->taps.front(), 2u) << "the first run to reach the best stays";
   for (const auto& entry : fs::directory_iterator(dir.path() / replay::kReplaysFolder))
     EXPECT_NE(entry.path().extension(), ".tmp") << "no temp file left behind";
+}
+
+// From the moment Play is pressed no menu button takes a press, the end screen's
+// REPLAY among them, while the screen hides (it once watched during a live run).
+TEST_F(ReplayFiles, EveryMenuButtonIsDeadFromThePressOfPlay) {
+  RecordOneRun();
+  Seconds(3);  // the end screen settles
+  replay::RunRecorder& recorder = engine().System<replay::RunRecorder>();
+  ASSERT_TRUE(brinewick::CheckPress(engine(), "ReplayButton").ok());
+  ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+  Frames(1);  // the frame that takes the press
+  for (int frame = 0; frame < 60; ++frame) {
+    for (const char* name : {"ReplayButton", "SkinsButton", "SettingsButton", "ShareButton"})
+      EXPECT_FALSE(brinewick::CheckPress(engine(), name).ok()) << name << " at frame " << frame;
+    brinewick::Press(engine(), "ReplayButton");
+    Frames(1);
+    EXPECT_FALSE(recorder.TakeWatchRequest()) << "REPLAY watched at frame " << frame;
+  }
 }
 
 TEST_F(ReplayFiles, EndScreenButtonPlaysTheRunJustFinishedAndWatchingSavesNothing) {

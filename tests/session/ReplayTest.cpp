@@ -13,7 +13,7 @@
 #include "session/SessionDriver.h"
 #include "engine/core/Trace.h"
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
 #include "game/replay/RunRecorder.h"
 #include "support/SessionFixture.h"
 

@@ -21,4 +21,11 @@ inline std::pair<int, std::string> RunBrinewick(const std::string& args, bool wi
   return {WEXITSTATUS(status), out};
 }
 
+// How many times `line` is in the output: a line said once is said once.
+inline int Occurrences(const std::string& out, const std::string& line) {
+  int n = 0;
+  for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + line.size())) ++n;
+  return n;
+}
+
 }  // namespace testing_support

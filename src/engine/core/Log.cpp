@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+
+#include <sys/stat.h>
 
 #include "engine/core/SafeFile.h"
 
@@ -13,6 +16,9 @@ namespace {
 // The process's log: sessions on several threads write to it, a line at a time.
 std::mutex g_lock;
 FILE* g_file = nullptr;
+std::string g_path;
+std::uintmax_t g_cap = 0;
+std::uintmax_t g_size = 0;
 std::atomic<bool> g_stderr{true};
 std::atomic<LogLevel> g_stderrLevel{LogLevel::Info};
 #ifdef BRINEWICK_DEV_BUILD
@@ -30,15 +36,35 @@ const char* Prefix(LogLevel level) {
   }
 }
 
+std::uintmax_t SizeOf(FILE* file) {
+  struct stat info{};
+  return ::fstat(::fileno(file), &info) == 0 ? std::uintmax_t(info.st_size) : 0;
+}
+
+// Under g_lock: a line that would take the file past its cap goes to a fresh one. A file
+// that cannot be rotated stops taking lines rather than grow without end.
+void RotateIfFull(std::size_t lineBytes) {
+  if (!g_file || g_cap == 0 || g_size == 0 || g_size + lineBytes <= g_cap) return;
+  std::fclose(g_file);
+  std::string why;
+  g_file = SafeFile::Rotate(g_path, Log::kKeptLogFiles, why) ? SafeFile::OpenAppend(g_path, why) : nullptr;
+  g_size = g_file ? SizeOf(g_file) : 0;
+  if (!g_file && g_stderr) std::fprintf(stderr, "warning: log: cannot rotate %s: %s; the log file stops here\n",
+                                        g_path.c_str(), why.c_str());
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard<std::mutex> guard(g_lock);
   for (LogCapture* c : g_captures) c->lines_.push_back({level, std::string(text)});
   if (g_stderr && level >= g_stderrLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+  const std::size_t lineBytes = std::strlen(Prefix(level)) + text.size() + 1;
+  RotateIfFull(lineBytes);
   if (g_file) {
     std::fprintf(g_file, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
     std::fflush(g_file);
+    g_size += lineBytes;
   }
 }
 
@@ -54,13 +80,16 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::uintmax_t capBytes) {
   CloseFile();
   std::string why;
-  FILE* file = SafeFile::OpenAppend(path, why);
+  FILE* file = SafeFile::OpenAppendCapped(path, capBytes, kKeptLogFiles, why);
   {
     std::lock_guard<std::mutex> guard(g_lock);
     g_file = file;
+    g_path = path;
+    g_cap = capBytes;
+    g_size = file ? SizeOf(file) : 0;
   }
   if (!file) Warning("log: cannot append to " + path + ": " + why);
   return file != nullptr;

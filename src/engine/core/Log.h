@@ -3,6 +3,7 @@
 // stderr level up (everything by default; a release run shows only warnings and errors).
 // Tests capture lines to assert on exact texts.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,10 @@ class Log {
   static std::string Excerpt(std::string_view text, std::size_t maxBytes = 40);
 
   // Appends to this file from now on (the data folder's log). False when it cannot be opened.
-  static bool OpenFile(const std::string& path);
+  // With a cap, a file that reaches it is rotated (kKeptLogFiles older ones are kept), at
+  // the open as while it is written.
+  static bool OpenFile(const std::string& path, std::uintmax_t capBytes = 0);
+  static constexpr int kKeptLogFiles = 2;
   static void CloseFile();
   static void SetStderr(bool on);
   static void SetStderrLevel(LogLevel lowest);

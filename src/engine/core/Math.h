@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FloatRules.h"
+
 namespace eng {
 
 constexpr float kPi = 3.14159265358979323846f;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/SteadyMath.h"
+
 namespace eng {
 
 void Random::Seed(uint32_t seed) {
@@ -53,7 +55,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 Vec2 Random::InsideUnitCircle() {
   float angle = Value() * 2 * kPi;
   float r = std::sqrt(Value());
-  return {std::cos(angle) * r, std::sin(angle) * r};
+  return {eng::SteadyCos(angle) * r, eng::SteadySin(angle) * r};
 }
 
 }  // namespace eng

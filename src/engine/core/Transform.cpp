@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 
 namespace eng {
 
@@ -108,8 +109,8 @@ Affine2 Transform::LocalMatrix() const {
   // zero itself, so the matrix is bit for bit the same.
   float cs = 1, sn = rad;
   if (rad != 0) {
-    cs = std::cos(rad);
-    sn = std::sin(rad);
+    cs = eng::SteadyCos(rad);
+    sn = eng::SteadySin(rad);
   }
   Affine2 m;
   m.a = cs * localScale_.x;

@@ -66,6 +66,22 @@ void Physics2D::FixedStep() {
   std::swap(previous_, current_);
 }
 
+uint32_t Physics2D::PositionHash() const {
+  uint32_t h = 2166136261u;
+  auto mix = [&h](float v) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFF)) * 16777619u;
+  };
+  for (const Collider2D* c : colliders_) {
+    if (!c || c->IsDestroyPending()) continue;
+    const Vec3 p = c->gameObject().transform().position();
+    mix(p.x);
+    mix(p.y);
+    mix(p.z);
+  }
+  return h;
+}
+
 void Physics2D::CompactColliders() {
   if (deadColliders_ == 0) return;
   std::erase(colliders_, nullptr);

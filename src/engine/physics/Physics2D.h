@@ -43,6 +43,9 @@ class Physics2D : public EngineSystem {
   size_t colliderCount() const { return colliders_.size() - deadColliders_; }
   // Overlapping pairs found by the last step.
   size_t pairCount() const { return previous_.size(); }
+  // FNV-1a over the bits of every live collider's object position, in registration
+  // order: two runs that agree on it have every body in the same place.
+  uint32_t PositionHash() const;
 
  private:
   friend class Collider2D;

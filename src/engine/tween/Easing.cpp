@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/Math.h"
+#include "engine/core/SteadyMath.h"
 
 namespace eng {
 namespace {
@@ -43,28 +44,28 @@ float ElasticShift(float& amplitude, float period) {
     amplitude = 1;
     return period / 4;
   }
-  return period / kTwoPi * std::asin(1 / amplitude);
+  return period / kTwoPi * eng::SteadyAsin(1 / amplitude);
 }
 
 float InElastic(float t, float a, float p) {
   if (p <= 0) p = 0.3f;
   float s = ElasticShift(a, p);
   t -= 1;
-  return -(a * std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / p));
+  return -(a * eng::SteadyExp2(10 * t) * eng::SteadySin((t - s) * kTwoPi / p));
 }
 
 float OutElastic(float t, float a, float p) {
   if (p <= 0) p = 0.3f;
   float s = ElasticShift(a, p);
-  return a * std::pow(2.0f, -10 * t) * std::sin((t - s) * kTwoPi / p) + 1;
+  return a * eng::SteadyExp2(-10 * t) * eng::SteadySin((t - s) * kTwoPi / p) + 1;
 }
 
 float InOutElastic(float t, float a, float p) {
   if (p <= 0) p = 0.3f * 1.5f;
   float s = ElasticShift(a, p);
   t = t * 2 - 1;
-  if (t < 0) return -0.5f * (a * std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / p));
-  return a * std::pow(2.0f, -10 * t) * std::sin((t - s) * kTwoPi / p) * 0.5f + 1;
+  if (t < 0) return -0.5f * (a * eng::SteadyExp2(10 * t) * eng::SteadySin((t - s) * kTwoPi / p));
+  return a * eng::SteadyExp2(-10 * t) * eng::SteadySin((t - s) * kTwoPi / p) * 0.5f + 1;
 }
 
 }  // namespace
@@ -90,9 +91,9 @@ float EvaluateEase(Ease ease, float t, float k, float period) {
   if (t >= 1) return 1;
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InSine: return 1 - eng::SteadyCos(t * kPi / 2);
+    case Ease::OutSine: return eng::SteadySin(t * kPi / 2);
+    case Ease::InOutSine: return -(eng::SteadyCos(kPi * t) - 1) / 2;
     case Ease::InQuad: return InPower(t, 2);
     case Ease::OutQuad: return OutPower(t, 2);
     case Ease::InOutQuad: return InOutPower(t, 2);
@@ -105,10 +106,10 @@ float EvaluateEase(Ease ease, float t, float k, float period) {
     case Ease::InQuint: return InPower(t, 5);
     case Ease::OutQuint: return OutPower(t, 5);
     case Ease::InOutQuint: return InOutPower(t, 5);
-    case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
-    case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case Ease::InExpo: return eng::SteadyExp2(10 * t - 10);
+    case Ease::OutExpo: return 1 - eng::SteadyExp2(-10 * t);
     case Ease::InOutExpo:
-      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+      return t < 0.5f ? eng::SteadyExp2(20 * t - 10) / 2 : (2 - eng::SteadyExp2(-20 * t + 10)) / 2;
     case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
     case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/SteadyMath.h"
 
 namespace eng {
 
@@ -46,7 +47,7 @@ void BuildShakePath(Tween& t, Random& random) {
     float a = angle * kDeg2Rad;
     float zReach = random.Range(1 - t.randomness / 180, 1.0f);
     Vec3 s = t.shakeStrength;
-    t.shakePoints.push_back(Vec3(s.x * std::cos(a), s.y * std::sin(a), s.z * zSign * zReach) * fade);
+    t.shakePoints.push_back(Vec3(s.x * eng::SteadyCos(a), s.y * eng::SteadySin(a), s.z * zSign * zReach) * fade);
   }
   t.shakePoints.push_back(Vec3::Zero());
 }
@@ -56,7 +57,7 @@ Vec3 ShakeOffset(const Tween& t, float progress) {
   float x = progress * float(segments);
   int i = std::min(int(x), segments - 1);
   float f = x - float(i);
-  f = (1 - std::cos(kPi * f)) / 2;  // ease into each turn
+  f = (1 - eng::SteadyCos(kPi * f)) / 2;  // ease into each turn
   return Lerp(t.shakePoints[size_t(i)], t.shakePoints[size_t(i) + 1], f);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/physics/Collider2D.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/Toolbox.h"
@@ -17,9 +18,9 @@ namespace {
 float EaseUnclamped(eng::Ease ease, float t) {
   switch (ease) {
     case eng::Ease::Linear: return t;
-    case eng::Ease::InSine: return 1 - std::cos(t * eng::kPi / 2);
-    case eng::Ease::OutSine: return std::sin(t * eng::kPi / 2);
-    case eng::Ease::InOutSine: return -(std::cos(eng::kPi * t) - 1) / 2;
+    case eng::Ease::InSine: return 1 - eng::SteadyCos(t * eng::kPi / 2);
+    case eng::Ease::OutSine: return eng::SteadySin(t * eng::kPi / 2);
+    case eng::Ease::InOutSine: return -(eng::SteadyCos(eng::kPi * t) - 1) / 2;
     case eng::Ease::InQuad: return t * t;
     case eng::Ease::OutQuad: return 1 - (1 - t) * (1 - t);
     default: return eng::EvaluateEase(ease, t);
@@ -63,7 +64,7 @@ void BigRedGuyController::MoveSelf() {
   float step = GetCurrentSpeed(distance) * gameObject().engine().time().deltaTime;
   // Along its own vertical axis.
   float a = transform().eulerAngles().z * eng::kDeg2Rad;
-  transform().SetPosition(transform().position() + eng::Vec3{-std::sin(a) * step, std::cos(a) * step, 0});
+  transform().SetPosition(transform().position() + eng::Vec3{-eng::SteadySin(a) * step, eng::SteadyCos(a) * step, 0});
 }
 
 void BigRedGuyController::Disappear() {

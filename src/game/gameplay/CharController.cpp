@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider2D.h"
 #include "game/gameplay/Toolbox.h"
@@ -45,7 +46,7 @@ void CharController::Update() {
 void CharController::MoveCharacter() {
   // Along the character's own vertical axis, whatever way the field is turned.
   float angle = transform().eulerAngles().z * eng::kDeg2Rad;
-  eng::Vec3 up{-std::sin(angle), std::cos(angle), 0};
+  eng::Vec3 up{-eng::SteadySin(angle), eng::SteadyCos(angle), 0};
   float step = moveSpeed * gameObject().engine().time().deltaTime * float(_movingDirection);
   transform().SetPosition(transform().position() + up * step);
 }

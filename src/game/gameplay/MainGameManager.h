@@ -51,9 +51,6 @@ class MainGameManager : public eng::Component {
   float maxSpawnTime = 1.0f;
   float minSpeedTime = 1.0f;
   float maxSpeedTime = 5.0f;
-  // The corners' distance the crossing times are for; a wider window moves the corners
-  // out and the crossing takes longer in proportion, so sharks keep their speed. 0: off.
-  float referenceSpawnWidth = 0;
   float spawnTimeChangePhase = 10;
   int numberOfLanes = Constants::kNumberOfLanesInSegment;
   std::vector<eng::Template> truckPrefabs;

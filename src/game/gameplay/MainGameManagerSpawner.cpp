@@ -123,10 +123,7 @@ void MainGameManager::StartNewEnemyVornMode() {
   float fromX = side == 1 ? upRightX : upLeftX;
   float width = upRightX - upLeftX;
   float toX = side == 1 ? fromX - (width + 1) : fromX + (width + 1);
-  float swimTime = moveTime;
-  if (referenceSpawnWidth > 0 && width > referenceSpawnWidth)
-    swimTime *= (width + 1) / (referenceSpawnWidth + 1);
-  shark->MoveFromTo({fromX, y, 0}, {toX, y, 0}, swimTime, true);
+  shark->MoveFromTo({fromX, y, 0}, {toX, y, 0}, moveTime, true);
   eng::Trace::Emit("spawn").Add("lane", lane).Add("kind", kind).Add("side", side).Add("move", double(moveTime), 2);
 }
 

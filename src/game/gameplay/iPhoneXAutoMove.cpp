@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/ScreenAspect.h"
@@ -44,7 +45,7 @@ void iPhoneXAutoMove::MoveTo(eng::Vec3 offset) {
   }
   // In the object's own space: its axes turn with its rotation.
   float a = transform().eulerAngles().z * eng::kDeg2Rad;
-  eng::Vec3 world{delta.x * std::cos(a) - delta.y * std::sin(a), delta.x * std::sin(a) + delta.y * std::cos(a),
+  eng::Vec3 world{delta.x * eng::SteadyCos(a) - delta.y * eng::SteadySin(a), delta.x * eng::SteadySin(a) + delta.y * eng::SteadyCos(a),
                   delta.z};
   transform().SetPosition(transform().position() + world);
 }

@@ -11,7 +11,7 @@
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/MyDebug.h"
 #include "game/state/GameCenterManager.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 namespace {
 

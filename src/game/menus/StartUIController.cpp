@@ -109,10 +109,11 @@ void StartUIController::SetMenuButtonsShown(bool shown) {
 }
 
 void StartUIController::LockMenuButtons() {
-  eng::Animator* menu = _anim.Get();
-  if (!menu) return;
   std::vector<eng::UiButton*> buttons;
-  menu->gameObject().GetComponentsInChildren<eng::UiButton>(buttons, true);
+  if (eng::Animator* menu = _anim.Get()) menu->gameObject().GetComponentsInChildren<eng::UiButton>(buttons, true);
+  // The end screen's buttons too (REPLAY among them): it hides by an animation, and a
+  // press while it does would act on a run that has already begun.
+  if (eng::GameObject* endGame = _endGameNode.Get()) endGame->GetComponentsInChildren<eng::UiButton>(buttons, true);
   for (eng::UiButton* b : buttons) {
     if (b == _playButton.Get() || !b->interactable()) continue;  // Play has its own lock
     b->SetInteractable(false);

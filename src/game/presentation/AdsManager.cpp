@@ -139,7 +139,7 @@ void AdsManager::OnRewardedAdLoadedEvent() {
 void AdsManager::OnRewardedAdFailedEvent(const std::string& error) {
   AdsDebug("Rewarded load failed: " + error);
   _retryAttemptRewarded = eng::SaturatingAdd(_retryAttemptRewarded, 1);
-  float delay = float(std::pow(2.0, std::min(6, _retryAttemptRewarded)));
+  float delay = float(1 << std::clamp(_retryAttemptRewarded, 0, 6));
   Invoke("LoadRewardedAd", delay);
 }
 

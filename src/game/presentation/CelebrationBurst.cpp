@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/core/Trace.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiImage.h"
@@ -23,7 +24,7 @@ void CelebrationBurst::Play() {
     t.SetLocalScale(eng::Vec3::One() * _random.Range(0.7f, 1.2f));
     auto* image = p->GetComponent<eng::UiImage>();
     if (image && !_sprites.empty()) image->sprite = _sprites[size_t(i) % _sprites.size()];
-    eng::Tweens::MoveLocal(t, {std::cos(angle) * reach, std::sin(angle) * reach, 0}, flightTime)
+    eng::Tweens::MoveLocal(t, {eng::SteadyCos(angle) * reach, eng::SteadySin(angle) * reach, 0}, flightTime)
         .SetEase(eng::Ease::OutCubic);
     eng::Tweens::Scale(t, 0.3f, flightTime).SetEase(eng::Ease::InQuad);
     if (image) eng::Tweens::Fade(image, 0.0f, flightTime * 0.5f).SetDelay(flightTime * 0.5f);

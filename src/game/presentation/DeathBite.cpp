@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Easing.h"
@@ -76,7 +77,7 @@ void DeathBite::Pose(float t) {
   // The jaws: in fast, a shudder while they hold, then away with the shark.
   const float in = eng::EvaluateEase(eng::Ease::InQuad, Clamp01(t / shut));
   const float away = eng::EvaluateEase(eng::Ease::InCubic, Clamp01((t - free) / 0.28f));
-  const float shudder = t > shut && t < free ? 0.035f * std::sin(t * 90.0f) : 0.0f;
+  const float shudder = t > shut && t < free ? 0.035f * eng::SteadySin(t * 90.0f) : 0.0f;
   const float gap = _jawBite + _jawGap * (1 - in);
   const float x = shudder + _heading * 3.5f * away;
   Show(_jawUp.Get(), {x, gap, 0}, one, 0, 1 - away);
@@ -91,8 +92,8 @@ void DeathBite::Pose(float t) {
   const float q = Clamp01((t - free) / _jolt);
   const float bite = t >= shut && t < free ? 1.0f : 0.0f;
   const eng::Vec3 squash{1 + 0.25f * bite, 1 - 0.3f * bite, 1};
-  const float wriggle = bite * 14.0f * std::sin(t * 60.0f);
-  const float rise = 1.1f * std::sin(kPi * std::min(1.0f, q * 1.25f)) - 0.5f * q * q;
+  const float wriggle = bite * 14.0f * eng::SteadySin(t * 60.0f);
+  const float rise = 1.1f * eng::SteadySin(kPi * std::min(1.0f, q * 1.25f)) - 0.5f * q * q;
   const float under = Clamp01((t - splashAt()) / 0.12f);
   Show(_victim.Get(), {0, rise, 0}, squash * (1 - 0.45f * q), wriggle - _heading * 540.0f * q, 1 - under);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SteadyMath.h"
 #include "engine/tween/Tweens.h"
 
 void HappyHop::Play() {
@@ -21,7 +22,7 @@ void HappyHop::Play() {
     HappyHop* h = self.Get();
     if (!h) return;
     // Each hop is a half sine up; near the ground it squashes wide, in the air it stretches.
-    const float s = std::sin(3.14159265f * std::fmod(t * float(n), 1.0f));
+    const float s = eng::SteadySin(3.14159265f * std::fmod(t * float(n), 1.0f));
     eng::Vec3 p = h->_restPosition;
     p.y += h->height * s;
     h->transform().SetLocalPosition(p);

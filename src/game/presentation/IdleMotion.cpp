@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SteadyMath.h"
 
 void IdleMotion::OnEnable() { _time = 0; }
 
@@ -22,5 +23,5 @@ void IdleMotion::Update() {
   _time += gameObject().engine().time().deltaTime;
   const float turn = 6.2831853f * (_time / (period > 0 ? period : 1) + phase);
   // Breathing runs at the bob's pace, a quarter turn behind: biggest as it rises.
-  Apply(bobHeight * std::sin(turn), 1 + breathe * std::sin(turn - 1.5707963f));
+  Apply(bobHeight * eng::SteadySin(turn), 1 + breathe * eng::SteadySin(turn - 1.5707963f));
 }

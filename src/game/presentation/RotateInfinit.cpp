@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SteadyMath.h"
 
 void RotateInfinit::Start() {
   _dir = -1;
@@ -14,8 +15,8 @@ void RotateInfinit::Update() {
   const eng::Time& time = gameObject().engine().time();
   const float dt = time.deltaTime;
   if (changeDirectionOverTime && useSinus) {
-    // A speed of degreesSecond * sin(t) per second, so the swing is the same at any frame rate.
-    Rotate(degreesSecond * float(std::sin(time.time)) * dt);
+    // A turn of degreesSecond * sin(t) each frame, unscaled: every frame is 1/60 s.
+    Rotate(degreesSecond * float(eng::SteadySin(time.time)));
     return;
   }
   if (changeDirectionOverTime) {

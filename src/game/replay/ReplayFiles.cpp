@@ -2,25 +2,29 @@
 
 #include <algorithm>
 
+#include "engine/core/FailureLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
-#include "game/replay/ReplayFormat.h"
+#include "engine/core/SafeFolder.h"
+#include "replay/ReplayFormat.h"
 
 namespace fs = std::filesystem;
 
 namespace replay {
 namespace {
 
+bool IsRunName(const std::string& name) {
+  return name.size() == 20 && name.rfind("run-", 0) == 0 && name.ends_with(".bwr");
+}
+
 // A name that sorts in the order the runs ended, whatever the clock does.
-fs::path NextRunPath(const fs::path& folder) {
+std::string NextRunName(const std::vector<std::string>& names) {
   uint64_t next = 1;
-  for (const fs::path& p : KeptRuns(folder.parent_path())) {
-    std::string stem = p.stem().string();  // run-000000000042
-    next = std::max<uint64_t>(next, std::strtoull(stem.c_str() + 4, nullptr, 10) + 1);
-  }
-  char name[40];
-  std::snprintf(name, sizeof name, "run-%012llu.bwr", static_cast<unsigned long long>(next));
-  return folder / name;
+  for (const std::string& name : names)  // run-000000000042.bwr
+    if (IsRunName(name)) next = std::max<uint64_t>(next, std::strtoull(name.c_str() + 4, nullptr, 10) + 1);
+  char text[40];
+  std::snprintf(text, sizeof text, "run-%012llu.bwr", static_cast<unsigned long long>(next));
+  return text;
 }
 
 }  // namespace
@@ -58,29 +62,35 @@ fs::path BestReplayPath(const fs::path& dataDir) { return dataDir / kReplaysFold
 std::vector<fs::path> KeptRuns(const fs::path& dataDir) {
   std::vector<fs::path> runs;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dataDir / kReplaysFolder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() == 20 && name.rfind("run-", 0) == 0 && entry.path().extension() == ".bwr") runs.push_back(entry.path());
-  }
+  for (const auto& entry : fs::directory_iterator(dataDir / kReplaysFolder, ec))
+    if (IsRunName(entry.path().filename().string())) runs.push_back(entry.path());
   std::sort(runs.begin(), runs.end());
   return runs;
 }
 
 void KeepRun(const fs::path& dataDir, const Replay& run) {
+  // replays/ is opened without following a link, and every file in it goes through that
+  // descriptor; a full disk fails every run, said once and counted.
+  const std::string failed = "Replay: cannot keep runs in '" + (dataDir / kReplaysFolder).string() + "'";
+  std::string why;
+  eng::SafeFolder folder;
+  if (!folder.Open(dataDir, kReplaysFolder, why)) return eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
   const std::vector<uint8_t> bytes = EncodeReplay(run);
-  const fs::path folder = dataDir / kReplaysFolder;
-  WriteFileDurably(NextRunPath(folder), bytes);
-  std::vector<fs::path> runs = KeptRuns(dataDir);
-  std::error_code ec;
-  for (size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(runs[i], ec);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<std::string> names = folder.Names();
+  if (!folder.Replace(NextRunName(names), text, why)) return eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
 
-  std::string error;
+  std::erase_if(names, [](const std::string& name) { return !IsRunName(name); });
+  for (size_t i = 0; i + kKeptRuns < names.size() + 1; ++i) folder.Remove(names[i]);
+
+  std::string old;
   bool better = true;
-  if (auto old = ReadReplayBytes(BestReplayPath(dataDir), error)) {
-    DecodeResult best = DecodeReplay(*old);
+  if (folder.ReadCapped(kBestFileName, kMaxReplayBytes, old, why) == eng::SafeFile::Read::Ok) {
+    DecodeResult best = DecodeReplay(std::vector<uint8_t>(old.begin(), old.end()));
     better = !best.replay || run.score > best.replay->score;
   }
-  if (better) WriteFileDurably(BestReplayPath(dataDir), bytes);
+  if (better && !folder.Replace(kBestFileName, text, why)) return eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
+  eng::FailureLog::Cleared(failed, "Replay: keeping runs in '" + folder.path().string() + "'");
 }
 
 }  // namespace replay

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/replay/Replay.h"
+#include "replay/Replay.h"
 
 namespace replay {
 

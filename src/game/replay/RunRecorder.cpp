@@ -6,12 +6,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/SoundManager.h"
 #include "game/replay/ReplayFiles.h"
-#include "game/replay/ReplayFormat.h"
+#include "replay/ReplayFormat.h"
+#include "replay/SimulationId.h"
 #include "game/state/StatePersister.h"
 #include "services/BoardClient.h"
 #include "services/Platform.h"
@@ -36,14 +38,31 @@ SoundManager* Sounds() {
 
 }  // namespace
 
+StateHash RunRecorder::HashState() const {
+  StateHash h;
+  h.bodies = engine_.System<eng::Physics2D>().PositionHash();
+  const eng::Random::State rs = engine_.random().state();
+  uint32_t r = 2166136261u;
+  for (uint32_t v : {rs.x, rs.y, rs.z, rs.w})
+    for (int i = 0; i < 4; ++i) r = (r ^ ((v >> (8 * i)) & 0xFF)) * 16777619u;
+  h.random = r;
+  if (const MainGameManager* gm = gm_.Get()) h.score = gm->currentScore;
+  if (StatePersister* sp = Persister()) h.coins = sp->TotalCoins();
+  return h;
+}
+
+void RunRecorder::OnAnimate(const eng::Time& time) {
+  if (!inRun_ || !current_) return;
+  const int64_t step = time.frameCount - startFrame_;
+  if (step > 0 && step % kStepsPerSecond == 0) current_->seconds.push_back(HashState());
+}
+
 int64_t RunRecorder::nextStep() const { return inRun_ ? engine_.time().frameCount + 1 - startFrame_ : -1; }
 
 Replay RunRecorder::Capture(MainGameManager& gm) const {
   Replay r;
-  r.build = BRINEWICK_VERSION;
+  r.simulation = kSimulationId;
   r.bootSeed = bootSeed;
-  r.screenWidth = uint16_t(std::clamp(engine_.screen().width, 0, 65535));
-  r.screenHeight = uint16_t(std::clamp(engine_.screen().height, 0, 65535));
   r.clock = engine_.time();
   r.fixedAccumulator = engine_.fixedAccumulator();
   r.random = engine_.random().state();
@@ -107,6 +126,7 @@ void RunRecorder::RunStarting(MainGameManager& gm) {
     }
   }
   current_ = Capture(gm);
+  gm_ = &gm;
   startFrame_ = engine_.time().frameCount;
   inRun_ = true;
   finished_ = false;
@@ -135,6 +155,8 @@ void RunRecorder::RunEnded(int score) {
   finished_ = true;
   current_->score = score;
   current_->deathStep = uint32_t(engine_.time().frameCount - startFrame_);
+  // A death on a whole second, before step 6 of its frame: that second's state is the death's.
+  while (current_->seconds.size() < current_->deathStep / kStepsPerSecond) current_->seconds.push_back(HashState());
   lastRun_ = std::move(current_);
   current_.reset();
   if (writing_ && !playing_)

@@ -11,13 +11,16 @@
 //   folder's replays/ (ReplayFiles). A played-back run writes nothing.
 // - A recorded run that beats the best it started from goes to the global board when one
 //   is set (the platform's BoardClient queues it durably and sends it in the background).
+// - At the end of every whole second of a run (step 60, 120, ...; in step 6 of the frame,
+//   after the tweens and animators) the simulation's state is hashed into the run.
 // - Playing, the run that starts next is the replay's: Apply overwrites the clocks, the
 //   generator, the counters and the carry-over with the recorded ones.
 #include <functional>
 #include <optional>
 
 #include "engine/core/EngineSystem.h"
-#include "game/replay/Replay.h"
+#include "engine/core/Ref.h"
+#include "replay/Replay.h"
 
 namespace eng {
 class Engine;
@@ -29,7 +32,10 @@ namespace replay {
 class RunRecorder : public eng::EngineSystem {
  public:
 
+  static constexpr int kFrameOrder = 1000;  // after everything else that moves in step 6
+
   explicit RunRecorder(eng::Engine& engine) : engine_(engine) {}
+  void OnAnimate(const eng::Time& time) override;
 
   // ---- from the game manager
   void RunStarting(MainGameManager& gm);
@@ -46,6 +52,10 @@ class RunRecorder : public eng::EngineSystem {
   int64_t nextStep() const;
   bool runFinished() const { return finished_; }
   const std::optional<Replay>& lastRun() const { return lastRun_; }
+  // The run so far (its states up to the last whole second); null out of a run.
+  const Replay* current() const { return current_ ? &*current_ : nullptr; }
+  // The simulation's state now, as a whole second of a run records it.
+  StateHash HashState() const;
   uint32_t bootSeed = 0;  // the session's seed, kept with each run
   // Whether finished runs go to the data folder (on unless a session turns it off).
   void SetWriting(bool on) { writing_ = on; }
@@ -65,6 +75,7 @@ class RunRecorder : public eng::EngineSystem {
   Replay Capture(MainGameManager& gm) const;
 
   eng::Engine& engine_;
+  eng::Ref<MainGameManager> gm_;
   std::optional<Replay> playing_;
   std::optional<Replay> current_;
   std::optional<Replay> lastRun_;

@@ -9,7 +9,7 @@
 #include "services/LocalPlayerName.h"
 #include "services/Platform.h"
 #include "services/PrefsStore.h"
-#include "services/RunSignature.h"
+#include "signing/RunSignature.h"
 
 static svc::LeaderboardService* Service() {
   svc::Platform* p = svc::Platform::CurrentOrNull();

@@ -55,6 +55,8 @@ void StatePersister::SetBestScore(int v) {
 int StatePersister::CurrentCharIndex() const { return GetIntKey(kCurrentCharIndexPrefsKey, 0); }
 void StatePersister::SetCurrentCharIndex(int v) {
   Store().SetInt(kCurrentCharIndexPrefsKey, v);
+  // A character bought or chosen in this launch brings its ability now, not after a restart.
+  CheckForAbilities();
   SaveSettings();
 }
 bool StatePersister::DoubleCoinsEnabled() const { return GetBoolKey(kDoubleCoinsPrefsKey, false); }

@@ -1,12 +1,15 @@
 #include "game/state/TimeManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
+#include "game/presentation/MyDebug.h"
 #include "game/state/RSettings.h"
 #include "services/DeviceClock.h"
 #include "services/Platform.h"
@@ -32,6 +35,11 @@ static std::string DefaultServerList() {
   eng::Settings& s = eng::Settings::Current();
   if (s.IsDefined("time.ntp-servers")) return s.Get("time.ntp-servers");
   return std::string(TimeManager::ANDROID_NTP_LIST);
+}
+
+static bool AnswerInFrame() {
+  eng::Settings& s = eng::Settings::Current();
+  return s.IsDefined("time.answer-in-frame") && s.GetBool("time.answer-in-frame");
 }
 
 void TimeManager::Initialize() {
@@ -63,7 +71,12 @@ eng::Routine TimeManager::NtpRoutine() {
       // Off the main thread: each frame only looks whether the answer is in.
       svc::SntpQuery query = svc::SntpQuery::Start(host, SERVER_TIMEOUT);
       std::optional<svc::SntpResult> r;
-      while (!(r = query.Poll())) co_await eng::next_frame();
+      if (AnswerInFrame()) {
+        // Headless: the answer lands in this frame, not a wall-clock-dependent one later.
+        while (!(r = query.Poll())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      } else {
+        while (!(r = query.Poll())) co_await eng::next_frame();
+      }
       if (r->ok) {
         serverStamp = r->serverStamp;
         deviceStamp = TimeIntervalSince1970();
@@ -157,6 +170,7 @@ bool TimeManager::HasKey(std::string_view key) const { return Store().HasKey(Get
 void TimeManager::RemoveKey(std::string_view key) { Store().DeleteKey(GetKeyForDeviceTimeStamp(key)); }
 
 // In every build: how the trusted time was found is what a player's report needs.
-void TimeManager::DebugLog(std::string_view text) { eng::Log::Info(text); }
+// A development line: through the debug log, so release discards it.
+void TimeManager::DebugLog(std::string_view text) { MyDebug::Log(text); }
 
 }  // namespace ZT

@@ -1,7 +1,13 @@
 #include "engine/core/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +66,40 @@ TEST(SafeFile, AppendNeverGoesThroughALinkOrIntoAFolder) {
   std::fputs("a line\n", log);
   std::fclose(log);
   EXPECT_EQ(ReadBytes(folder.path() / "fresh.log"), "a line\n");
+}
+
+// Opening a FIFO for writing waits for a reader; with a reader it opens, and is still no
+// log. Neither may hold the launch, and a socket or a folder is no file either.
+TEST(SafeFile, AppendAndTheLockRefuseWhatIsNoFileWithoutWaiting) {
+  testing_support::TempFolder folder("safefile");
+  const fs::path dir = folder.path();
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "read-fifo").c_str(), 0600), 0);
+  const int reader = ::open((dir / "read-fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (dir / "socket").c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_directory(dir / "folder");
+  struct Case {
+    const char* name;
+    const char* why;
+  } cases[] = {{"fifo", "not a regular file"},
+               {"read-fifo", "not a regular file"},
+               {"socket", "not a regular file"},
+               {"folder", "a directory, not a file"}};
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(SafeFile::OpenAppend(dir / c.name, why), nullptr) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+    why.clear();
+    EXPECT_EQ(SafeFile::OpenLock(dir / c.name, why), -1) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+  ::close(reader);
+  ::close(sock);
 }
 
 TEST(SafeFile, ReadCappedChecksTheKindAndTheSizeFirst) {

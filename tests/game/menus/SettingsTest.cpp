@@ -8,6 +8,8 @@
 #include "engine/ui/UiImage.h"
 #include "game/menus/SettingsPanelController.h"
 #include "services/BoardClient.h"
+#include "services/PlatformMakers.h"
+#include "session/PlatformSetup.h"
 #include "services/Browser.h"
 #include "services/EncryptedPrefsStore.h"
 #include "services/LeaderboardService.h"
@@ -159,10 +161,62 @@ TEST_F(SettingsTest, PrivacyAndTermsOpenTheirRemoteAddressesInTheBrowser) {
 
 namespace {
 
+// The global board's client as the game sees it: it keeps the name runs go out under.
+class NameKeepingBoard final : public svc::BoardClient {
+ public:
+  NameKeepingBoard(svc::BoardClientOptions options) : name_(options.displayName) {}
+  bool Submit(const std::string&, const std::string&, std::span<const std::uint8_t>) override { return true; }
+  void Poll(double) override {}
+  size_t QueuedCount() const override { return 0; }
+  bool Sending() const override { return false; }
+  double NextAttemptAt() const override { return 0; }
+  const std::string& PlayerId() const override { return id_; }
+  const std::string& DisplayName() const override { return name_; }
+  void SetDisplayName(std::string name) override { name_ = std::move(name); }
+
+ private:
+  std::string id_ = "test-player", name_;
+};
+
+// A global board that never answers.
+class SilentBoardReader final : public svc::BoardReader {
+ public:
+  void Refresh(int) override { state_ = State::Failed; }
+  void Poll() override {}
+  State state() const override { return state_; }
+  const std::vector<svc::LeaderboardEntry>& Top() const override { return top_; }
+  const std::optional<svc::LeaderboardEntry>& Mine() const override { return mine_; }
+  const std::string& PlayerId() const override { return id_; }
+
+ private:
+  State state_ = State::Idle;
+  std::vector<svc::LeaderboardEntry> top_;
+  std::optional<svc::LeaderboardEntry> mine_;
+  std::string id_ = "test-player";
+};
+
+struct PlayerNameTest : SettingsTest {
+  void SetUp() override {
+    SettingsTest::SetUp();
+    svc::PlatformMakers makers;
+    makers.boardClient = [](svc::BoardClientOptions o, svc::PlayerIdentity) {
+      return std::make_unique<NameKeepingBoard>(std::move(o));
+    };
+    makers.boardReader = [](std::string, std::string, std::string, long) {
+      return std::make_unique<SilentBoardReader>();
+    };
+    brinewick::InstallPlatformMakers(std::move(makers));
+    eng::Settings::Global().SetCommandLine("board.url", "http://127.0.0.1:9");  // never reached
+  }
+  void TearDown() override {
+    brinewick::InstallPlatformMakers({});
+    SettingsTest::TearDown();
+  }
+};
+
 // The name on the boards is typed in the settings: Enter keeps it for the local board
 // (its scores follow it) and the global one, and for the next launch; Escape leaves it.
-TEST_F(SettingsTest, ThePlayersNameIsTypedInTheSettingsAndTheBoardsUseIt) {
-  eng::Settings::Global().SetCommandLine("board.url", "http://127.0.0.1:9");  // a board client, never reached
+TEST_F(PlayerNameTest, ThePlayersNameIsTypedInTheSettingsAndTheBoardsUseIt) {
   Boot();
   RunAndDie(3);  // a best on the local board under the first name
   FinishRun();

@@ -158,8 +158,8 @@ TEST_F(UiHelpersTest, RotatorsTurnSteadilyOrSwingWithinTheirArc) {
       {"counter-clockwise", true, false, false, 90, 1, 90},
       {"clockwise", false, false, false, 90, 0.5f, -45},
       {"swing, first counter-clockwise", false, true, false, 100, 0.25f, 25},
-      // a speed of 100 * sin(t) a second: the turn is its integral, at any frame rate
-      {"sine speed", false, true, true, 100, 1, 0},
+      // 100 * sin(t) degrees each frame, unscaled by the frame's time
+      {"sine per frame", false, true, true, 100, 1, 0},
   };
   for (const Case& c : cases) {
     auto* rot = Add<RotateInfinit>(c.what);
@@ -168,36 +168,36 @@ TEST_F(UiHelpersTest, RotatorsTurnSteadilyOrSwingWithinTheirArc) {
     rot->useSinus = c.sinus;
     rot->degreesSecond = c.degrees;
     rot->period = 0.5f;
-    double start = engine.time().time;
-    Seconds(c.seconds);
-    double end = engine.time().time;
-    float expected = c.sinus ? c.degrees * float(std::cos(start) - std::cos(end)) : c.expected;
-    EXPECT_NEAR(rot->transform().localEulerAngles().z, expected, 2) << c.what;
+    double sum = 0;
+    const int frames = int(c.seconds * 60 + 0.5);
+    for (int f = 0; f < frames; ++f) {
+      Frames(1);
+      sum += c.degrees * std::sin(engine.time().time);
+    }
+    const double expected = c.sinus ? sum : c.expected;
+    // as angles: a whole turn more or less is the same place
+    double off = std::remainder(rot->transform().localEulerAngles().z - expected, 360.0);
+    EXPECT_NEAR(off, 0, 2) << c.what;
     eng::Destroy(&rot->gameObject());
     Frames(1);
   }
 }
 
-// The sine mode turns by its speed times the frame time (once it turned a whole
-// degreesSecond * sin(t) every frame, so a faster display spun it faster).
-TEST(RotateInfinitTest, TheSineSwingIsTheSameAtEveryFrameRate) {
-  float turned[3] = {};
-  const double rates[3] = {30, 60, 144};
-  for (int i = 0; i < 3; ++i) {
-    eng::Engine engine{1};
-    engine.BeginConstruction();
-    auto* rot = engine.CreateObject("Rotor")->AddComponent<RotateInfinit>();
-    rot->changeDirectionOverTime = true;
-    rot->useSinus = true;
-    rot->degreesSecond = 100;
-    engine.EndConstruction();
-    const int frames = int(rates[i] * 1.5);
-    for (int f = 0; f < frames; ++f) engine.Step(1.0 / rates[i]);
-    turned[i] = rot->transform().localEulerAngles().z;
-  }
-  EXPECT_NEAR(turned[0], turned[1], 3);
-  EXPECT_NEAR(turned[2], turned[1], 3);
-  EXPECT_LT(std::fabs(turned[1]), 100) << "a swing of at most 2 x 100 degrees, not one per frame";
+// The sine mode turns a whole degreesSecond * sin(t) every frame, as the game has it;
+// with every frame a fixed 1/60 s that is the same on any display.
+TEST(RotateInfinitTest, TheSineModeTurnsItsAmountEachFrameUnscaled) {
+  eng::Engine engine{1};
+  engine.BeginConstruction();
+  auto* rot = engine.CreateObject("Rotor")->AddComponent<RotateInfinit>();
+  rot->changeDirectionOverTime = true;
+  rot->useSinus = true;
+  rot->degreesSecond = 100;
+  engine.EndConstruction();
+  engine.Step(1.0 / 60);
+  const float before = rot->transform().localEulerAngles().z;
+  engine.Step(1.0 / 60);
+  const double turn = std::remainder(rot->transform().localEulerAngles().z - before, 360.0);
+  EXPECT_NEAR(turn, 100 * std::sin(engine.time().time), 0.01);
 }
 
 TEST_F(UiHelpersTest, TimedRemoversDeactivateAfterEachEnableAndDestroyOnce) {

@@ -162,6 +162,15 @@ TEST_F(StatePersisterTest, DoubleCoinsBoughtDuringALaunchWaitsForTheNext) {
   EXPECT_TRUE(sp().DoubleCoinsEnabled());
 }
 
+// Choosing the character (as buying one does) applies the abilities at once.
+TEST_F(StatePersisterTest, DoubleCoinsBoughtAndChosenDuringALaunchCountsInThatLaunch) {
+  Launch();
+  Frames(1);
+  sp().OpenChar("Goldie");
+  sp().SetCurrentCharIndex(IndexOf("Goldie"));
+  EXPECT_TRUE(sp().DoubleCoinsEnabled());
+}
+
 TEST_F(StatePersisterTest, RemoteValuesAndTheirSafeReadings) {
   Launch();
   Frames(1);

@@ -124,8 +124,9 @@ TEST_F(TimeManagerTest, TimersRestartEarlyAtCompletionAndCorrectOnlyBackwards) {
   EXPECT_FALSE(tm().HasKey("Gift"));
 }
 
-TEST_F(TimeManagerTest, CompletesInTheFrameTheAnswerArrivesAndLogsInEveryBuild) {
-  eng::Log::SetDevLogging(false);  // as a release build
+// The TM lines are development lines (a release log has none: RunnerTest); a dev build
+// shows which frame took the answer in.
+TEST_F(TimeManagerTest, CompletesInTheFrameTheAnswerArrives) {
   eng::LogCapture log;
   const int64_t trusted = svc::DeviceClock::UnixNow() + 60;
   test::LoopbackUdpServer good([trusted](const Bytes&) { return Reply(trusted); });

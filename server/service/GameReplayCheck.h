@@ -1,0 +1,25 @@
+#pragma once
+// The game's replays as the HTTP service takes them: decoded (replay/ReplayFormat.h) and
+// their simulation id looked up among those this board has verifiers for, nothing simulated. The workers' GameVerifier
+// makes the same check before it plays a run.
+#include <string>
+#include <vector>
+
+#include "RunVerifier.h"
+
+namespace board {
+
+class GameReplayCheck final : public RunInspector {
+ public:
+  // The simulation ids accepted; by default this build's own.
+  GameReplayCheck();
+  explicit GameReplayCheck(std::vector<std::string> simulations) : simulations_(std::move(simulations)) {}
+  VerifyResult Inspect(std::span<const std::uint8_t> replay) override;
+  // "simulation A,B": what /healthz and the page show.
+  std::string BuildVersion() const override;
+
+ private:
+  std::vector<std::string> simulations_;
+};
+
+}  // namespace board
