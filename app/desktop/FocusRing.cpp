@@ -98,7 +98,7 @@ void FocusRing::Show(std::optional<eng::Rect> button, float cornerShare, eng::Ve
   if (!button) return;
   // Thin on a small window, never a hairline.
   const float shorter = std::max(1.0f, std::min(screen.x, screen.y));
-  const float wanted = std::max(3.0f, std::round(shorter * 0.006f));
+  const float wanted = std::max(4.0f, std::round(shorter * 0.008f));
   const float gap = std::max(3.0f, std::round(shorter * 0.008f));
   const eng::Rect b = *button;
   const float x0 = b.x - gap - wanted, y0 = b.y - gap - wanted;
