@@ -1,4 +1,5 @@
-// Renders the score's digit sprites: white DejaVu Sans Bold digits with a soft dark
+// Renders the score's digit sprites: white Comfortaa Bold digits (the game's one face,
+// drawn heavier as the labels draw it) with a soft dark
 // outline and a drop shadow baked in, so the score reads over every water colour. All
 // glyphs share one height and one baseline; each is trimmed to its own width.
 //   make_glyphs OUT_DIR [FONT_FILE] [PIXEL_SIZE]
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int kDefaultPixelSize = 160;
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+constexpr int kDefaultPixelSize = 146;  // digits 143 px high, as the score is laid out for
 constexpr const char* kSymbols = "0123456789";
 
 // The outline, as a share of the pixel size: dark rim width and its soft falloff.
@@ -46,24 +47,48 @@ void Over(Rgba& dst, const float rgb[3], float a) {
   dst.a = a + dst.a * (1 - a);
 }
 
-// The glyph's coverage on a canvas with `pad` empty pixels on every side.
-bool Coverage(TTF_Font* font, char symbol, int pad, Image& out) {
-  const char text[2] = {symbol, 0};
+SDL_Surface* Rendered(TTF_Font* font, const char* text) {
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
-  if (!rendered) return false;
+  if (!rendered) return nullptr;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);
-  if (!s) return false;
-  out.w = s->w + 2 * pad;
-  out.h = s->h + 2 * pad;
-  out.alpha.assign(size_t(out.w * out.h), 0);
+  return s;
+}
+
+// Adds a surface's coverage at (x0, y0) of the canvas, keeping the larger of the two.
+void AddCoverage(SDL_Surface* s, int x0, int y0, Image& out) {
   SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
+  for (int y = 0; y < s->h && y + y0 < out.h; ++y) {
     const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) out.alpha[size_t((y + pad) * out.w + x + pad)] = row[x * 4 + 3] / 255.0f;
+    for (int x = 0; x < s->w && x + x0 < out.w; ++x) {
+      float& a = out.alpha[size_t((y + y0) * out.w + x + x0)];
+      a = std::max(a, row[x * 4 + 3] / 255.0f);
+    }
   }
   SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+}
+
+// The glyph's coverage on a canvas with `pad` empty pixels on every side, thickened by
+// `weight` pixels (SDL_ttf draws an outline as a ring alone: the glyph goes inside it).
+bool Coverage(TTF_Font* font, char symbol, int pad, int weight, Image& out) {
+  const char text[2] = {symbol, 0};
+  TTF_SetFontOutline(font, weight);
+  SDL_Surface* ring = weight > 0 ? Rendered(font, text) : nullptr;
+  TTF_SetFontOutline(font, 0);
+  SDL_Surface* fill = Rendered(font, text);
+  if (!fill || (weight > 0 && !ring)) {
+    if (ring) SDL_FreeSurface(ring);
+    if (fill) SDL_FreeSurface(fill);
+    return false;
+  }
+  SDL_Surface* outer = ring ? ring : fill;
+  out.w = outer->w + 2 * pad;
+  out.h = outer->h + 2 * pad;
+  out.alpha.assign(size_t(out.w * out.h), 0);
+  if (ring) AddCoverage(ring, pad, pad, out);
+  AddCoverage(fill, pad + weight, pad + weight, out);
+  if (ring) SDL_FreeSurface(ring);
+  SDL_FreeSurface(fill);
   return true;
 }
 
@@ -160,7 +185,8 @@ int main(int argc, char** argv) {
   std::vector<Image> glyphs;
   for (const char* s = kSymbols; *s; ++s) {
     Image img;
-    if (!Coverage(font, *s, pad, img)) {
+    // Comfortaa's bold is light on a busy pool: thickened as the labels are.
+    if (!Coverage(font, *s, pad, std::max(1, pixelSize / 28), img)) {
       std::fprintf(stderr, "make_glyphs: cannot render '%c': %s\n", *s, TTF_GetError());
       return 1;
     }

@@ -1,5 +1,9 @@
 #include "desktop/DesktopControls.h"
 
+#include "desktop/FocusRing.h"
+#include "desktop/MainButton.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "session/Session.h"
 #include "session/UiPress.h"
 #include "engine/core/Log.h"
@@ -20,30 +24,64 @@ bool DesktopControls::InRun() {
 }
 
 bool DesktopControls::Handle(const std::vector<MenuKey>& keys, bool pointerPressed) {
+  TakeAnswer();
+  if (quitChosen_) return true;
   for (MenuKey key : keys)
     if (HandleKey(key)) return true;
   if (pointerPressed) {
-    if (overlay_.quitPromptShown()) {
-      overlay_.ShowQuitPrompt(false);
-      eng::Log::Info("Window: staying");
-    }
+    // The buttons hear the click in the next step; a click on neither means stay.
+    if (overlay_.quitPromptShown() && clickFrame_ < 0) clickFrame_ = session_.engine().time().frameCount;
     ringWanted_ = false;
     focus_.Clear();
   }
   return false;
 }
 
-bool DesktopControls::HandleKey(MenuKey key) {
+void DesktopControls::Stay() {
+  overlay_.ShowQuitPrompt(false);
+  clickFrame_ = -1;
+  ringWanted_ = false;
+  focus_.Clear();
+  eng::Log::Info("Window: staying");
+}
+
+void DesktopControls::TakeAnswer() {
+  if (!overlay_.quitPromptShown()) {
+    clickFrame_ = -1;
+    return;
+  }
+  switch (overlay_.TakeQuitAnswer()) {
+    case QuitAnswer::Quit:
+      eng::Log::Info("Window: quit, as confirmed");
+      quitChosen_ = true;
+      return;
+    case QuitAnswer::Stay: Stay(); return;
+    case QuitAnswer::None: break;
+  }
+  if (clickFrame_ >= 0 && session_.engine().time().frameCount > clickFrame_) Stay();
+}
+
+bool DesktopControls::HandlePromptKey(MenuKey key) {
   eng::Engine& engine = session_.engine();
-  if (overlay_.quitPromptShown()) {
-    if (key == MenuKey::Back || key == MenuKey::Accept) {
+  switch (key) {
+    case MenuKey::Back:
       eng::Log::Info("Window: quit, as confirmed");
       return true;
-    }
-    overlay_.ShowQuitPrompt(false);
-    eng::Log::Info("Window: staying");
-    return false;
+    case MenuKey::Accept:
+      if (ringWanted_ && focus_.PressFocused(engine)) return false;  // its click answers
+      eng::Log::Info("Window: quit, as confirmed");
+      return true;
+    case MenuKey::Left: ringWanted_ = focus_.Move(engine, MenuMove::Left); return false;
+    case MenuKey::Right: ringWanted_ = focus_.Move(engine, MenuMove::Right); return false;
+    case MenuKey::Next: ringWanted_ = focus_.Move(engine, MenuMove::Next); return false;
+    case MenuKey::Previous: ringWanted_ = focus_.Move(engine, MenuMove::Previous); return false;
+    default: Stay(); return false;
   }
+}
+
+bool DesktopControls::HandleKey(MenuKey key) {
+  eng::Engine& engine = session_.engine();
+  if (overlay_.quitPromptShown()) return HandlePromptKey(key);
   if (pause_.state() != PauseGate::State::Running) return false;
   if (key == MenuKey::Back) {
     if (!onBack_) return true;
@@ -69,7 +107,7 @@ bool DesktopControls::HandleKey(MenuKey key) {
     case MenuKey::Previous: ringWanted_ = focus_.Move(engine, MenuMove::Previous); break;
     case MenuKey::Accept:
       if (ringWanted_ && focus_.PressFocused(engine)) break;
-      if (CheckPress(engine, "PlayButton").ok()) Press(engine, "PlayButton");
+      PressMainButton(engine);
       break;
     default: break;
   }
@@ -84,9 +122,13 @@ bool DesktopControls::HoldFrames(bool wantsPause, double now) {
 }
 
 void DesktopControls::BeforeDraw() {
+  TakeAnswer();
   eng::Engine& engine = session_.engine();
-  bool show = ringWanted_ && !InRun() && !overlay_.quitPromptShown() && !engine.applicationPaused();
-  overlay_.ShowRing(show ? focus_.ringRect(engine) : std::nullopt);
+  const bool prompt = overlay_.quitPromptShown();
+  bool show = ringWanted_ && (prompt || !InRun()) && !engine.applicationPaused();
+  eng::UiButton* b = show ? focus_.focused(engine) : nullptr;
+  const eng::UiImage* art = b ? b->gameObject().GetComponent<eng::UiImage>() : nullptr;
+  overlay_.ShowRing(b ? focus_.ringRect(engine) : std::nullopt, CornerShareOf(art ? art->activeSprite() : ""));
 }
 
 }  // namespace brinewick

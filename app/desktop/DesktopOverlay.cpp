@@ -5,19 +5,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "scenes/Scenes.h"
 
 namespace brinewick {
 namespace {
 
-constexpr int kOverlayOrder = 1000;  // above the video card and every panel
-constexpr float kRingGap = 10;       // pixels between a button's edge and the ring
-constexpr float kRingWidth = 6;
-const eng::Color kRingColor = eng::Color::Hex(0xFFD23F);
+constexpr int kOverlayOrder = 1000;  // above the video card, every panel and "Quit?"
 const eng::Color kDim{0, 0, 0, 0.55f};
+const eng::Color kCountdownColor = eng::Color::Hex(0xFFD54A);  // the new best's gold
 
 eng::GameObject* Node(eng::Engine& engine, const char* name, eng::GameObject* parent, bool cover) {
   eng::GameObject* obj = engine.CreateObject(name, parent ? &parent->transform() : nullptr);
@@ -32,10 +32,10 @@ eng::GameObject* Node(eng::Engine& engine, const char* name, eng::GameObject* pa
   return obj;
 }
 
-eng::UiImage* Fill(eng::GameObject* obj, eng::Color color, bool catchesPointer) {
+eng::UiImage* Fill(eng::GameObject* obj, eng::Color color) {
   auto* image = obj->AddComponent<eng::UiImage>();
   image->SetColor(color);
-  image->raycastTarget = catchesPointer;
+  image->raycastTarget = false;
   return image;
 }
 
@@ -45,6 +45,7 @@ eng::UiText* Text(eng::Engine& engine, const char* name, eng::GameObject* parent
   rt->SetAnchors(anchor, anchor);
   auto* label = obj->AddComponent<eng::UiText>();
   label->alignment = eng::UiAlignment::MiddleCenter;
+  label->fontName = scenes::kDisplayFont;
   label->raycastTarget = false;
   label->SetText(std::move(text));
   return label;
@@ -53,6 +54,13 @@ eng::UiText* Text(eng::Engine& engine, const char* name, eng::GameObject* parent
 }  // namespace
 
 DesktopOverlay::DesktopOverlay(eng::Engine& engine) : engine_(engine) { Build(); }
+
+DesktopOverlay::~DesktopOverlay() {
+  if (eng::GameObject* root = root_.Get()) {
+    root->SetActive(false);
+    engine_.Destroy(root);
+  }
+}
 
 bool DesktopOverlay::Alive() {
   if (!root_) Build();
@@ -66,37 +74,20 @@ void DesktopOverlay::Build() {
   engine_.DontDestroyOnLoad(root);
   root_ = root;
 
-  eng::GameObject* ring = Node(engine_, "FocusRing", root, false);
-  const char* names[4] = {"FocusRingTop", "FocusRingBottom", "FocusRingLeft", "FocusRingRight"};
-  for (int i = 0; i < 4; ++i) {
-    eng::GameObject* bar = Node(engine_, names[i], ring, false);
-    Fill(bar, kRingColor, false);
-    bars_[i] = bar;
-  }
-  ring->SetActive(false);
-  ring_ = ring;
-
   eng::GameObject* paused = Node(engine_, "PausedOverlay", root, true);
-  Fill(paused, kDim, false);
+  Fill(paused, kDim);
   pausedText_ = Text(engine_, "PausedText", paused, "PAUSED", {0.5f, 0.5f});
   paused->SetActive(false);
   paused_ = paused;
 
   eng::GameObject* countdown = Node(engine_, "ResumeCountdown", root, true);
   countdownText_ = Text(engine_, "ResumeCountdownText", countdown, "3", {0.5f, 0.5f});
+  countdownText_->SetColor(kCountdownColor);
   countdown->SetActive(false);
   countdown_ = countdown;
 
-  eng::GameObject* quit = Node(engine_, "QuitPrompt", root, true);
-  Fill(quit, kDim, true);
-  eng::GameObject* box = engine_.CreateObject("QuitPromptBox", &quit->transform());
-  box->AddComponent<eng::RectTransform>();  // centred; sized when shown
-  Fill(box, eng::Color::Hex(0x0B2233, 0.92f), false);
-  quitBox_ = box;
-  quitText_ = Text(engine_, "QuitPromptText", quit, "Quit?", {0.5f, 0.55f});
-  quitHint_ = Text(engine_, "QuitPromptHint", quit, "Escape or Enter: quit - any other key: stay", {0.5f, 0.45f});
-  quit->SetActive(false);
-  quit_ = quit;
+  ring_.emplace(engine_, root);  // last: over the pause's dim
+  quit_.emplace(engine_);
 }
 
 void DesktopOverlay::FitText(eng::UiText* text, float heightShare) {
@@ -109,23 +100,10 @@ void DesktopOverlay::FitText(eng::UiText* text, float heightShare) {
   text->gameObject().GetComponent<eng::RectTransform>()->SetSizeDelta({w * 0.9f, size * 1.6f});
 }
 
-void DesktopOverlay::ShowRing(std::optional<eng::Rect> r) {
+void DesktopOverlay::ShowRing(std::optional<eng::Rect> r, float cornerShare) {
   if (!Alive()) return;
-  ring_->SetActive(bool(r));
-  if (!r) return;
-  float x0 = r->x - kRingGap - kRingWidth, y0 = r->y - kRingGap - kRingWidth;
-  float w = r->width + 2 * (kRingGap + kRingWidth), h = r->height + 2 * (kRingGap + kRingWidth);
-  const eng::Rect parts[4] = {{x0, y0 + h - kRingWidth, w, kRingWidth},
-                              {x0, y0, w, kRingWidth},
-                              {x0, y0, kRingWidth, h},
-                              {x0 + w - kRingWidth, y0, kRingWidth, h}};
-  for (int i = 0; i < 4; ++i) {
-    eng::GameObject* bar = bars_[i].Get();
-    if (!bar) continue;
-    auto* rt = bar->GetComponent<eng::RectTransform>();
-    rt->SetAnchoredPosition({parts[i].x, parts[i].y});
-    rt->SetSizeDelta({parts[i].width, parts[i].height});
-  }
+  const eng::ScreenInfo& s = engine_.screen();
+  ring_->Show(r, cornerShare, {float(s.width), float(s.height)});
 }
 
 void DesktopOverlay::ShowPaused(bool on) {
@@ -134,32 +112,34 @@ void DesktopOverlay::ShowPaused(bool on) {
   paused_->SetActive(on);
 }
 
-void DesktopOverlay::ShowCountdown(int number) {
+void DesktopOverlay::ShowCountdown(int number, float progress) {
   if (!Alive()) return;
   countdownNumber_ = std::max(number, 0);
   if (number > 0 && countdownText_) {
     FitText(countdownText_.Get(), 0.2f);
     countdownText_->SetText(std::to_string(number));
+    // Each number pops in from small with an overshoot, then sinks back a little.
+    const float p = std::clamp(progress, 0.0f, 1.0f);
+    const float in = eng::EvaluateEase(eng::Ease::OutBack, std::min(1.0f, p / 0.35f));
+    const float scale = 0.3f + 0.7f * in - 0.12f * std::max(0.0f, p - 0.7f) / 0.3f;
+    countdownText_->transform().SetLocalScale(eng::Vec3::One() * scale);
+    eng::Color c = kCountdownColor;
+    c.a = 1 - 0.6f * std::max(0.0f, p - 0.75f) / 0.25f;
+    countdownText_->SetColor(c);
   }
   countdown_->SetActive(number > 0);
 }
 
 void DesktopOverlay::ShowQuitPrompt(bool on) {
   if (!Alive()) return;
-  if (on) {
-    FitText(quitText_.Get(), 0.08f);
-    FitText(quitHint_.Get(), 0.025f);
-    const eng::ScreenInfo& s = engine_.screen();
-    float w = float(std::max(s.width, 1)), h = float(std::max(s.height, 1));
-    if (eng::GameObject* box = quitBox_.Get())
-      box->GetComponent<eng::RectTransform>()->SetSizeDelta({std::min(w * 0.92f, h * 0.75f), h * 0.24f});
-  }
-  quit_->SetActive(on);
+  quit_->Show(on);
 }
 
-bool DesktopOverlay::ringShown() { return ring_ && ring_->activeInHierarchy(); }
+QuitAnswer DesktopOverlay::TakeQuitAnswer() { return quit_ ? quit_->TakeAnswer() : QuitAnswer::None; }
+
+bool DesktopOverlay::ringShown() { return ring_ && ring_->shown(); }
 bool DesktopOverlay::pausedShown() { return paused_ && paused_->activeInHierarchy(); }
 int DesktopOverlay::countdownShown() { return countdown_ && countdown_->activeInHierarchy() ? countdownNumber_ : 0; }
-bool DesktopOverlay::quitPromptShown() { return quit_ && quit_->activeInHierarchy(); }
+bool DesktopOverlay::quitPromptShown() { return quit_ && quit_->shown(); }
 
 }  // namespace brinewick

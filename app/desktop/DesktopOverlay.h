@@ -1,16 +1,19 @@
 #pragma once
 // What the desktop window draws over the game: the keyboard focus ring, "PAUSED" over a
-// frozen run, the 3-2-1 of the resume countdown, and the small "Quit?" confirmation.
+// frozen run, the 3-2-1 of the resume countdown, and the "Quit?" popup.
 //
 // Rules:
-// - Real UI objects in a canvas of its own above every other (so screenshots and the
+// - Real UI objects in canvases of their own above every other (so screenshots and the
 //   render list show them), kept across scene loads, hidden until asked for.
-// - The canvas has no scaler: its units are screen pixels, so the ring can be laid
-//   straight over a button's screen rect; text sizes follow the window's height.
-// - Nothing of it takes the pointer except the confirmation's backdrop (a click there
-//   answers "stay", and must not press what is under it).
+// - The ring's canvas has no scaler: its units are screen pixels, so the ring can be
+//   laid straight round a button's screen rect; text sizes follow the window's height.
+//   "Quit?" is one of the game's popups (QuitDialog), scaled as the menus are.
+// - Nothing of it takes the pointer except the popup.
+// - Everything is in the game's one display face.
 #include <optional>
 
+#include "desktop/FocusRing.h"
+#include "desktop/QuitDialog.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -26,13 +29,19 @@ namespace brinewick {
 class DesktopOverlay {
  public:
   explicit DesktopOverlay(eng::Engine& engine);
+  ~DesktopOverlay();  // its objects go with it: a window opened again makes its own
+  DesktopOverlay(const DesktopOverlay&) = delete;
+  DesktopOverlay& operator=(const DesktopOverlay&) = delete;
 
-  // Around this screen rect (pixels, origin bottom-left); nullopt hides it.
-  void ShowRing(std::optional<eng::Rect> screenRect);
+  // Round this screen rect (pixels, origin bottom-left) of a button whose corners are
+  // cornerShare of its shorter side; nullopt hides it.
+  void ShowRing(std::optional<eng::Rect> screenRect, float cornerShare = 0.5f);
   void ShowPaused(bool on);
-  // 3, 2, 1; 0 hides.
-  void ShowCountdown(int number);
+  // 3, 2, 1; 0 hides. progress: how far into this number's time (0..1), for its pop.
+  void ShowCountdown(int number, float progress = 1);
   void ShowQuitPrompt(bool on);
+  // QUIT or STAY clicked since the last call (None when neither).
+  QuitAnswer TakeQuitAnswer();
 
   bool ringShown();
   bool pausedShown();
@@ -46,16 +55,12 @@ class DesktopOverlay {
 
   eng::Engine& engine_;
   eng::Ref<eng::GameObject> root_;
-  eng::Ref<eng::GameObject> ring_;
-  eng::Ref<eng::GameObject> bars_[4];
+  std::optional<FocusRing> ring_;
+  std::optional<QuitDialog> quit_;
   eng::Ref<eng::GameObject> paused_;
   eng::Ref<eng::UiText> pausedText_;
   eng::Ref<eng::GameObject> countdown_;
   eng::Ref<eng::UiText> countdownText_;
-  eng::Ref<eng::GameObject> quit_;
-  eng::Ref<eng::GameObject> quitBox_;
-  eng::Ref<eng::UiText> quitText_;
-  eng::Ref<eng::UiText> quitHint_;
   int countdownNumber_ = 0;
 };
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "desktop/MainButton.h"
 #include "session/UiPress.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiRectMask.h"
 
 namespace brinewick {
 namespace {
@@ -17,6 +19,16 @@ struct Candidate {
   eng::UiButton* button;
   eng::Vec2 centre;
 };
+
+// A card half behind the pages' edge (while they slide) is not one to put the ring on.
+bool CutByMask(eng::UiButton& button, const eng::Rect& r) {
+  auto* mask = button.gameObject().GetComponentInParent<eng::UiRectMask>();
+  auto* rt = mask ? mask->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+  if (!rt) return false;
+  const eng::Rect m = rt->screenRect();
+  return r.x < m.x - 0.5f || r.y < m.y - 0.5f || r.x + r.width > m.x + m.width + 0.5f ||
+         r.y + r.height > m.y + m.height + 0.5f;
+}
 
 std::vector<Candidate> Candidates(eng::Engine& engine) {
   std::vector<Candidate> out;
@@ -32,6 +44,7 @@ std::vector<Candidate> Candidates(eng::Engine& engine) {
     if (!rt) continue;
     eng::Rect r = rt->screenRect();
     if (r.width >= 0.9f * w && r.height >= 0.9f * h) continue;  // a backdrop that closes a popup
+    if (CutByMask(*b, r)) continue;
     PressCheck check = CheckPressButton(engine, *b);
     if (check.ok()) out.push_back({b, check.point});
   }
@@ -94,10 +107,8 @@ bool MenuFocus::Move(eng::Engine& engine, MenuMove move) {
   }
   int at = IndexOf(all, focused_.Get());
   if (at < 0) {
-    int play = -1;
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i].button->gameObject().name() == "PlayButton") play = int(i);
-    focused_ = all[size_t(play >= 0 ? play : 0)].button;
+    const int main = IndexOf(all, FindMainButton(engine));
+    focused_ = all[size_t(main >= 0 ? main : 0)].button;
     return true;
   }
   int n = int(all.size());

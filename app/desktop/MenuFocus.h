@@ -3,9 +3,11 @@
 //
 // Rules:
 // - The candidates are the buttons a tap at their centre would press now (UiPress): so
-//   only those of the screen or panel on top; full-window backdrops are left out.
-// - The first move puts the focus on Play when it is a candidate, else on the first
-//   button in reading order (top to bottom, then left to right).
+//   only those of the screen or panel on top; full-window backdrops are left out, and so
+//   is a button cut by the edge of the mask it scrolls in.
+// - The first move puts the focus on the main button of the screen or panel on top
+//   (MainButton: the one Enter presses), else on the first button in reading order
+//   (top to bottom, then left to right).
 // - Next/Previous (Tab) walk the reading order round; an arrow goes to the nearest
 //   button in its direction, or stays.
 // - A focused button that stops being a candidate (its panel closed) loses the focus.

@@ -24,9 +24,12 @@ bool PauseGate::Hold(bool wantsPause, bool inRun, double now) {
       break;
   }
   shownNumber_ = 0;
+  shownProgress_ = 0;
   if (state_ == State::Countdown) {
-    int done = int(std::floor((now - countdownStart_) / kStepSeconds));
+    const double steps = (now - countdownStart_) / kStepSeconds;
+    int done = int(std::floor(steps));
     shownNumber_ = kCountFrom - done;
+    shownProgress_ = float(steps - done);
   }
   Show();
   return state_ != State::Running;
@@ -35,7 +38,7 @@ bool PauseGate::Hold(bool wantsPause, bool inRun, double now) {
 void PauseGate::Show() {
   if (!overlay_) return;
   overlay_->ShowPaused(state_ == State::PausedRun);
-  overlay_->ShowCountdown(shownNumber_);
+  overlay_->ShowCountdown(shownNumber_, shownProgress_);
 }
 
 }  // namespace brinewick

@@ -4,8 +4,8 @@
 // Rules:
 // - The window asking to pause (minimised, or without focus) stops the frames at once.
 // - Left during a run, the frozen run shows "PAUSED"; on return a countdown of 3, 2, 1
-//   (kStepSeconds each) runs before frames start again, and taps given before its end
-//   are dropped. Leaving again during the countdown pauses again.
+//   (kStepSeconds each, each number popping in) runs before frames start again, and taps
+//   given before its end are dropped. Leaving again during the countdown pauses again.
 // - Left on the menus, they freeze without an overlay and go on at once on return.
 #include "desktop/DesktopOverlay.h"
 
@@ -32,6 +32,7 @@ class PauseGate {
   State state_ = State::Running;
   double countdownStart_ = 0;
   int shownNumber_ = 0;
+  float shownProgress_ = 0;  // into the number shown, 0..1: its pop
 };
 
 }  // namespace brinewick

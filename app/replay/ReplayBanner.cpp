@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "scenes/Scenes.h"
 
 namespace brinewick {
 
@@ -31,6 +32,7 @@ eng::UiText* BuildReplayBanner(eng::Engine& e, const std::string& caption) {
   textRect->SetSizeDelta({250, 80});
   auto* label = text->AddComponent<eng::UiText>();
   label->fontSize = 38;
+  label->fontName = scenes::kDisplayFont;
   label->alignment = eng::UiAlignment::MiddleCenter;
   label->raycastTarget = false;
   label->SetText(caption);

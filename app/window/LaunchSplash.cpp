@@ -8,7 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/gameplay/Toolbox.h"
 #include "game/state/Roster.h"
+#include "game/state/StatePersister.h"
+#include "scenes/Scenes.h"
 
 namespace brinewick {
 namespace {
@@ -18,6 +21,28 @@ constexpr int kSplashOrder = 900;  // under the desktop overlay, over the boot s
 eng::RectTransform* Rect(eng::Engine& engine, const char* name, eng::GameObject* parent) {
   eng::GameObject* obj = engine.CreateObject(name, &parent->transform());
   return obj->AddComponent<eng::RectTransform>();
+}
+
+// The start screen's title, in its face and with its shadow, so nothing changes at the handover.
+void Title(eng::Engine& engine, const char* name, eng::GameObject* logo, eng::Vec2 at, eng::Color color) {
+  eng::RectTransform* title = Rect(engine, name, logo);
+  title->SetSizeDelta({900, 150});
+  title->SetAnchoredPosition(at);
+  auto* label = title->gameObject().AddComponent<eng::UiText>();
+  label->fontSize = 120;
+  label->fontName = scenes::kDisplayFont;
+  label->alignment = eng::UiAlignment::MiddleCenter;
+  label->raycastTarget = false;
+  label->SetColor(color);
+  label->SetText("BRINEWICK");
+}
+
+// The palette's first colour; the game's first change of the pool is told to land on it.
+eng::Color PoolColour() {
+  StatePersister* sp = Toolbox::Instance() ? Toolbox::Instance()->statePersister.Get() : nullptr;
+  if (!sp || sp->waterColors.empty()) return roster::DefaultWaterColors().front();
+  sp->shownWaterIndex = 0;
+  return sp->waterColors.front();
 }
 
 }  // namespace
@@ -36,7 +61,7 @@ void ShowLaunchSplash(eng::Engine& engine) {
   water->SetAnchors({0, 0}, {1, 1});
   water->SetSizeDelta({0, 0});
   auto* fill = water->gameObject().AddComponent<eng::UiImage>();
-  fill->SetColor(roster::DefaultWaterColors().front());
+  fill->SetColor(PoolColour());
 
   // Where the start screen's logo sits, so the menu grows out of it.
   eng::RectTransform* logo = Rect(engine, "LaunchSplashLogo", &water->gameObject());
@@ -46,14 +71,8 @@ void ShowLaunchSplash(eng::Engine& engine) {
   image->sprite = "ui_logo";
   image->raycastTarget = false;
 
-  eng::RectTransform* title = Rect(engine, "LaunchSplashTitle", &logo->gameObject());
-  title->SetSizeDelta({900, 150});
-  title->SetAnchoredPosition({0, -290});
-  auto* label = title->gameObject().AddComponent<eng::UiText>();
-  label->fontSize = 120;
-  label->alignment = eng::UiAlignment::MiddleCenter;
-  label->raycastTarget = false;
-  label->SetText("BRINEWICK");
+  Title(engine, "LaunchSplashTitleShadow", &logo->gameObject(), {6, -296}, eng::Color::Hex(0x1B3A63, 0.55f));
+  Title(engine, "LaunchSplashTitle", &logo->gameObject(), {0, -290}, eng::Color::White());
 }
 
 }  // namespace brinewick

@@ -1,6 +1,7 @@
 #pragma once
 // What the window shows from its first frame until the game scene is up: the pool's
-// colour and the logo where the start screen puts it. Made in the scene that is active
+// colour (the one the start screen then keeps) and the logo and title where the start
+// screen puts them, in the same face. Made in the scene that is active
 // when the window opens (the boot scene), so it goes with that scene.
 namespace eng {
 class Engine;

@@ -69,6 +69,12 @@ std::optional<WindowState> LoadWindowState(const std::string& path) {
     WindowState s;
     s.rect = {j.at("x").get<int>(), j.at("y").get<int>(), j.at("width").get<int>(), j.at("height").get<int>()};
     s.fullscreen = j.value("fullscreen", false);
+    if (j.contains("frame")) {
+      const nlohmann::json& f = j.at("frame");
+      s.frame = {f.at("top").get<int>(), f.at("left").get<int>(), f.at("bottom").get<int>(), f.at("right").get<int>()};
+      for (int side : {s.frame.top, s.frame.left, s.frame.bottom, s.frame.right})
+        if (side < 0 || side > 1024) throw std::runtime_error("frame");
+    }
     if (s.rect.w <= 0 || s.rect.h <= 0 || s.rect.w > 16384 || s.rect.h > 16384) throw std::runtime_error("size");
     return s;
   } catch (const std::exception&) {
@@ -78,8 +84,10 @@ std::optional<WindowState> LoadWindowState(const std::string& path) {
 }
 
 bool SaveWindowState(const std::string& path, const WindowState& s) {
-  nlohmann::json j{{"x", s.rect.x}, {"y", s.rect.y}, {"width", s.rect.w}, {"height", s.rect.h},
-                   {"fullscreen", s.fullscreen}};
+  nlohmann::json frame{{"top", s.frame.top}, {"left", s.frame.left}, {"bottom", s.frame.bottom},
+                       {"right", s.frame.right}};
+  nlohmann::json j{{"x", s.rect.x},           {"y", s.rect.y},   {"width", s.rect.w}, {"height", s.rect.h},
+                   {"fullscreen", s.fullscreen}, {"frame", frame}};
   std::string why;
   bool ok = eng::SafeFile::Replace(path, j.dump() + "\n", why);
   if (!ok) eng::Log::Warning("Window: cannot write '" + path + "': " + why + "; the next launch opens at the default");

@@ -4,8 +4,9 @@
 // Rules:
 // - With no size given and nothing remembered, the window opens at the largest portrait
 //   (9:16) size whose frame, title bar included, fits the usable area of its display.
-// - It remembers its windowed size and position and whether it was fullscreen, in a small
-//   JSON file in the data folder, written durably when the window closes.
+// - It remembers its windowed size and position, whether it was fullscreen and the frame
+//   the window manager gave it, in a small JSON file in the data folder, written durably
+//   when the window closes; the next launch opens its client area exactly there.
 // - A remembered rect that lies on no display (a monitor gone) is moved onto the first
 //   one and shrunk to fit it; one too small to play in grows to the smallest window.
 // - A damaged file is one log line and the defaults.
@@ -22,11 +23,13 @@ struct ScreenRect {
 
 struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const Borders&) const = default;
 };
 
 struct WindowState {
   ScreenRect rect;  // the windowed client area, in points
   bool fullscreen = false;
+  Borders frame;    // the window manager's frame last seen; zero when none was seen
 };
 
 inline constexpr int kSmallestWindowSide = 320;

@@ -105,6 +105,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     if (events.quit) break;
     if (events.toggleFullscreen) window.ToggleFullscreen();
     if (events.displaysChanged) place.KeepOnDisplays(window);
+    place.Settle(window);
     if (events.resized || events.toggleFullscreen) {
       window.UpdateScreen(engine.screen());
       prepareBackdrops();
@@ -193,7 +194,8 @@ int RunWindow(Session& session, const WindowOptions& options) {
     }
     drawer.Draw(list);  // the last picture again while a new scene has not started
     window.Present();
-    if (paused) {
+    // The countdown's numbers move: it draws at the display's rate, the frozen game does not.
+    if (paused && controls.pause().state() != PauseGate::State::Countdown) {
       eng::sdl::WaitForEvent(100);
       continue;
     }

@@ -31,6 +31,7 @@ class HttpBoardClient final : public BoardClient {
   double NextAttemptAt() const override { return nextAttempt_; }
   const std::string& PlayerId() const override { return identity_.PlayerId(); }
   const std::string& DisplayName() const override { return options_.displayName; }
+  void SetDisplayName(std::string name) override { options_.displayName = std::move(name); }
   int SentCount() const { return sent_; }
   int RefusedCount() const { return refused_; }
 

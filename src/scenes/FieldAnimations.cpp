@@ -10,6 +10,7 @@
 #include "game/presentation/FrameEdgeFade.h"
 #include "game/gameplay/Constants.h"
 #include "game/gameplay/VornEnemyController.h"
+#include "game/presentation/DeathBite.h"
 
 namespace scenes::field {
 namespace {
@@ -194,33 +195,48 @@ eng::Template SharkTemplate(const SharkKind& kind, float fallTime) {
           SharkArt(kind)};
 }
 
-eng::Template BangTemplate() {
-  auto c = std::make_shared<eng::AnimatorController>("Bang");
-  auto clip = std::make_shared<eng::AnimationClip>("BangBurst", 0.6f);
-  clip->AddScaleKey("", 0, {0.4f, 0.4f, 1});
-  clip->AddScaleKey("", 0.6f, {1.6f, 1.6f, 1});
-  clip->AddAlphaKey("", 0, 1);
-  clip->AddAlphaKey("", 0.6f, 0);
-  c->AddState("Burst", clip);
-  std::shared_ptr<const eng::AnimatorController> controller = c;
+namespace {
 
-  return {"Bang", [controller](eng::GameObject& obj) {
-            auto* sprite = obj.AddComponent<eng::SpriteRenderer>();
-            sprite->sprite = "splash";
-            sprite->size = {1.8f, 1.8f};
-            sprite->sortingOrder = 40;
-            obj.AddComponent<eng::Animator>()->SetController(controller);
-            auto* drops = obj.AddComponent<eng::ParticleSystem>();
+eng::SpriteRenderer* BangPart(eng::GameObject& bang, const char* name, const char* sprite, eng::Vec2 size, int order,
+                              bool flipY = false) {
+  eng::GameObject* obj = bang.engine().CreateObject(name, &bang.transform());
+  auto* s = obj->AddComponent<eng::SpriteRenderer>();
+  s->sprite = sprite;
+  s->size = size;
+  s->sortingOrder = order;
+  s->flipY = flipY;
+  return s;
+}
+
+constexpr eng::Vec2 kJawSize{1.5f, 0.75f};
+constexpr eng::Vec2 kFlashSize{1.6f, 1.6f};
+constexpr eng::Vec2 kSplashSize{1.8f, 1.8f};
+
+}  // namespace
+
+// The bite (DeathBite): the jaws over the character, the flash, the splash and its drops.
+eng::Template BangTemplate() {
+  return {"Bang", [](eng::GameObject& obj) {
+            auto* bite = obj.AddComponent<DeathBite>();
+            bite->_splash = BangPart(obj, "BangSplash", "splash", kSplashSize, 40);
+            bite->_victimOrder = 41;
+            bite->_flash = BangPart(obj, "BangFlash", "bite_flash", kFlashSize, 42);
+            bite->_jawUp = BangPart(obj, "BangJawUp", "bite_jaw_up", kJawSize, 44);
+            bite->_jawDown = BangPart(obj, "BangJawDown", "bite_jaw_down", kJawSize, 44, true);
+            auto* drops = obj.engine().CreateObject("BangDrops", &obj.transform())->AddComponent<eng::ParticleSystem>();
             drops->sprite = "drop";
-            drops->playOnAwake = true;
             drops->loop = false;
             drops->duration = 0.25f;
             drops->rate = 40;
             drops->spread = 2;
             drops->lifetime = 0.5f;
-            obj.engine().Destroy(&obj, 0.8f);  // nobody tracks the splash
+            bite->_drops = drops;
           },
-          {{"splash", 1.8f * 1.6f}, {"drop", eng::ParticleSystem::kDefaultStartSize}}};
+          {{"splash", kSplashSize.x * 1.6f},
+           {"bite_flash", kFlashSize.x * 1.4f},
+           {"bite_jaw_up", kJawSize.x},
+           {"bite_jaw_down", kJawSize.x},
+           {"drop", eng::ParticleSystem::kDefaultStartSize}}};
 }
 
 }  // namespace scenes::field

@@ -41,7 +41,7 @@ constexpr float kGateY = 7.8f;
 constexpr float kCoinY = 6.7f;
 constexpr float kCharStartY = -6.8f;
 constexpr float kScoreY = 8.85f;
-constexpr float kScoreGlyphScale = 0.8f;  // the 1.42-unit glyph art, about 1.14 high
+constexpr float kScoreGlyphScale = 0.8f;  // the 1.43-unit glyph art, about 1.14 high
 
 // Sorting orders: sharks take 2..11 by lane, everything else of the field sits above.
 constexpr int kGateOrder = 14;

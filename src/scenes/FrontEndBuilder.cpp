@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/gameplay/CharController.h"
+#include "game/gameplay/GatesController.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
@@ -31,6 +32,9 @@ namespace {
 
 using namespace scenes::ui;
 
+// A run needs its field at once: what covers it leaves this fast when Play is pressed.
+constexpr float kLeaveSeconds = 0.08f;
+
 // Off until the first trigger; either trigger may repeat without getting stuck pending.
 std::shared_ptr<eng::AnimatorController> TwoWayAnimator(const char* name, const char* inTrigger,
                                                         const char* outTrigger, std::string_view path) {
@@ -39,7 +43,7 @@ std::shared_ptr<eng::AnimatorController> TwoWayAnimator(const char* name, const 
   c->AddTrigger(outTrigger);
   c->AddState("Off");
   c->AddState("In", AppearClip(std::string(name) + "In", path, 0.3f, 0.85f));
-  c->AddState("Out", DisappearClip(std::string(name) + "Out", path, 0.25f, 0.85f));
+  c->AddState("Out", DisappearClip(std::string(name) + "Out", path, kLeaveSeconds, 0.85f));
   eng::TransitionOptions again;
   again.canTransitionToSelf = true;
   c->AddAnyStateTransition("In", {eng::AnimatorCondition::Trigger(inTrigger)}, again);
@@ -47,13 +51,17 @@ std::shared_ptr<eng::AnimatorController> TwoWayAnimator(const char* name, const 
   return c;
 }
 
+// Every item of the end screen leaves with it: the score block, REPLAY and its toast.
 std::shared_ptr<eng::AnimatorController> EndScreenAnimator() {
   auto show = std::make_shared<eng::AnimationClip>("EndScreenShow", 0.3f);
   show->AddScaleKey("ScoreBlock", 0, eng::Vec3::One() * 0.8f);
   show->AddScaleKey("ScoreBlock", 0.3f, eng::Vec3::One());
-  auto hide = std::make_shared<eng::AnimationClip>("EndScreenHide", 0.3f);
-  hide->AddScaleKey("ScoreBlock", 0, eng::Vec3::One());
-  hide->AddScaleKey("ScoreBlock", 0.3f, eng::Vec3::One() * 0.6f);
+  auto hide = std::make_shared<eng::AnimationClip>("EndScreenHide", kLeaveSeconds);
+  for (const char* item : {"ScoreBlock", "ReplayButton", "ReplayToast"}) {
+    if (std::string_view(item) != "ScoreBlock") show->AddScaleKey(item, 0, eng::Vec3::One());
+    hide->AddScaleKey(item, 0, eng::Vec3::One());
+    hide->AddScaleKey(item, kLeaveSeconds, eng::Vec3::Zero());
+  }
   auto c = std::make_shared<eng::AnimatorController>("EndScreen");
   c->AddTrigger("Hide");
   c->AddState("Shown", show);
@@ -64,7 +72,8 @@ std::shared_ptr<eng::AnimatorController> EndScreenAnimator() {
 
 void BuildEndScreen(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
   eng::GameObject* end = Stretch(scene, "EndGameNode", root);
-  Image(end, "ui_end_bg", {1, 1, 1, 0}, false);  // tinted with the run's water colour
+  eng::UiImage* backdrop = Image(end, "ui_end_bg", {1, 1, 1, 0}, false);  // tinted with the run's water colour
+  AddBackdropBubbles(scene, end, backdrop);
   end->AddComponent<eng::Animator>()->SetController(EndScreenAnimator());
   eng::GameObject* block = Rect(scene, "ScoreBlock", end, {0, 330}, {900, 700});
   Heading(scene, "ScoreTitle", block, {0, 240}, {800, 100}, "SCORE", 64);
@@ -240,7 +249,8 @@ void BuildCoinsPanel(eng::Scene& scene, eng::GameObject* root, StartUIController
 // the words and a hand that taps.
 void BuildTapHint(eng::Scene& scene, eng::GameObject* root, MainGameManager* gm) {
   eng::GameObject* hint = Rect(scene, "TapHint", root, {0, -760}, {900, 360});
-  Image(Rect(scene, "TapHintPill", hint, {0, -112}, {520, 104}), "ui_counter", eng::Color::White(), false);
+  eng::GameObject* pill = Rect(scene, "TapHintPill", hint, {0, -112}, {520, 104});
+  Image(pill, "ui_counter", eng::Color::White(), false);
   Heading(scene, "TapHintText", hint, {0, -112}, {500, 96}, "TAP TO TURN", 56);
   eng::GameObject* hand = Rect(scene, "TapHintHand", hint, {330, 40}, {130, 162});
   Image(hand, "ui_hand", eng::Color::White(), false);
@@ -251,6 +261,8 @@ void BuildTapHint(eng::Scene& scene, eng::GameObject* root, MainGameManager* gm)
   auto* controller = root->AddComponent<TapHint>();
   controller->_character = gm ? gm->_charController.Get() : nullptr;
   controller->_hint = hint;
+  controller->_words = pill;
+  if (gm && gm->gatesDown) controller->_gate = &gm->gatesDown->gameObject();
 }
 
 eng::Template CoinTemplate() {

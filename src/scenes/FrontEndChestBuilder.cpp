@@ -5,6 +5,7 @@
 #include "game/menus/ChestNodeController.h"
 #include "game/menus/StartUIController.h"
 #include "game/presentation/NodeScaleOpenScript.h"
+#include "game/presentation/RotateInfinit.h"
 #include "scenes/FrontEndUi.h"
 
 namespace scenes::ui {
@@ -77,6 +78,8 @@ ChestNodeController* BuildChestPopup(eng::Scene& scene, eng::GameObject* parent,
   // The rays go first: the prize and its heading are drawn over them.
   eng::GameObject* boom = Rect(scene, "BoomParticle", body, {0, 100}, {700, 700});
   Image(boom, "ui_boom", eng::Color::White(), false);
+  auto* turn = boom->AddComponent<RotateInfinit>();  // the rays turn slowly behind the prize
+  turn->degreesSecond = 14;
   chest->_boomParticle = boom;
 
   eng::GameObject* coins = Rect(scene, "CoinsBlock", body, {0, 80}, {600, 300});

@@ -20,6 +20,7 @@
 #include "game/presentation/BtnScaleScript.h"
 #include "game/presentation/PressHitArea.h"
 #include "game/presentation/ScrollBtnScript.h"
+#include "scenes/Scenes.h"
 
 class ChestNodeController;
 class StartUIController;
@@ -28,6 +29,8 @@ namespace scenes::ui {
 
 // The prize chest popup, hidden, under the front-end (FrontEndChestBuilder.cpp).
 ChestNodeController* BuildChestPopup(eng::Scene& scene, eng::GameObject* parent, StartUIController* ui);
+// A full-window backdrop's bubbles, tinted as tintedBy is (BackdropBubbles.cpp).
+void AddBackdropBubbles(eng::Scene& scene, eng::GameObject* backdrop, eng::UiImage* tintedBy);
 
 inline constexpr eng::Vec2 kCentre{0.5f, 0.5f};
 
@@ -67,17 +70,15 @@ inline eng::UiText* Label(eng::Scene& scene, std::string name, eng::GameObject* 
   label->fontSize = fontSize;
   label->alignment = alignment;
   label->raycastTarget = false;
+  label->fontName = kDisplayFont;
   label->SetText(std::move(text));
   return label;
 }
 
-// Titles and headings are set in the display face; the rest stays in the body font.
-inline constexpr const char* kDisplayFont = "display";
+// A title or heading: the same face, centred.
 inline eng::UiText* Heading(eng::Scene& scene, std::string name, eng::GameObject* parent, eng::Vec2 position,
                             eng::Vec2 size, std::string text, float fontSize) {
-  eng::UiText* label = Label(scene, std::move(name), parent, position, size, std::move(text), fontSize);
-  label->fontName = kDisplayFont;
-  return label;
+  return Label(scene, std::move(name), parent, position, size, std::move(text), fontSize);
 }
 
 // A burst's particle: a small sprite that catches no pointer.

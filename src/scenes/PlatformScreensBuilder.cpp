@@ -59,8 +59,9 @@ LeaderboardScreen::Row LeaderboardRow(eng::Scene& scene, eng::GameObject* box, i
   return row;
 }
 
-// Global and Local sit on the panel's top edge like folder tabs; the rows stay where they
-// were, the line under the board (the player's rank, or why it is local) below the panel.
+// Global and Local sit on the panel's top edge like folder tabs; the line under the board
+// (the player's rank, or why it is local) sits inside the panel under the last row, clear
+// of the menu's round buttons below the panel.
 eng::UiImage* LeaderboardTab(eng::Scene& scene, eng::GameObject* panel, LeaderboardScreen* screen, const char* name,
                              const char* text, float x, const char* operation) {
   eng::UiButton* tab = Button(scene, std::string("Leaderboard") + name + "Tab", panel, {x, 745}, {330, 100}, "ui_panel");
@@ -80,10 +81,10 @@ void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
   Heading(scene, "LeaderboardTitle", box, {0, 590}, {760, 110}, "BEST SCORES", 76);
   for (int i = 0; i < 10; ++i) screen->rows.push_back(LeaderboardRow(scene, box, i));
   screen->emptyText = Label(scene, "LeaderboardEmpty", box, {0, 0}, {800, 200}, "No scores yet", 60);
-  eng::GameObject* status = Rect(scene, "LeaderboardStatus", panel, {0, -775}, {960, 96});
+  eng::GameObject* status = Rect(scene, "LeaderboardStatus", box, {0, -478}, {840, 74});
   Image(status, "ui_toast", eng::Color::White(), false);
   screen->statusLine = status;
-  screen->statusText = Label(scene, "LeaderboardStatusText", status, {0, 0}, {920, 80}, "", 44);
+  screen->statusText = Label(scene, "LeaderboardStatusText", status, {0, 0}, {810, 64}, "", 36);
   screen->statusText->wordWrap = false;
   screen->statusText->ellipsis = true;
   Bind(Button(scene, "LeaderboardCloseButton", box, {400, 630}, {130, 130}, "ui_close"), screen, "Close");

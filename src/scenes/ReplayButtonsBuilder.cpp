@@ -42,7 +42,7 @@ void BuildEndScreenReplayButton(eng::Scene& scene, GameSceneParts& parts) {
 
 void BuildBoardReplayButton(eng::Scene& scene, eng::GameObject* panel) {
   if (!panel) return;
-  eng::UiButton* button = ReplayButton(scene, "LeaderboardReplayButton", panel, {0, -570});
+  eng::UiButton* button = ReplayButton(scene, "LeaderboardReplayButton", panel, {0, -590});  // under the rank line
   auto* watch = button->gameObject().AddComponent<ReplayButtons>();
   watch->_toast = ReplayToast(scene, panel, {0, -460});
   Bind(button, watch, "WatchBestRun");

@@ -9,6 +9,8 @@ namespace scenes {
 
 constexpr const char* kBootScene = "Boot";
 constexpr const char* kGameScene = "Game";
+// The one face of every label, number, button, banner, dialog and toast (Comfortaa Bold).
+constexpr const char* kDisplayFont = "display";
 
 void RegisterScenes(eng::Engine& engine);
 void BuildBootScene(eng::Scene& scene);

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/ReviveController.h"
+#include "game/menus/PlayerNameField.h"
 #include "game/menus/ScoreShareController.h"
 #include "game/menus/SettingsPanelController.h"
 #include "game/menus/StartUIController.h"
@@ -48,7 +49,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {"HapticsSwitch", "VIBRATION", "TapticPressed"},  // last: the row a device without haptics loses
 };
 
-// A row anchored to the top of the switch container; returns its icon.
+// A row anchored to the top of the switch container: its icon, its name, ON or OFF.
 eng::UiImage* BuildSwitch(eng::Scene& scene, eng::GameObject* container, int row, const SwitchRow& entry,
                           SettingsPanelController* settings) {
   eng::Vec2 top{0.5f, 1};
@@ -57,8 +58,11 @@ eng::UiImage* BuildSwitch(eng::Scene& scene, eng::GameObject* container, int row
   eng::GameObject* obj = &button->gameObject();
   eng::UiImage* icon = Image(Rect(scene, std::string(entry.name) + "Icon", obj, {-250, 0}, {140, 140}), "",
                              eng::Color::White(), false);
-  Label(scene, std::string(entry.name) + "Text", obj, {90, 0}, {460, 120}, entry.caption, 60,
+  Label(scene, std::string(entry.name) + "Text", obj, {5, 0}, {330, 120}, entry.caption, 54,
         eng::UiAlignment::MiddleLeft);
+  settings->switchStates[row] = Label(scene, std::string(entry.name) + "State", obj, {272, 0}, {116, 110}, "ON", 50,
+                                      eng::UiAlignment::MiddleRight);
+  settings->switchRows[row] = obj->GetComponent<eng::UiImage>();
   Bind(button, settings, entry.operation);
   return icon;
 }
@@ -71,6 +75,21 @@ void BuildLink(eng::Scene& scene, eng::GameObject* bg, const char* name, float x
   Label(scene, std::string(name) + "Text", &link->gameObject(), {0, 0}, {380, 90},
         std::string("<u>") + caption + "</u>", 40);
   Bind(link, settings, operation);
+}
+
+// Under the panel, following its foot when the panel shrinks: the name the boards show.
+void BuildPlayerName(eng::Scene& scene, eng::GameObject* bg) {
+  eng::UiButton* row = Button(scene, "PlayerNameButton", bg, {0, -105}, {820, 150}, "ui_switch_row", {0.5f, 0});
+  eng::GameObject* obj = &row->gameObject();
+  auto* field = obj->AddComponent<PlayerNameField>();
+  field->_rowImage = obj->GetComponent<eng::UiImage>();
+  Label(scene, "PlayerNameLabel", obj, {-300, 12}, {160, 80}, "NAME", 42, eng::UiAlignment::MiddleLeft)
+      ->SetColor(eng::Color::Hex(0xBFD9F5));
+  field->_valueText = Label(scene, "PlayerNameText", obj, {70, 12}, {580, 90}, "", 56, eng::UiAlignment::MiddleLeft);
+  field->_valueText->SetRichText(false);
+  field->_valueText->wordWrap = false;
+  field->_hintText = Label(scene, "PlayerNameHint", obj, {0, -46}, {760, 44}, "", 30);
+  Bind(row, field, "PlayerNamePressed");
 }
 
 void BuildSettingsPanel(eng::Scene& scene, GameSceneParts& parts, SettingsPanelController* settings) {
@@ -98,6 +117,7 @@ void BuildSettingsPanel(eng::Scene& scene, GameSceneParts& parts, SettingsPanelC
 
   BuildLink(scene, bg, "PrivacyButton", -200, "Privacy Policy", settings, "PrivacyPressed");
   BuildLink(scene, bg, "TermsButton", 200, "Terms of Use", settings, "TermsPressed");
+  BuildPlayerName(scene, bg);
 
   settings->_uiController = ui;
   settings->_mainGameManager = parts.gameManager;
@@ -138,7 +158,8 @@ svc::RgbImage SharePicture() {
 }
 
 ToastMessage* BuildToast(eng::Scene& scene, GameSceneParts& parts) {
-  eng::GameObject* toast = Rect(scene, "ShareToast", parts.uiCanvas, {0, -520}, {760, 110});
+  // High on the screen, where it covers neither REPLAY nor a button.
+  eng::GameObject* toast = Rect(scene, "ShareToast", parts.uiCanvas, {0, 700}, {760, 110});
   auto* component = toast->AddComponent<ToastMessage>();
   component->_background = Image(toast, "ui_toast", eng::Color::White(), false);  // the art is the dark pill
   component->_text = Heading(scene, "ShareToastText", toast, {0, 0}, {720, 100}, "", 48);

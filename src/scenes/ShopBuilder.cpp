@@ -34,12 +34,15 @@ using namespace scenes::ui;
 // chest characters with the always-open one.
 constexpr int kTilesPerPage[SkinsShopController::_numberOfGroups] = {6, 3, 4};
 constexpr int kTilesPerRow = 3;
-// Narrower than the screen, so the next page's first column peeks in at the edge.
-constexpr float kPageWidth = 760;
-constexpr float kTileSize = 220;
-constexpr float kTileGap = 30;
+// Narrower than the view, so the next page's first column shows at the edge, and whole:
+// three columns of 190 with gaps of 20 span 610; pages 640 apart keep 30 between them
+// and bring the neighbour's near column 15 inside the 1080 of the view.
+constexpr float kPageWidth = 640;
+constexpr float kTileSize = 190;
+constexpr float kTileGap = 20;
 constexpr float kScrollHeight = 560;
 constexpr float kScrollY = -260;
+constexpr float kPageControlsY = -575;
 constexpr eng::Vec2 kActionAt{0, -720};
 constexpr eng::Vec2 kActionSize{560, 170};
 
@@ -69,9 +72,9 @@ ShopUnit* BuildTile(eng::Scene& scene, eng::GameObject* page, int rosterIndex, e
   unit->_bgImage = tile->GetComponent<eng::UiImage>();
   unit->_frameImage = Image(Rect(scene, "Frame", tile, {0, 0}, {kTileSize, kTileSize}), "ui_shop_frame",
                             eng::Color::Clear(), false);
-  unit->_icon = Image(Rect(scene, "Icon", tile, {0, 0}, {180, 180}), "", eng::Color::White(), false);
-  unit->_labelImage = Image(Rect(scene, "Label", tile, {70, 70}, {70, 70}), "", eng::Color::White(), false);
-  eng::GameObject* badge = Rect(scene, "Badge", tile, {90, 90}, {56, 56});
+  unit->_icon = Image(Rect(scene, "Icon", tile, {0, 0}, {156, 156}), "", eng::Color::White(), false);
+  unit->_labelImage = Image(Rect(scene, "Label", tile, {60, 60}, {62, 62}), "", eng::Color::White(), false);
+  eng::GameObject* badge = Rect(scene, "Badge", tile, {78, 78}, {50, 50});
   Image(badge, "ui_badge", eng::Color::White(), false);
   auto* pulse = badge->AddComponent<IdleMotion>();
   pulse->breathe = 0.14f;
@@ -79,10 +82,10 @@ ShopUnit* BuildTile(eng::Scene& scene, eng::GameObject* page, int rosterIndex, e
   badge->SetActive(false);
   unit->_klichnik = badge;
   // The price on a small dark tag at the foot of the tile.
-  eng::GameObject* tag = Rect(scene, "PriceTag", tile, {0, -92}, {170, 62});
+  eng::GameObject* tag = Rect(scene, "PriceTag", tile, {0, -80}, {150, 56});
   Image(tag, "ui_counter", eng::Color::White(), false);
-  Image(Rect(scene, "PriceIcon", tag, {-55, 0}, {50, 50}), "ui_coin", eng::Color::White(), false);
-  unit->_priceText = Label(scene, "PriceText", tag, {22, 0}, {110, 56}, "0", 38);
+  Image(Rect(scene, "PriceIcon", tag, {-48, 0}, {44, 44}), "ui_coin", eng::Color::White(), false);
+  unit->_priceText = Label(scene, "PriceText", tag, {20, 0}, {96, 50}, "0", 34);
   unit->_priceTag = tag;
   tag->SetActive(false);
   unit->_closedMaterial = closed;
@@ -153,6 +156,22 @@ void BuildPages(eng::Scene& scene, eng::GameObject* panel, eng::GameObject* canv
   shop->_scrollRect = scroll;
 }
 
+// Under the pages: an arrow either side of one dot a page, the page on view lit.
+void BuildPageControls(eng::Scene& scene, eng::GameObject* panel, SkinsShopController* shop) {
+  eng::GameObject* row = Rect(scene, "ShopPageControls", panel, {0, kPageControlsY}, {600, 100});
+  for (int p = 0; p < SkinsShopController::_numberOfGroups; ++p) {
+    const float x = (float(p) - float(SkinsShopController::_numberOfGroups - 1) / 2) * 56;
+    shop->_pageDots.push_back(
+        Image(Rect(scene, "ShopPageDot" + std::to_string(p), row, {x, 0}, {34, 34}), "ui_page_dot", eng::Color::White(), false));
+  }
+  eng::UiButton* previous = Button(scene, "ShopPreviousPageButton", row, {-190, 0}, {96, 96}, "ui_arrow_left");
+  OnClick(previous, shop, &SkinsShopController::PreviousPage);
+  eng::UiButton* next = Button(scene, "ShopNextPageButton", row, {190, 0}, {96, 96}, "ui_arrow_right");
+  OnClick(next, shop, &SkinsShopController::NextPage);
+  shop->_previousPageButton = &previous->gameObject();
+  shop->_nextPageButton = &next->gameObject();
+}
+
 // A grey marker in place of an action: says why there is nothing to press.
 eng::GameObject* Marker(eng::Scene& scene, std::string name, eng::GameObject* panel, std::string text) {
   eng::GameObject* marker = Rect(scene, name, panel, kActionAt, kActionSize);
@@ -172,6 +191,8 @@ void BuildActions(eng::Scene& scene, eng::GameObject* panel, SkinsShopController
   Image(Rect(scene, "ShopVideoIcon", &video->gameObject(), {-170, 0}, {110, 110}), "ui_video", eng::Color::White(),
         false);
   shop->_buyForVideoButtonText = Label(scene, "ShopVideosLeftText", &video->gameObject(), {40, 0}, {300, 110}, "0", 72);
+  // The number alone says nothing: what it counts is said under it.
+  Label(scene, "ShopVideosLeftCaption", &video->gameObject(), {0, -118}, {620, 56}, "VIDEOS TO UNLOCK", 40);
   shop->_buyForVideosButton = &video->gameObject();
   OnClick(video, shop, &SkinsShopController::ViewVideoButtonPressed);
 
@@ -229,7 +250,8 @@ void BuildShop(eng::Scene& scene, GameSceneParts& parts) {
   shop->_thresholdSpeed = kThresholdSpeed;
 
   // Opaque: nothing of the screen under the shop shows through.
-  Image(Stretch(scene, "ShopBackground", panel), "ui_shop_bg", {0.09f, 0.13f, 0.22f, 1});
+  eng::GameObject* background = Stretch(scene, "ShopBackground", panel);
+  AddBackdropBubbles(scene, background, Image(background, "ui_shop_bg", {0.09f, 0.13f, 0.22f, 1}));
   auto* burst = Rect(scene, "ShopPurchaseBurst", panel, {0, 470}, {10, 10})->AddComponent<CelebrationBurst>();
   burst->_particle = BurstParticle();
   burst->_sprites = BurstSprites();
@@ -245,6 +267,7 @@ void BuildShop(eng::Scene& scene, GameSceneParts& parts) {
                              eng::UiAlignment::MiddleRight);
   shop->_selectedCharName = Heading(scene, "ShopCharName", panel, {0, 130}, {900, 110}, "", 80);
   BuildPages(scene, panel, parts.uiCanvas, shop);
+  BuildPageControls(scene, panel, shop);
   BuildActions(scene, panel, shop);
   eng::UiButton* close = Button(scene, "ShopCloseButton", panel, {420, 850}, {120, 120}, "ui_close");
   BuildShopSettings(scene, panel);

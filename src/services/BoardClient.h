@@ -49,6 +49,8 @@ class BoardClient {
   virtual double NextAttemptAt() const = 0;
   virtual const std::string& PlayerId() const = 0;
   virtual const std::string& DisplayName() const = 0;
+  // The name the next runs go out under (set in the game's settings).
+  virtual void SetDisplayName(std::string name) = 0;
 };
 
 }  // namespace svc

@@ -50,7 +50,10 @@ constexpr std::string_view kTop =
     "FROM best_scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?1 "
     "ORDER BY s.score DESC, s.achieved_at ASC, p.name ASC LIMIT ?2";
 
-constexpr std::string_view kStatements[] = {kAddPlayer, kSubmitScore, kBestScore, kTop};
+constexpr std::string_view kRenamePlayer =
+    "UPDATE players SET name = ?2 WHERE name = ?1 AND NOT EXISTS (SELECT 1 FROM players WHERE name = ?2)";
+
+constexpr std::string_view kStatements[] = {kAddPlayer, kSubmitScore, kBestScore, kTop, kRenamePlayer};
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -239,6 +242,19 @@ bool LeaderboardDatabase::AddPlayer(const std::string& name) {
   }
   eng::FailureLog::Cleared("Leaderboards: could not add the player", "Leaderboards: adding players");
   return true;
+}
+
+bool LeaderboardDatabase::RenamePlayer(const std::string& from, const std::string& to) {
+  Statement statement = Prepare(db_, kRenamePlayer);
+  if (statement) {
+    BindText(statement.get(), 1, from);
+    BindText(statement.get(), 2, to);
+  }
+  if (!statement || sqlite3_step(statement.get()) != SQLITE_DONE) {
+    eng::Log::Warning(std::string("Leaderboards: could not rename the player: ") + sqlite3_errmsg(db_));
+    return false;
+  }
+  return sqlite3_changes(db_) == 1;
 }
 
 bool LeaderboardDatabase::SubmitScore(const std::string& board, const std::string& player,

@@ -26,6 +26,9 @@ class LeaderboardDatabase {
   LeaderboardDatabase& operator=(const LeaderboardDatabase&) = delete;
 
   bool AddPlayer(const std::string& name);
+  // The player's scores go under the new name. False, changing nothing, when another
+  // player holds that name already or the old one is unknown.
+  bool RenamePlayer(const std::string& from, const std::string& to);
   // Keeps the higher of the stored best and `score`. False when it could not be written.
   bool SubmitScore(const std::string& board, const std::string& player, std::int64_t score,
                    std::int64_t nowUnixSeconds);

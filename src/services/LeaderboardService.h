@@ -35,6 +35,9 @@ class LeaderboardService {
   // The signed-in player's name; empty while not signed in.
   virtual std::string UserName() const = 0;
   virtual void Authenticate(SignInCallback callback) = 0;
+  // The local player is called this from now on (set in the game's settings); the
+  // scores already kept under the old name follow it.
+  virtual void SetPlayerName(const std::string& name) = 0;
 
   // Reports to the board of that identifier; a new identifier starts a new board.
   virtual void ReportScore(const std::string& identifier, std::int64_t score,

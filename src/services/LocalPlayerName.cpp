@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "services/PrefsStore.h"
+
 namespace svc {
 namespace {
 
@@ -31,6 +33,11 @@ std::string LoginName() {
 }
 
 }  // namespace
+
+std::string PlayerNameFor(std::string_view configured, const PrefsStore& prefs) {
+  if (!Trimmed(configured).empty()) return LocalPlayerName(configured);
+  return LocalPlayerName(prefs.GetString(kPlayerNamePrefsKey));
+}
 
 std::string LocalPlayerName(std::string_view configured) {
   if (std::string_view name = Trimmed(configured); !name.empty()) return std::string(name);

@@ -57,6 +57,15 @@ void SqliteLeaderboardService::Poll() {
   }
 }
 
+void SqliteLeaderboardService::SetPlayerName(const std::string& name) {
+  if (name.empty() || name == playerName_) return;
+  // Signed in, the player row exists: it is renamed, or, with the name taken, the player
+  // becomes that one.
+  if (signedIn_ && db_ && !db_->RenamePlayer(playerName_, name)) db_->AddPlayer(name);
+  DebugLine("Leaderboards: the local player is now " + name);
+  playerName_ = name;
+}
+
 void SqliteLeaderboardService::CompleteSignIn(const SignInCallback& callback) {
   std::string error;
   if (!signedIn_) {

@@ -30,6 +30,7 @@ class SqliteLeaderboardService : public LeaderboardService {
 
   bool IsAuthenticated() const override { return signedIn_; }
   std::string UserName() const override { return signedIn_ ? playerName_ : std::string(); }
+  void SetPlayerName(const std::string& name) override;
   void Authenticate(SignInCallback callback) override;
 
   void ReportScore(const std::string& identifier, std::int64_t score,

@@ -52,7 +52,7 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
 
   svc::SqliteLeaderboardOptions lb;
   lb.databasePath = std::filesystem::path(dataDir) / svc::SqliteLeaderboardOptions::kFileName;
-  lb.playerName = s.Get("player.name");
+  lb.playerName = svc::PlayerNameFor(s.Get("player.name"), *p->prefs);
   lb.latencyPolls = s.GetInt("leaderboard.latency-polls");
   p->leaderboards = std::make_unique<svc::SqliteLeaderboardService>(lb);
 
@@ -75,7 +75,7 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
     board.url = url;
     board.queueFolder = std::filesystem::path(dataDir) / svc::BoardClientOptions::kFolderName;
     board.timeoutMs = s.GetInt("board.timeout-ms");
-    board.displayName = svc::LocalPlayerName(s.Get("player.name"));
+    board.displayName = svc::PlayerNameFor(s.Get("player.name"), *p->prefs);
     p->board = makers.boardClient(board, svc::PlayerIdentity::LoadOrCreate(*p->prefs));
     p->boardReader = makers.boardReader(url, p->board->PlayerId(), svc::kGlobalBoard, board.timeoutMs);
   }

@@ -58,7 +58,7 @@ void DefineSettings() {
   s.Define("clock.offset-seconds", "0", "moves the device clock, as a player moving the phone's clock would");
 
   s.Define("accessibility.reduce-flashing", "0", "1: no full-screen flash when the character dies");
-  s.Define("player.name", "", "leaderboard name of the local player; empty: the login name");
+  s.Define("player.name", "", "leaderboard name of the local player; empty: the name set in the game's settings, else the login name");
   s.Define("leaderboard.latency-polls", "2", "frames a leaderboard request takes");
 
   svc::BuiltinAdConfig ads;

@@ -198,3 +198,43 @@ TEST_F(DesktopControlsTest, MenusFreezeWithoutOverlayAndGoOnAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter (or A) with nothing focused presses the main button of the panel on top.
+TEST_F(DesktopControlsTest, EnterOnAPanelPressesItsMainButton) {
+  eng::TraceCapture trace;
+  Open();
+  Seconds(3);  // a video has loaded, so the coins panel offers one
+  struct Case {
+    const char* opener;
+    const char* panel;
+    const char* after;  // the trace line Enter leads to
+  };
+  const Case cases[] = {
+      {"CoinsButton", "coins", "video-start from=coins"},
+      {"SettingsButton", "settings", "panel-close name=settings"},
+      {"SkinsButton", "shop", "panel-close name=shop"},  // the character in use: nothing but closing
+      {"LeaderboardButton", "leaderboard", "panel-close name=leaderboard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    ASSERT_TRUE(brinewick::Press(engine(), c.opener));
+    Seconds(1);
+    ASSERT_EQ(trace.Events("panel-open").back(), std::string("panel-open name=") + c.panel);
+    const size_t before = trace.Lines().size();
+    Keys({MenuKey::Accept});
+    Seconds(1);
+    std::vector<std::string> lines = trace.Lines();
+    bool found = false;
+    for (size_t i = before; i < lines.size() && !found; ++i) found = lines[i].find(c.after) != std::string::npos;
+    EXPECT_TRUE(found) << c.after;
+    EXPECT_FALSE(Running()) << "Play stays under the panel";
+    for (int i = 0; i < 20 && !brinewick::CheckPress(engine(), "PlayButton").ok(); ++i) {
+      brinewick::HandleBack(*session);  // back to the start screen
+      Seconds(1);
+    }
+  }
+}
+
+}  // namespace

@@ -58,6 +58,10 @@ TEST(InstallTest, AnInstallIntoAnyPrefixRunsFromAnyFolder) {
   const fs::path metainfo = share / "metainfo" / (std::string(kId) + ".metainfo.xml");
   auto [vrc, vout] = Shell("appstreamcli validate --no-net '" + metainfo.string() + "'");
   EXPECT_EQ(vrc, 0) << vout;
+  const std::string meta = Slurp(metainfo);
+  EXPECT_NE(meta.find("<content_attribute id=\"money-advertising\">moderate</content_attribute>"), std::string::npos)
+      << "the sponsored videos are declared";
+  EXPECT_NE(meta.find("<content_attribute id=\"violence-cartoon\">mild</content_attribute>"), std::string::npos);
 
   // From another folder, the installed copy reads its own assets and plays headless.
   const fs::path elsewhere = testing_support::FreshTempDir("elsewhere");

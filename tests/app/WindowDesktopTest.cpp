@@ -64,7 +64,7 @@ TEST_F(WindowDesktopTest, EscapeAsksEnterQuitsAndThePlaceIsRemembered) {
 
 TEST_F(WindowDesktopTest, TheCloseButtonQuitsAtOnceAndARememberedPlaceIsReused) {
   LaunchIntoGame();
-  ASSERT_TRUE(brinewick::SaveWindowState(dataDir + "/window.json", {{40, 30, 600, 700}, false}));
+  ASSERT_TRUE(brinewick::SaveWindowState(dataDir + "/window.json", {{40, 30, 600, 700}, false, {}}));
   brinewick::WindowOptions options = Options();
   int loops = 0;
   int width = 0, height = 0;
@@ -89,6 +89,9 @@ TEST_F(WindowDesktopTest, TheCloseButtonQuitsAtOnceAndARememberedPlaceIsReused) 
 #include "desktop/DesktopOverlay.h"
 #include "window/LaunchSplash.h"
 #include "engine/sdl/SdlTestKit.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiText.h"
+#include "game/gameplay/BGController.h"
 #include "game/state/Roster.h"
 
 namespace {
@@ -116,9 +119,20 @@ TEST_F(WindowDesktopTest, TheSplashShowsFromTheFirstFrameUntilTheGameIsUp) {
       gold = c.r > 200 && c.g > 140 && c.b < 110;
     }
   EXPECT_TRUE(gold) << "the logo";
+  for (const char* title : {"LaunchSplashTitle", "LaunchSplashTitleShadow"})
+    EXPECT_EQ(engine().Find(title) ? engine().Find(title)->GetComponent<eng::UiText>()->fontName : "-", "display")
+        << title << ": the one face from the first frame";
   for (int i = 0; i < 600 && engine().scenes().activeScene()->name() != "Game"; ++i) Frames(1);
   Frames(1);
   EXPECT_EQ(engine().Find("LaunchSplash"), nullptr) << "gone with the boot scene";
+  // The start screen keeps the splash's water: no hue shift at the handover.
+  Seconds(1.5);
+  BGController* bg = engine().FindObjectOfType<BGController>();
+  ASSERT_NE(bg, nullptr);
+  eng::Color now = bg->_waterSprite->material().GetColor(BGController::kWhiteColor);
+  EXPECT_NEAR(now.r, pool.r, 0.01f);
+  EXPECT_NEAR(now.g, pool.g, 0.01f);
+  EXPECT_NEAR(now.b, pool.b, 0.01f);
   EXPECT_NE(engine().Find("DesktopOverlay"), nullptr) << "the overlay outlives the boot scene";
   overlay.ShowQuitPrompt(true);
   EXPECT_TRUE(overlay.quitPromptShown());

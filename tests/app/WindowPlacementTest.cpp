@@ -60,12 +60,14 @@ TEST(WindowPlacementTest, ThePlaceSurvivesAWriteAndADamagedFileGivesTheDefault) 
   std::string dir = testing_support::FreshTempDir("place");
   std::string path = dir + "/window.json";
   EXPECT_FALSE(brinewick::LoadWindowState(path)) << "nothing remembered yet";
-  ASSERT_TRUE(brinewick::SaveWindowState(path, {{12, 34, 560, 990}, true}));
+  ASSERT_TRUE(brinewick::SaveWindowState(path, {{12, 34, 560, 990}, true, {20, 1, 5, 1}}));
   auto back = brinewick::LoadWindowState(path);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->rect, (ScreenRect{12, 34, 560, 990}));
   EXPECT_TRUE(back->fullscreen);
-  for (const char* damaged : {"{\"x\": 1", "[]", "{\"x\":0,\"y\":0,\"width\":-5,\"height\":10}", "\x01\x02"}) {
+  EXPECT_EQ(back->frame, (Borders{20, 1, 5, 1})) << "the frame it had, so the next launch opens where it was";
+  for (const char* damaged : {"{\"x\": 1", "[]", "{\"x\":0,\"y\":0,\"width\":-5,\"height\":10}", "\x01\x02",
+                              "{\"x\":0,\"y\":0,\"width\":5,\"height\":10,\"frame\":{\"top\":-3}}"}) {
     std::ofstream(path, std::ios::trunc) << damaged;
     eng::LogCapture log;
     EXPECT_FALSE(brinewick::LoadWindowState(path)) << damaged;

@@ -206,3 +206,43 @@ TEST_F(WindowShapesTest, ASliverOfAWindowNeitherCrashesNorLosesATap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end screen's bubbles are round at every shape: each ring's drawn pixels make a box
+// as wide as it is high, where its square says.
+TEST_F(WindowShapesTest, TheBackdropsRingsKeepTheirShape) {
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(s.name);
+    Open(s);
+    ASSERT_TRUE(brinewick::Press(engine(), "PlayButton"));
+    Seconds(1);
+    MainGameManager& gm = *engine().FindObjectOfType<MainGameManager>();
+    engine().Instantiate(gm.truckPrefabs.front(), gm._charController->transform().position());
+    Seconds(4);  // the end screen faded in
+    sdl_test::Picture p = Shot("rings");
+    for (const char* name : {"BackdropBubble4", "BackdropBubble6", "BackdropBubble7"}) {
+      SCOPED_TRACE(name);
+      eng::GameObject* ring = engine().Find(name);
+      ASSERT_NE(ring, nullptr);
+      eng::Rect r = ring->GetComponent<eng::RectTransform>()->screenRect();
+      const int x0 = int(r.x) - 4, x1 = int(r.x + r.width) + 4;
+      const int y0 = p.height() - int(r.y + r.height) - 4, y1 = p.height() - int(r.y) + 4;
+      ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= p.width() && y1 <= p.height()) << "inside the window";
+      const sdl_test::Rgb back = p.At((x0 + x1) / 2, (y0 + y1) / 2);  // the ring's hole
+      int bx0 = x1, by0 = y1, bx1 = -1, by1 = -1;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const sdl_test::Rgb c = p.At(x, y);
+          if (std::abs(c.r - back.r) + std::abs(c.g - back.g) + std::abs(c.b - back.b) < 12) continue;
+          bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x), by1 = std::max(by1, y);
+        }
+      ASSERT_GE(bx1, bx0) << "the ring is drawn";
+      const float w = float(bx1 - bx0 + 1), h = float(by1 - by0 + 1);
+      EXPECT_NEAR(w / h, 1.0f, 0.08f) << w << "x" << h;
+      EXPECT_NEAR(w, r.width, 0.15f * r.width + 3) << "where its square says";
+    }
+  }
+}
+
+}  // namespace

@@ -760,6 +760,35 @@ def splash():
     return document(256, 256, "".join(parts))
 
 
+def bite_jaw(upper):
+    """A shark's jaw seen from the front, its teeth towards the other jaw: the bite closes
+    the two over the character. Drawn teeth down; the lower jaw (paler, with its tongue)
+    is drawn the same way and flipped by the game."""
+    body, edge, gum, gum_light = ("#93A3B8", "#3E4A63", "#6B2233", "#E8667A") if upper else \
+        ("#B4C1D1", "#3E4A63", "#7A2A3C", "#F08A9A")
+    w, h = 256.0, 128.0
+    jaw = "M 8,96 C 8,40 60,10 128,10 C 196,10 248,40 248,96 Q 248,104 240,104 L 16,104 Q 8,104 8,96 Z"
+    parts = [path(jaw, **outlined(body, 7, stroke=edge)),
+             path("M 40,46 C 70,26 110,20 150,22", **line_style(WHITE, 9, stroke_opacity=0.45)),
+             rect(14, 84, 228, 20, 10, fill=gum),
+             rect(30, 86, 196, 6, 3, fill=gum_light, fill_opacity=0.8)]
+    if not upper:
+        parts.append(ellipse(128, 78, 46, 14, fill=gum_light))  # the tongue, behind the teeth
+    for i in range(9 if upper else 8):
+        x = (22 + i * 26.5) if upper else (35 + i * 26.5)
+        parts.append(poly([(x - 11, 96), (x + 11, 96), (x, 126)], fill=WHITE, stroke="#C9D3DE", stroke_width=2.5,
+                          stroke_linejoin="round"))
+    return document(w, h, "".join(parts))
+
+
+def bite_flash():
+    """The flash where the jaws meet: a jagged star, white with a pale gold rim."""
+    points = star_points(128, 128, 124, 58, n=9, turn=-80)
+    return document(256, 256, poly(points, fill="#FFF6C0", stroke="#FFD23F", stroke_width=6.0,
+                                   stroke_linejoin="round") +
+                    circle(128, 128, 44, fill=WHITE))
+
+
 def drop():
     return document(64, 64, droplet(32, 40, 15, 0, "#E4F8FF", 1, stroke="#7CCBEA", stroke_width=3.0) +
                     shine(27, 38, 4, 7, 20, 0.9))
@@ -815,6 +844,17 @@ def round_base(cx=128.0, cy=128.0, r=112.0, face="#F4FAFF", rim="#8FA3B8"):
             path("M %s,%s A %s %s 0 0 1 %s,%s" % (num(cx - r * 0.62), num(cy - r * 0.42), num(r * 0.74),
                                                  num(r * 0.74), num(cx + r * 0.2), num(cy - r * 0.72)),
                  **line_style(WHITE, r * 0.09, stroke_opacity=0.85)))
+
+
+def ui_arrow(right):
+    """The shop's page arrow: a light round button with a blue chevron."""
+    d = "M 108,76 L 160,128 L 108,180" if right else "M 148,76 L 96,128 L 148,180"
+    return document(256, 256, round_base() + glyph([("line", d, 30)], BLUE, 5))
+
+
+def ui_page_dot():
+    """One page of the shop: white, as the game lights the page on view and dims the rest."""
+    return document(64, 64, circle(32, 32, 28, fill=WHITE))
 
 
 def ui_play():
@@ -1027,6 +1067,17 @@ def ui_shop_frame():
                     sparkle(232, 26, 20, WHITE) + sparkle(24, 226, 14, "#FFF6C0"))
 
 
+def ui_focus_ring(share):
+    """The keyboard focus ring's corners: a ring whose stroke is share of its outer radius,
+    a darker edge either side of its light middle (the game draws the straight parts to match)."""
+    ring = "#FFD23F"
+    stroke = 100.0 * share
+    r = 100.0 - stroke / 2
+    return document(200, 200,
+                    circle(100, 100, r, fill="none", stroke=shade(ring, 0.42), stroke_width=stroke) +
+                    circle(100, 100, r, fill="none", stroke=ring, stroke_width=stroke * 0.6))
+
+
 def corner_label(face, inner):
     """A round corner label for a shop tile; inner is what it shows."""
     return document(128, 128,
@@ -1058,14 +1109,19 @@ def ui_shop_bg():
 
 
 def ui_end_bg():
-    """White (the game tints it with the run's water): faint bubbles rise along the sides."""
+    """White (the game tints it with the run's water) with a soft wave along the bottom; it
+    is stretched to the window. Its bubbles are ui_bubble_ring, laid out by the game so
+    they stay round at any window shape."""
     parts = [rect(0, 0, 1080, 1920, fill=WHITE)]
-    for x, y, r in ((120, 1620, 70), (210, 1380, 36), (90, 1180, 24), (960, 1700, 54), (900, 1460, 30),
-                    (990, 1240, 20), (160, 420, 40), (930, 300, 60), (850, 520, 26), (240, 220, 22)):
-        parts.append(circle(x, y, r, fill="none", stroke="#E9E9E9", stroke_width=10.0))
     parts.append(path("M 0,1840 Q 135,1800 270,1840 T 540,1840 T 810,1840 T 1080,1840 L 1080,1920 L 0,1920 Z",
                       fill="#F1F1F1"))
     return document(1080, 1920, "".join(parts))
+
+
+def ui_bubble_ring():
+    """One of the backdrops' faint bubbles: a ring, white as the backdrop is (the game shades
+    and tints it with the backdrop)."""
+    return document(100, 100, circle(50, 50, 44, fill="none", stroke=WHITE, stroke_width=10.0))
 
 
 def ui_logo():
@@ -1262,6 +1318,9 @@ def sprites():
     out["gate_up"] = gate(True)
     out["gate_down"] = gate(False)
     out["splash"] = splash()
+    out["bite_jaw_up"] = bite_jaw(True)
+    out["bite_jaw_down"] = bite_jaw(False)
+    out["bite_flash"] = bite_flash()
     out["drop"] = drop()
     out["bubble"] = bubble()
     out["smoke"] = smoke()
@@ -1286,9 +1345,15 @@ def sprites():
     out["ui_share"] = ui_share()
     out["ui_panel"] = ui_panel()
     out["ui_end_bg"] = ui_end_bg()
+    out["ui_bubble_ring"] = ui_bubble_ring()
     out["ui_dim"] = plain("#000000")
     out["ui_shop_tile"] = ui_shop_tile()
     out["ui_shop_frame"] = ui_shop_frame()
+    out["ui_arrow_left"] = ui_arrow(False)
+    out["ui_arrow_right"] = ui_arrow(True)
+    out["ui_page_dot"] = ui_page_dot()
+    for hundredths in (3, 6, 12, 24, 48):
+        out["ui_focus_ring_%02d" % hundredths] = ui_focus_ring(hundredths / 100.0)
     out["ui_label_free"] = ui_label_free()
     out["ui_label_chest"] = ui_label_chest()
     out["ui_shop_bg"] = ui_shop_bg()

@@ -14,6 +14,8 @@ const std::vector<PointerEvent>& Input::BeginFrame() {
   down_ = up_ = false;
   frame_.clear();
   frame_.swap(queued_);
+  text_.clear();
+  text_.swap(queuedText_);
   for (const PointerEvent& e : frame_) {
     if (!e.fromKey) position_ = e.position;
     switch (e.kind) {

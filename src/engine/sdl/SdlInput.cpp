@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace eng::sdl {
 namespace {
@@ -96,9 +97,34 @@ void SdlInput::CloseController(int instanceId) {
 
 PolledEvents SdlInput::Poll(Input& input, SDL_Window* window) {
   PolledEvents out;
+  if (input.textWanted() != textOn_) {
+    textOn_ = input.textWanted();
+    if (textOn_) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, input, window, out);
   return out;
+}
+
+bool SdlInput::HandleText(const SDL_Event& event, Input& input) {
+  if (event.type == SDL_TEXTINPUT) {
+    input.InjectText(event.text.text);
+    return true;
+  }
+  if (event.type != SDL_KEYDOWN) return false;
+  switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE: input.InjectText(std::string(1, Input::kErase)); return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!event.key.repeat) input.InjectText(std::string(1, Input::kDone));
+      return true;
+    case SDLK_ESCAPE:
+      if (!event.key.repeat) input.InjectText(std::string(1, Input::kCancel));
+      return true;
+    case SDLK_F11: return false;  // fullscreen as ever
+    default: return true;  // typed, not a tap nor a menu key
+  }
 }
 
 void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, PolledEvents& out) {
@@ -108,6 +134,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, SDL_Window* window, 
   auto keyUp = [&] {
     if (keysDown_ > 0 && --keysDown_ == 0) input.InjectUp(lastPointer_, true);
   };
+  if (input.textWanted() && HandleText(event, input)) return;
   switch (event.type) {
     case SDL_QUIT: out.quit = true; break;
     case SDL_WINDOWEVENT:

@@ -15,6 +15,9 @@
 //   menus can be worked without a pointer; the tap is made all the same.
 // - A gamepad removed while it holds A lets go of its tap, so the next tap is not lost.
 // - Minimised or without focus, the window asks to pause; restored with focus, to resume.
+// - While the engine's input wants text (a name being typed), typed text goes to it,
+//   Backspace, Enter and Escape as its erase, done and cancel, and no key taps or makes a
+//   menu key; F11 still toggles fullscreen.
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -61,6 +64,8 @@ class SdlInput {
   Vec2 FingerPixels(SDL_Window* window, float x, float y) const;
   void OpenController(int deviceIndex);
   void CloseController(int instanceId);
+  // True when the event was text for the field that wants it.
+  bool HandleText(const SDL_Event& event, Input& input);
 
   std::vector<SDL_GameController*> controllers_;
   bool minimized_ = false;
@@ -68,6 +73,7 @@ class SdlInput {
   bool fingerDown_ = false;
   long long finger_ = 0;
   bool mouseDown_ = false;
+  bool textOn_ = false;
   int keysDown_ = 0;  // tap keys held: the tap ends when the last one lifts
   std::vector<int> padsHoldingA_;  // instance ids of the gamepads among them
   Vec2 lastPointer_;

@@ -55,6 +55,9 @@ int BGController::ChangeColor(bool instant) {
       eng::Log::Warning("BG: the water palette is empty; using the built-in pair");
     } else {
       index = gameObject().engine().random().Range(0, int(n));
+      // The draw stays, so the generator goes on exactly as without a splash.
+      if (sp->shownWaterIndex >= 0 && sp->shownWaterIndex < int(n)) index = sp->shownWaterIndex;
+      sp->shownWaterIndex = -1;
       back = sp->waterColors[size_t(index)];
       wave = sp->waveColors[size_t(index)];
     }

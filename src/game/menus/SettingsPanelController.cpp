@@ -1,6 +1,8 @@
 #include "game/menus/SettingsPanelController.h"
 
 #include "engine/core/Trace.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/gameplay/MainGameManager.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/StartUIController.h"
@@ -14,6 +16,17 @@ enum IconIndex { kSoundOn = 0, kSoundOff, kMusicOn, kMusicOff, kNotifOn, kNotifO
 
 void ShowIcon(const eng::Ref<eng::UiImage>& icon, const std::string& sprite) {
   if (eng::UiImage* image = icon.Get()) image->sprite = sprite;
+}
+
+const eng::Color kOnColor = eng::Color::Hex(0xA6F08A);
+const eng::Color kOffColor = eng::Color::Hex(0xC3CBD6);
+
+void ShowState(const eng::Ref<eng::UiText>& state, const eng::Ref<eng::UiImage>& row, bool on) {
+  if (eng::UiText* text = state.Get()) {
+    text->SetText(on ? "ON" : "OFF");
+    text->SetColor(on ? kOnColor : kOffColor);
+  }
+  if (eng::UiImage* image = row.Get()) image->SetColor(on ? eng::Color::White() : eng::Color{0.6f, 0.62f, 0.68f, 1});
 }
 
 }  // namespace
@@ -130,6 +143,8 @@ void SettingsPanelController::UpdateSettings() {
   ShowIcon(musicIcon, settingsIcons[s->MusicEnabled() ? kMusicOn : kMusicOff]);
   ShowIcon(notifIcon, settingsIcons[s->NotificationsEnabledByUser() ? kNotifOn : kNotifOff]);
   ShowIcon(tapticIcon, settingsIcons[s->TapticEnabled() ? kTapticOn : kTapticOff]);
+  const bool on[4] = {s->SoundEnabled(), s->MusicEnabled(), s->NotificationsEnabledByUser(), s->TapticEnabled()};
+  for (int i = 0; i < 4; ++i) ShowState(switchStates[i], switchRows[i], on[i]);
 }
 
 void SettingsPanelController::PrivacyPressed() { OpenLink("policy"); }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel of the start screen: four switches (sound, music, reminders,
-// haptics) with on/off icons, and the privacy and terms pages.
+// haptics) with on/off icons and an ON or OFF each, and the privacy and terms pages.
 //
 // Rules it keeps:
 // - Every switch writes through to the saved settings at once and saves them, so a
@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 class MainGameManager;
 class SoundManager;
@@ -34,6 +35,10 @@ class SettingsPanelController : public eng::Component {
   eng::Ref<eng::UiImage> musicIcon;
   eng::Ref<eng::UiImage> notifIcon;
   eng::Ref<eng::UiImage> tapticIcon;
+  // Each switch row's ON or OFF and its backing, in the icons' order: an icon alone
+  // said too little.
+  eng::Ref<eng::UiText> switchStates[4];
+  eng::Ref<eng::UiImage> switchRows[4];
   // Sound on/off, music on/off, notifications on/off, haptics on/off.
   std::array<std::string, 8> settingsIcons;
 

@@ -82,6 +82,8 @@ void SkinsShopController::Awake() {
   RegisterOperation("MarkAllOpenedChestChars", [this] { MarkAllOpenedChestChars(); });
   RegisterOperation("Justify", [this] { Justify(); });
   RegisterOperation("PlaySliderSound", [this] { PlaySliderSound(); });
+  RegisterOperation("PreviousPage", [this] { PreviousPage(); });
+  RegisterOperation("NextPage", [this] { NextPage(); });
 }
 
 void SkinsShopController::OnEnable() {
@@ -170,9 +172,10 @@ void SkinsShopController::OpenSkins() {
   _open = true;
   gameObject().SetActive(true);  // OnEnable fills or redraws the tiles
   UpdateShopUnits(markAvailable);
-  // Open on the page of the character the big picture shows.
-  _currentGroupIndex = PageOf(_selectedUnitGlobalIndex);
-  MoveToGroupIndex(_currentGroupIndex, true);
+  // Always on the first page, where the shop begins.
+  _currentGroupIndex = 0;
+  MoveToGroupIndex(0, true);
+  ShowPage(0);
   eng::Trace::Emit("panel-open").Add("name", "shop");
 }
 

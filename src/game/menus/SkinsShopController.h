@@ -71,6 +71,8 @@ class SkinsShopController : public eng::Component {
   eng::Ref<eng::UiText> _balanceText;            // the stored coin total, always in view
   eng::Ref<CelebrationBurst> _purchaseBurst;     // from the big icon when a character is won
   eng::Ref<HappyHop> _bigIconHop;                // the new character's happy jump
+  std::vector<eng::Ref<eng::UiImage>> _pageDots;  // one a page: the page on view is lit
+  eng::Ref<eng::GameObject> _previousPageButton, _nextPageButton;
   std::shared_ptr<eng::Material> _bwMaterial;
   float _timeToJustify = 1;
   eng::Ease _justifyEase = eng::Ease::OutBack;
@@ -103,6 +105,9 @@ class SkinsShopController : public eng::Component {
   void OnDragStart();
   void OnDragEnd();
   void PlaySliderSound();
+  // The arrows: a page to the left or the right, from the page the view is going to.
+  void PreviousPage();
+  void NextPage();
 
   // State views for tests.
   int selectedUnitGlobalIndex() const { return _selectedUnitGlobalIndex; }
@@ -127,6 +132,8 @@ class SkinsShopController : public eng::Component {
   // A new character: a burst, a fanfare and its happy jump.
   void Celebrate();
   int PageOf(int globalIndex) const;
+  // The dots and the arrows follow the page on view.
+  void ShowPage(int page);
   std::vector<eng::Ref<ShopUnit>>& Block(int page);
   StatePersister* sp();
   SoundManager* sm() const;
@@ -137,6 +144,7 @@ class SkinsShopController : public eng::Component {
   float _contentWidth = 0;
   int _currentGroupIndex = 0;
   int _dragStartGroupIndex = 0;
+  int _snapTarget = 0;  // the page a running snap goes to
   eng::TweenHandle _moveAction;
   bool _prepared = false;
   bool _measured = false;

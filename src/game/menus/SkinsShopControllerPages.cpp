@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiImage.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/menus/SkinsShopController.h"
 #include "game/presentation/MyDebug.h"
@@ -41,6 +43,7 @@ void SkinsShopController::MoveToGroupIndex(int containerIndex, bool quick) {
   if (!scroll) return;
   // The scroll view's own inertia would drift the view off the page after the snap.
   scroll->StopMovement();
+  _snapTarget = containerIndex;
   float target = float(containerIndex) * 0.5f;
   if (quick) {
     scroll->SetHorizontalNormalizedPosition(target);
@@ -68,7 +71,30 @@ void SkinsShopController::OnValueChanged(eng::Vec2 v) {
   int page = x <= 0.25f ? 0 : (x < 0.75f ? 1 : 2);
   if (page == _currentGroupIndex) return;
   _currentGroupIndex = page;
+  ShowPage(page);
   PlaySliderSound();
+}
+
+void SkinsShopController::PreviousPage() {
+  const int from = snapping() ? _snapTarget : _currentGroupIndex;
+  if (from > 0) MoveToGroupIndex(from - 1, false);
+}
+
+void SkinsShopController::NextPage() {
+  const int from = snapping() ? _snapTarget : _currentGroupIndex;
+  if (from < _numberOfGroups - 1) MoveToGroupIndex(from + 1, false);
+}
+
+void SkinsShopController::ShowPage(int page) {
+  for (size_t i = 0; i < _pageDots.size(); ++i)
+    if (eng::UiImage* dot = _pageDots[i].Get()) {
+      const bool on = int(i) == page;
+      dot->SetColor({1, 1, 1, on ? 1.0f : 0.35f});
+      dot->transform().SetLocalScale(eng::Vec3::One() * (on ? 1.0f : 0.7f));
+    }
+  // No arrow where there is no page to go to.
+  if (eng::GameObject* previous = _previousPageButton.Get()) previous->SetActive(page > 0);
+  if (eng::GameObject* next = _nextPageButton.Get()) next->SetActive(page < _numberOfGroups - 1);
 }
 
 void SkinsShopController::OnDragInit() {

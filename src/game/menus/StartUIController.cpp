@@ -24,6 +24,7 @@ void SetShown(const eng::Ref<eng::GameObject>& node, bool shown) {
 constexpr std::string_view kEnablePlayOp = "EnablePlayButton";
 constexpr std::string_view kHideEndGameTween = "HideEndGameNode";
 constexpr std::string_view kScoreCountRoutine = "ScoreCount";
+constexpr float kEndScreenLeaveSeconds = 0.08f;  // its items leave as fast (FrontEndBuilder's clips)
 
 }  // namespace
 
@@ -173,10 +174,12 @@ void StartUIController::HideUI() {
     if (endGame) endGame->SetActive(false);
   } else if (endGame) {
     if (auto* anim = endGame->GetComponent<eng::Animator>()) anim->SetTrigger("Hide");
+    // Gone before the run needs the field: nothing of it may cover the character.
     if (auto* image = endGame->GetComponent<eng::UiImage>()) {
       eng::Tweens::Kill(image);
-      eng::Tweens::Fade(image, 0.0f, 0.5f);
+      eng::Tweens::Fade(image, 0.0f, kEndScreenLeaveSeconds);
     }
+    StopRoutine(kScoreCountRoutine);
     eng::Ref<eng::GameObject> node(endGame);
     eng::Tweens::DelayedCall(0.5f, [node] {
       if (eng::GameObject* o = node.Get()) o->SetActive(false);
@@ -228,20 +231,15 @@ void StartUIController::ShowEndGameNode(int colorIndex, bool /*storyVictory: the
       eng::Tweens::Fade(image, 1.0f, 1.0f);
     }
   }
-  if (eng::UiText* t = scoreBestBackText.Get()) t->SetText(std::to_string(s->BestScore()));
-  // The score counts up from nothing; a new best springs in with a burst.
-  StopRoutine(kScoreCountRoutine);
-  if (eng::UiText* t = scoreCurBackText.Get()) {
-    t->SetText("0");
-    if (score > 0) StartRoutine(TextLabelUpdate(scoreCurBackText, 0, score, 0.15f, false), std::string(kScoreCountRoutine));
-  }
+  // A new best is not told before the score has counted up to it: the old best until then.
+  if (eng::UiText* t = scoreBestBackText.Get()) t->SetText(std::to_string(newBest ? s->bestBeforeRun : s->BestScore()));
+  if (eng::UiText* t = scoreCurBackText.Get()) t->SetText("0");
   if (eng::GameObject* label = scoreBackBestLabel.Get(); label && newBest) {
-    eng::Transform& t = label->transform();
-    eng::Tweens::Kill(t);
-    t.SetLocalScale(eng::Vec3::One() * 0.01f);
-    eng::Tweens::Scale(t, 1.0f, 0.7f).SetDelay(0.2f).SetEase(eng::Ease::OutElastic);
-    if (CelebrationBurst* burst = _newBestBurst.Get()) burst->Play();
+    eng::Tweens::Kill(label->transform());
+    label->transform().SetLocalScale(eng::Vec3::One() * 0.01f);
   }
+  StopRoutine(kScoreCountRoutine);
+  StartRoutine(RevealEndScore(score, newBest), std::string(kScoreCountRoutine));
   eng::Trace::Emit("end-screen").Add("score", score).Add("best", s->BestScore()).Add("new-best", newBest);
 }
 

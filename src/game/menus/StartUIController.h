@@ -167,6 +167,10 @@ class StartUIController : public eng::Component {
   // Stores and saves the new total; returns the old one.
   int AddCoinsAndSave(int ammount);
   eng::Routine TextLabelUpdate(eng::Ref<eng::UiText> label, int from, int to, float delay, bool withSound);
+  // The end screen's score counts up once nothing covers it; a new best then springs in
+  // with its burst and the new BEST (StartUIControllerEndScreen.cpp).
+  eng::Routine RevealEndScore(int score, bool newBest);
+  bool PanelOverEndScreen() const;
   eng::Routine GiftButtonColorAnimateCorutine();
   void PulseAfterLanding(eng::GameObject* target);
   // Whole seconds the gift button shows (or would show, before its first display).

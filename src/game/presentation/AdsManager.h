@@ -23,6 +23,8 @@ class AdsManager : public ZTSingleton<AdsManager> {
   bool _setDebugConsent = false;
 
   bool IsRewardedAdAvailable() const;
+  // A video is on screen now.
+  bool IsShowing() const { return _showing; }
   // True when the SDK was asked to show a video; `from` names the offer in the trace.
   bool StartRewardedAd(std::function<void(bool)> rewardCallback, std::string_view from = "");
   bool ConsentAsked() const;

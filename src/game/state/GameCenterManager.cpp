@@ -3,8 +3,13 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/MyDebug.h"
+#include "engine/core/Settings.h"
+#include "services/BoardClient.h"
 #include "services/LeaderboardService.h"
+#include "services/LocalPlayerName.h"
 #include "services/Platform.h"
+#include "services/PrefsStore.h"
+#include "signing/RunSignature.h"
 
 static svc::LeaderboardService* Service() {
   svc::Platform* p = svc::Platform::CurrentOrNull();
@@ -24,6 +29,26 @@ bool GameCenterManager::IsAuthenticated() const {
 std::optional<std::string> GameCenterManager::Username() const {
   if (!IsAuthenticated()) return std::nullopt;
   return Service()->UserName();
+}
+
+std::string GameCenterManager::PlayerName() const {
+  if (std::optional<std::string> signedIn = Username(); signedIn && !signedIn->empty()) return *signedIn;
+  svc::Platform* p = svc::Platform::CurrentOrNull();
+  if (!p || !p->prefs) return svc::LocalPlayerName("");
+  return svc::PlayerNameFor(eng::Settings::Current().Get("player.name"), *p->prefs);
+}
+
+bool GameCenterManager::SetPlayerName(const std::string& name) {
+  svc::Platform* p = svc::Platform::CurrentOrNull();
+  if (!p || !svc::IsValidDisplayName(name)) return false;
+  if (p->prefs) {
+    p->prefs->SetString(svc::kPlayerNamePrefsKey, name);
+    p->prefs->Save();
+  }
+  if (p->leaderboards) p->leaderboards->SetPlayerName(name);
+  if (p->board) p->board->SetDisplayName(name);
+  MyDebug::Log("GCM: The player is now called " + name);
+  return true;
 }
 
 void GameCenterManager::InitPlatform() {

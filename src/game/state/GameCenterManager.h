@@ -25,6 +25,12 @@ class GameCenterManager : public eng::Component {
 
   bool IsAuthenticated() const;
   std::optional<std::string> Username() const;
+  // The name the player goes by on the local and the global board: what was set in the
+  // settings, else the player.name setting's or the login name (svc::PlayerNameFor).
+  std::string PlayerName() const;
+  // Keeps a new name (stored at once) and gives it to both boards; false, changing
+  // nothing, for a name the boards would not take (1 to 24 characters, no controls).
+  bool SetPlayerName(const std::string& name);
   void InitPlatform();
   void Authenticate(std::function<void(bool, const std::string&)> callback);
   void ReportScore(const std::string& leaderboardName, int64_t score);

@@ -64,6 +64,7 @@ class StatePersister : public eng::Component {
   // boards, once; true when it was a new best. The end-of-run screen reads runNewBest.
   bool RecordBestScore(int score);
   bool runNewBest = false;  // the run being ended set a new best; not saved
+  int bestBeforeRun = 0;    // the best that run's new best replaced (the end screen counts up to it)
   int CurrentCharIndex() const;
   void SetCurrentCharIndex(int v);
   bool DoubleCoinsEnabled() const;
@@ -159,6 +160,10 @@ class StatePersister : public eng::Component {
   bool initGameCenterAtStart = true;
   std::vector<eng::Color> waterColors;
   std::vector<eng::Color> waveColors;
+  // The palette entry a front end has already shown as the pool (the window's launch
+  // splash): the first colour change lands on it, so the start screen keeps that hue.
+  // -1: none; the change keeps its random pick.
+  int shownWaterIndex = -1;
   // Whether the boot scene may hand over to the game scene (the ads have answered).
   static bool CanContinueLoad();
   static void SetCanContinueLoad(bool open);

@@ -31,6 +31,7 @@ void StatePersister::InitGameService() {
 
 bool StatePersister::RecordBestScore(int score) {
   if (score <= BestScore()) return false;
+  bestBeforeRun = BestScore();
   Store().SetInt(kBestScorePrefsKey, score);
   SaveSettings();
   runNewBest = true;

@@ -174,3 +174,37 @@ TEST(SdlRumble, WithoutAControllerHapticsIsUnsupported) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a name is typed the keys are its text: no tap, no menu key, no back.
+TEST_F(SdlInputEvents, WhileTextIsWantedKeysTypeAndNeitherTapNorWorkTheMenus) {
+  eng::Input& in = scene.engine.input();
+  in.SetTextWanted(true);
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "A\xC3\xA9");
+  struct Case {
+    SDL_Event event;
+    std::string text;
+  };
+  const Case cases[] = {
+      {typed, "A\xC3\xA9"},
+      {Key(SDL_KEYDOWN, SDLK_BACKSPACE), std::string(1, eng::Input::kErase)},
+      {Key(SDL_KEYDOWN, SDLK_RETURN), std::string(1, eng::Input::kDone)},
+      {Key(SDL_KEYDOWN, SDLK_ESCAPE), std::string(1, eng::Input::kCancel)},
+      {Key(SDL_KEYDOWN, SDLK_SPACE), ""},  // its text comes as SDL_TEXTINPUT
+      {Key(SDL_KEYDOWN, SDLK_UP), ""},
+  };
+  for (const Case& c : cases) {
+    eng::sdl::PolledEvents out = Feed(c.event);
+    EXPECT_TRUE(out.menuKeys.empty());
+    EXPECT_EQ(out.back, 0);
+    EXPECT_TRUE(Frame().empty()) << "no tap";
+    EXPECT_EQ(in.text(), c.text);
+  }
+  in.SetTextWanted(false);
+  EXPECT_EQ(Feed(Key(SDL_KEYDOWN, SDLK_ESCAPE)).back, 1) << "Escape is back again";
+}
+
+}  // namespace

@@ -80,11 +80,13 @@ TEST_F(FrontEndTest, OnlyAHigherScoreIsANewBest) {
     EXPECT_EQ(TopScore("bw_best_coins"), c.newBest ? c.best : -1);
     EXPECT_LT(std::stoi(Text("EndScoreText")), c.score) << "the score counts up";
     const size_t bursts = Events("burst name=NewBestBurst").size();
-    EXPECT_EQ(bursts, c.newBest ? 1u : 0u) << "a new best gets a burst";
+    EXPECT_EQ(bursts, 0u) << "no burst while the score counts up";
     if (c.newBest) {
       EXPECT_LT(Object("NewBestLabel")->transform().localScale().x, 1.0f) << "and its label springs in";
+      EXPECT_EQ(Text("EndBestText"), "4") << "the old best until the score has counted up";
     }
     Seconds(1.2);
+    EXPECT_EQ(Events("burst name=NewBestBurst").size(), c.newBest ? 1u : 0u) << "a new best gets a burst";
     EXPECT_EQ(Text("EndScoreText"), std::to_string(c.score));
     EXPECT_NEAR(Object("NewBestLabel")->transform().localScale().x, 1.0f, 1e-3f);
     EXPECT_EQ(Text("EndBestText"), std::to_string(c.best));
@@ -189,6 +191,32 @@ TEST_F(FrontEndTest, TheVideoButtonShowsItsRewardOrNoVideo) {
     EXPECT_EQ(Text("VideoAmountText"), "50") << "the reward, apart from the balance";
     EXPECT_EQ(Text("CoinsCopyText"), std::to_string(sp().TotalCoins()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// After a chest video the end screen is built under the prize: a new best's moment waits
+// until the prize is claimed and then comes after the count, where it can be seen.
+TEST_F(FrontEndTest, ANewBestUnderThePrizeWaitsForItToGo) {
+  SetRemote(R"({"SessionToShowEndGameChest": 1})");
+  Boot();
+  RunAndDie(3);
+  Press("ChestContinueButton");
+  ASSERT_TRUE(WaitFor([&] { return Count("prize") == 1; }, 4));
+  ASSERT_EQ(Events("end-screen").back(), "end-screen score=3 best=3 new-best=1");
+  Seconds(2.5);
+  EXPECT_EQ(Count("burst name=NewBestBurst"), 0u) << "nothing fires under the prize";
+  EXPECT_EQ(Text("EndScoreText"), "0") << "nor counts";
+  Press("ChestClaimButton");
+  ASSERT_FALSE(chest().isOpen());
+  Seconds(0.4);
+  EXPECT_EQ(Count("burst name=NewBestBurst"), 0u) << "the score counts up first";
+  Seconds(0.8);
+  EXPECT_EQ(Text("EndScoreText"), "3");
+  EXPECT_EQ(Count("burst name=NewBestBurst"), 1u);
+  EXPECT_EQ(Text("EndBestText"), "3");
 }
 
 }  // namespace

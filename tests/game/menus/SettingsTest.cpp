@@ -7,8 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiImage.h"
 #include "game/menus/SettingsPanelController.h"
+#include "services/BoardClient.h"
+#include "services/PlatformMakers.h"
+#include "session/PlatformSetup.h"
 #include "services/Browser.h"
 #include "services/EncryptedPrefsStore.h"
+#include "services/LeaderboardService.h"
 #include "services/PrefsStore.h"
 
 namespace {
@@ -151,6 +155,109 @@ TEST_F(SettingsTest, PrivacyAndTermsOpenTheirRemoteAddressesInTheBrowser) {
   Press("SettingsButton");
   Press("PrivacyButton");
   EXPECT_EQ(svc::Browser::Opened().back(), "https://brinewick.example.org/privacy");
+}
+
+}  // namespace
+
+namespace {
+
+// The global board's client as the game sees it: it keeps the name runs go out under.
+class NameKeepingBoard final : public svc::BoardClient {
+ public:
+  NameKeepingBoard(svc::BoardClientOptions options) : name_(options.displayName) {}
+  bool Submit(const std::string&, const std::string&, std::span<const std::uint8_t>) override { return true; }
+  void Poll(double) override {}
+  size_t QueuedCount() const override { return 0; }
+  bool Sending() const override { return false; }
+  double NextAttemptAt() const override { return 0; }
+  const std::string& PlayerId() const override { return id_; }
+  const std::string& DisplayName() const override { return name_; }
+  void SetDisplayName(std::string name) override { name_ = std::move(name); }
+
+ private:
+  std::string id_ = "test-player", name_;
+};
+
+// A global board that never answers.
+class SilentBoardReader final : public svc::BoardReader {
+ public:
+  void Refresh(int) override { state_ = State::Failed; }
+  void Poll() override {}
+  State state() const override { return state_; }
+  const std::vector<svc::LeaderboardEntry>& Top() const override { return top_; }
+  const std::optional<svc::LeaderboardEntry>& Mine() const override { return mine_; }
+  const std::string& PlayerId() const override { return id_; }
+
+ private:
+  State state_ = State::Idle;
+  std::vector<svc::LeaderboardEntry> top_;
+  std::optional<svc::LeaderboardEntry> mine_;
+  std::string id_ = "test-player";
+};
+
+struct PlayerNameTest : SettingsTest {
+  void SetUp() override {
+    SettingsTest::SetUp();
+    svc::PlatformMakers makers;
+    makers.boardClient = [](svc::BoardClientOptions o, svc::PlayerIdentity) {
+      return std::make_unique<NameKeepingBoard>(std::move(o));
+    };
+    makers.boardReader = [](std::string, std::string, std::string, long) {
+      return std::make_unique<SilentBoardReader>();
+    };
+    brinewick::InstallPlatformMakers(std::move(makers));
+    eng::Settings::Global().SetCommandLine("board.url", "http://127.0.0.1:9");  // never reached
+  }
+  void TearDown() override {
+    brinewick::InstallPlatformMakers({});
+    SettingsTest::TearDown();
+  }
+};
+
+// The name on the boards is typed in the settings: Enter keeps it for the local board
+// (its scores follow it) and the global one, and for the next launch; Escape leaves it.
+TEST_F(PlayerNameTest, ThePlayersNameIsTypedInTheSettingsAndTheBoardsUseIt) {
+  Boot();
+  RunAndDie(3);  // a best on the local board under the first name
+  FinishRun();
+  const std::string first = session->platform().leaderboards->UserName();
+  ASSERT_FALSE(first.empty());
+  Press("SettingsButton");
+  ASSERT_TRUE(Shown("PlayerNameButton"));
+  EXPECT_EQ(Text("PlayerNameText"), first) << "the login name until one is set";
+
+  struct Case {
+    const char* what;
+    std::string keys;  // after a press on the row; the name starts as what it was
+    std::string name;  // the name kept
+  };
+  const std::string erase(30, eng::Input::kErase);
+  const Case cases[] = {
+      {"typed and kept", erase + "Ada L" + eng::Input::kDone, "Ada L"},
+      {"Escape leaves it", "xyz" + std::string(1, eng::Input::kCancel), "Ada L"},
+      {"an empty name is not kept", erase + eng::Input::kDone, "Ada L"},
+      {"25 characters: the last not taken", erase + std::string(25, 'z') + eng::Input::kDone, std::string(24, 'z')},
+      {"a wide character", erase + "\xE6\x9D\x8E" + eng::Input::kErase + "Lee" + eng::Input::kDone, "Lee"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Press("PlayerNameButton");
+    ASSERT_TRUE(engine().input().textWanted());
+    engine().input().InjectText(c.keys);
+    Frames(2);
+    EXPECT_FALSE(engine().input().textWanted());
+    EXPECT_EQ(Text("PlayerNameText"), c.name);
+    EXPECT_EQ(session->platform().leaderboards->UserName(), c.name);
+    ASSERT_NE(session->platform().board, nullptr);
+    EXPECT_EQ(session->platform().board->DisplayName(), c.name);
+  }
+  auto top = session->platform().leaderboards->TopEntries("bw_best_score", 1);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0].playerName, "Lee") << "the best made under the first name follows the player";
+  Press("SettingsCloseButton");
+  LaunchIntoGame();
+  Seconds(1);
+  EXPECT_EQ(session->platform().leaderboards->UserName(), "Lee") << "kept for the next launch";
 }
 
 }  // namespace

@@ -425,3 +425,66 @@ TEST_F(ShopTest, ATileOnTheNextPageScrollsItInWithAnOvershoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages at rest show whole cards only, one dot lit for the page on view, and an arrow
+// on each side that has a page; the arrows turn one page, and the shop opens on the first.
+TEST_F(ShopTest, ArrowsTurnAPageTheDotsFollowAndNoCardIsCut) {
+  Boot();
+  OpenShop();
+  eng::Rect view = Object("ShopScroll")->GetComponent<eng::RectTransform>()->screenRect();
+  auto wholeOrNone = [&](int page) {
+    for (int p = 0; p < SkinsShopController::_numberOfGroups; ++p)
+      for (const eng::Ref<ShopUnit>& unit : p == 0 ? shop()._charUnitsBlock0
+                                                   : (p == 1 ? shop()._charUnitsBlock1 : shop()._charUnitsBlock2)) {
+        eng::Rect r = unit->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+        const bool inside = r.x >= view.x - 0.5f && r.x + r.width <= view.x + view.width + 0.5f;
+        const bool outside = r.x >= view.x + view.width || r.x + r.width <= view.x;
+        EXPECT_TRUE(inside || outside) << unit->gameObject().name() << " is cut by the view's edge on page " << page;
+      }
+  };
+  struct Step {
+    const char* press;  // empty: none
+    int page;
+  };
+  const Step steps[] = {{"", 0}, {"ShopNextPageButton", 1}, {"ShopNextPageButton", 2},
+                        {"ShopPreviousPageButton", 1}, {"ShopPreviousPageButton", 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.press) + " to " + std::to_string(s.page));
+    if (*s.press) Press(s.press);
+    ASSERT_TRUE(WaitForRest());
+    Frames(1);
+    EXPECT_EQ(shop().currentGroupIndex(), s.page);
+    EXPECT_NEAR(ViewX(), float(s.page) * 0.5f, 1e-3f);
+    for (int d = 0; d < SkinsShopController::_numberOfGroups; ++d)
+      EXPECT_EQ(shop()._pageDots[size_t(d)]->color().a >= 1, d == s.page) << "dot " << d;
+    EXPECT_EQ(Shown("ShopPreviousPageButton"), s.page > 0);
+    EXPECT_EQ(Shown("ShopNextPageButton"), s.page < SkinsShopController::_numberOfGroups - 1);
+    wholeOrNone(s.page);
+  }
+  // Left on the last page, inspecting one of its characters: the next opening is the first page.
+  Press("ShopNextPageButton");
+  Press("ShopNextPageButton");
+  ASSERT_TRUE(WaitForRest());
+  Press("ShopTile" + std::to_string(kBrisket));
+  CloseShop();
+  Seconds(0.5);
+  OpenShop();
+  Frames(1);
+  EXPECT_EQ(shop().currentGroupIndex(), 0);
+  EXPECT_NEAR(ViewX(), 0.0f, 1e-3f);
+  EXPECT_TRUE(shop()._pageDots[0]->color().a >= 1);
+}
+
+TEST_F(ShopTest, AVideoCharactersCountSaysWhatItCounts) {
+  Boot();
+  OpenShop();
+  Press("ShopTile" + std::to_string(kWren));
+  ASSERT_TRUE(WaitFor([&] { return Shown("ShopVideoButton"); }, 3));
+  EXPECT_TRUE(Shown("ShopVideosLeftCaption"));
+  EXPECT_EQ(Text("ShopVideosLeftCaption"), "VIDEOS TO UNLOCK");
+  EXPECT_EQ(Text("ShopVideosLeftText"), "20");
+}
+
+}  // namespace
