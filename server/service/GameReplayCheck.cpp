@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ReplayBounds.h"
+#include "replay/ReplayBounds.h"
 #include "replay/ReplayFormat.h"
 #include "replay/SimulationId.h"
 
@@ -24,7 +24,7 @@ VerifyResult GameReplayCheck::Inspect(std::span<const std::uint8_t> bytes) {
     return {VerifyOutcome::ForeignVersion, 0,
             "replay recorded by simulation " + r.simulation + ", this board verifies " + BuildVersion()};
   if (r.score < 0) return {VerifyOutcome::BadFile, 0, "negative score"};
-  if (std::string why = ImpossibleReplay(r); !why.empty()) return {VerifyOutcome::Impossible, 0, why};
+  if (std::string why = replay::ImpossibleReplay(r); !why.empty()) return {VerifyOutcome::Impossible, 0, why};
   return {VerifyOutcome::Reproduced, 0, {}};
 }
 

@@ -4,7 +4,7 @@
 
 #include "BoardStore.h"
 #include "GameVerifier.h"
-#include "ReplayBounds.h"
+#include "replay/ReplayBounds.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
 #include "server/BotReplays.h"
@@ -42,7 +42,7 @@ TEST(BoardAttacks, ImpossibleStolenAndRepeatedRunsAreRefused) {
          r.deathStep = 0xFFFFFFFFu;
        }), 422, "each whole second"},
       {"time scale 0", bob, Resealed(honest, [](replay::Replay& r) { r.clock.timeScale = 0; }), 422, "time scale"},
-      {"a run past an hour", bob, Resealed(honest, [](replay::Replay& r) { r.deathStep = board::kMaxRunSteps + 1; }),
+      {"a run past an hour", bob, Resealed(honest, [](replay::Replay& r) { r.deathStep = replay::kMaxRunSteps + 1; }),
        422, "each whole second"},
       {"a character the game has not", bob, Resealed(honest, [](replay::Replay& r) { r.game.charIndex = -5; }), 422,
        "character"},

@@ -115,7 +115,7 @@ TEST_F(ReplayFiles, BadFilesAreRefusedWithOneLineGoodOnesVerify) {
       {"a state missing", Edited([](replay::Replay& r) { r.seconds.pop_back(); }), 2, "each whole second"},
       {"another time scale", Edited([](replay::Replay& r) { r.clock.timeScale = 2; }), 2, "time scale"},
       {"longer than any run", Edited([](replay::Replay& r) {
-         r.deathStep = brinewick::kMaxRunSteps + 60;
+         r.deathStep = replay::kMaxRunSteps + 60;
          r.seconds.resize(r.deathStep / 60);
        }), 2, "longer than any run"},
       {"no such character", Edited([](replay::Replay& r) { r.game.charIndex = 999; }), 2, "no such character"},
