@@ -1,0 +1,20 @@
+#pragma once
+// What the page's address asks for: index.html?seed=N&bot=1&runs=2. Pure parsing, so
+// the native tests check it without a browser.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brinewick::web {
+
+struct PageQuery {
+  uint32_t seed = 0;  // 0: a fresh seed from the clock
+  bool bot = false;   // the bot plays, fast, and the page prints the trace
+  int runs = 0;       // with the bot: stop after this many finished runs
+  std::string renderer = "opengl";  // "opengl" (WebGL) or "software"
+};
+
+// "?seed=7&bot=1" or "seed=7&bot=1"; unknown keys and bad numbers are ignored.
+PageQuery ParsePageQuery(std::string_view search);
+
+}  // namespace brinewick::web
