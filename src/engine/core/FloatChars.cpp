@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <strings.h>
 #include <string>
 
 namespace eng {
@@ -54,7 +56,13 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value) {
 
   std::string fixed;
   if (exp >= 0) {
-    if (n <= exp + 1) fixed = d + std::string(size_t(exp + 1 - n), '0');
+    // An integer wider than its shortest digits is written exactly, as the standard's
+    // fixed form does (2^60 is 1152921504606846976, not 1152921504606847000).
+    if (n <= exp + 1) {
+      char whole[400];
+      std::snprintf(whole, sizeof whole, "%.0f", double(std::fabs(value)));
+      fixed = whole;
+    }
     else fixed = d.substr(0, size_t(exp + 1)) + "." + d.substr(size_t(exp + 1));
   } else {
     fixed = "0." + std::string(size_t(-exp - 1), '0') + d;
@@ -72,6 +80,14 @@ template <class T>
 std::from_chars_result ScanFromChars(const char* first, const char* last, T& value, std::chars_format fmt) {
   const char* p = first;
   if (p < last && *p == '-') ++p;
+  for (const char* word : {"infinity", "inf", "nan"}) {
+    const size_t len = std::strlen(word);
+    if (size_t(last - p) >= len && strncasecmp(p, word, len) == 0) {
+      const T magnitude = word[0] == 'n' ? std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::infinity();
+      value = p > first ? -magnitude : magnitude;
+      return {p + len, std::errc()};
+    }
+  }
   int digits = 0;
   while (p < last && *p >= '0' && *p <= '9') ++p, ++digits;
   if (p < last && *p == '.') {
