@@ -10,7 +10,7 @@ RSS_RUNS ?= 10000
 CV_SEEDS ?= 20
 CV_RUNS ?= 5
 
-.PHONY: run test build debug bench board deps clean install fuzz crashtest soak crossverify
+.PHONY: run test build debug bench board deps clean install fuzz crashtest soak crossverify web web-run
 
 deps:
 	@scripts/install-deps
@@ -81,6 +81,19 @@ soak: build
 	@if ls build/asan-ubsan/soak-report.* >/dev/null 2>&1; then cat build/asan-ubsan/soak-report.*; exit 1; fi
 	@echo "soak: no sanitizer report"
 	./build/release/tools/memory_soak --exe build/release/brinewick --runs $(RSS_RUNS) --compare 100
+
+# The game for the browser in build/web (Debian's emscripten; the libraries it links are
+# built from Debian's source packages once, in build/web-deps), and puppeteer-core in
+# build/npm for the page's tests (make test runs them once build/web exists).
+web:
+	@scripts/install-deps web
+	@[ -d build/npm/node_modules/puppeteer-core ] || \
+	  (mkdir -p build/npm && cd build/npm && npm install --no-audit --no-fund --silent puppeteer-core@22)
+	scripts/web-build
+
+# build/web on http://127.0.0.1:8080/index.html (Ctrl-C stops it).
+web-run: web
+	scripts/web-serve 8080 build/web
 
 clean:
 	rm -rf build

@@ -11,7 +11,9 @@ struct PageQuery {
   uint32_t seed = 0;  // 0: a fresh seed from the clock
   bool bot = false;   // the bot plays, fast, and the page prints the trace
   int runs = 0;       // with the bot: stop after this many finished runs
-  std::string renderer = "opengl";  // "opengl" (WebGL) or "software"
+  // "opengl" (WebGL, at the device's pixel ratio; SDL's software renderer where the
+  // browser has no WebGL) or "software" (SDL's, in CSS pixels).
+  std::string renderer = "opengl";
 };
 
 // "?seed=7&bot=1" or "seed=7&bot=1"; unknown keys and bad numbers are ignored.

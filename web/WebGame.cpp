@@ -56,7 +56,7 @@ WebGame::~WebGame() = default;
 bool WebGame::Start() {
   Parts& p = *parts_;
   if (!p.context.ok()) {
-    ConsoleLine("brinewick: video does not start: " + p.context.error());
+    ConsoleLine("brinewick-failed video does not start: " + p.context.error());
     return false;
   }
   eng::sdl::WindowConfig config;
@@ -64,15 +64,20 @@ bool WebGame::Start() {
   config.height = JsViewportHeight() > 0 ? JsViewportHeight() : 844;
   config.renderer = query_.renderer;
   config.resizable = true;  // SDL follows the browser window's size then
-  if (!p.window.Open(config)) {
-    ConsoleLine("brinewick: the canvas would not open");
+  bool open = p.window.Open(config);
+  if (!open && config.renderer != "software") {
+    config.renderer = "software";
+    open = p.window.Open(config);
+  }
+  if (!open) {
+    ConsoleLine("brinewick-failed the canvas would not open");
     return false;
   }
   const eng::Settings& settings = eng::Settings::Global();
   p.drawer.emplace(p.window.renderer(), p.window.isOpenGL(), settings.Get("assets.dir"));
   p.session.emplace(SessionConfig{kDataDir, query_.seed, ""});
   if (!p.session->Boot()) {
-    ConsoleLine("brinewick: the game does not boot");
+    ConsoleLine("brinewick-failed the game does not boot");
     return false;
   }
   eng::Engine::Scope scope(p.session->engine());
@@ -83,8 +88,8 @@ bool WebGame::Start() {
     p.driver->EnableReport();
     p.driver->SetRunLimit(query_.runs);
   }
-  eng::Log::Info("web: " + std::to_string(p.window.pixelWidth()) + "x" + std::to_string(p.window.pixelHeight()) +
-                 " pixels, " + p.window.rendererName());
+  // For the page's tests and the curious: the drawing's size in device pixels.
+  ConsoleLine("brinewick-canvas " + std::to_string(p.window.pixelWidth()) + "x" + std::to_string(p.window.pixelHeight()));
   return true;
 }
 
