@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "  --rate-player N        submissions per player per window (30; 0: none)\n"
     "  --rate-address N       submissions per address per window (120; 0: none)\n"
     "  --rate-window S        rate window in seconds (60)\n"
-    "  --threads N            HTTP threads (32)\n";
+    "  --threads N            HTTP threads (32)\n"
+    "  --play DIR             serve the browser build (make web: build/web) at /play\n";
 
 bool SplitHostPort(const std::string& text, std::string* host, int* port) {
   const size_t colon = text.rfind(':');
@@ -133,6 +134,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && ToInt(v, 1, 86400, &n), service.rateWindowSeconds = int(n);
     } else if (arg == "--threads") {
       ok = value(&v) && ToInt(v, 2, 1024, &n), service.threads = int(n);
+    } else if (arg == "--play") {
+      ok = value(&service.playDir) && !service.playDir.empty();
     } else {
       std::fprintf(stderr, "brinewick-board: unknown option '%s'\n%s", arg.c_str(), kUsage);
       return 2;

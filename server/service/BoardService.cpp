@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BoardPage.h"
+#include "PlayPages.h"
 #include "BoardStore.h"
 #include "SubmitRequest.h"
 #include "engine/core/Log.h"
@@ -76,6 +77,8 @@ BoardService::BoardService(ServiceOptions options, RunInspector& inspector)
     if (res.status == 413) metrics_.CountRejection("too-large");
   });
   Routes();
+  if (!options_.playDir.empty() && !MountPlay(*server_, options_.playDir))
+    eng::Log::Warning("board: --play " + options_.playDir + " holds no index.html (make web); no /play");
 }
 
 BoardService::~BoardService() { Stop(); }

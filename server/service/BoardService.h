@@ -32,6 +32,7 @@ struct ServiceOptions {
   int rateWindowSeconds = 60;
   int threads = 32;
   int timeoutSeconds = 5;
+  std::string playDir;  // the browser build served at /play (PlayPages); empty: none
 };
 
 class BoardService {

@@ -1,6 +1,6 @@
 // The browser build in real headless Chromium, on a page this test serves on loopback:
-// the bot's runs in the page verify with the native --verify, and the canvas fills the
-// viewport at the device's pixel ratio. Skipped when build/web has not been made
+// the bot's runs in the page verify with the native --verify, the canvas fills the
+// viewport at the device's pixel ratio, and a board serves the page at /play. Skipped when build/web has not been made
 // (make web), or puppeteer-core (build/npm) or Chromium is missing.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "BoardStack.h"
 #include "engine/core/SafeFile.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackPorts.h"
@@ -159,6 +160,27 @@ TEST_F(WebPage, TheCanvasFillsTheViewportAtTheDevicePixelRatio) {
     EXPECT_EQ(LineStarting(lines, "brinewick-canvas "), std::to_string(w * scale) + "x" + std::to_string(h * scale))
         << size;
   }
+}
+
+TEST_F(WebPage, TheBoardServesThePageAtPlay) {
+  board::ServiceOptions options;
+  options.playDir = (kSource / "build/web").string();
+  board_test::BoardStack board(0, options);
+  auto wasm = board.http().Get("/play/index.wasm");
+  ASSERT_TRUE(wasm);
+  EXPECT_EQ(wasm->status, 200);
+  EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+  EXPECT_EQ(wasm->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
+  EXPECT_EQ(wasm->body.size(), fs::file_size(kSource / "build/web/index.wasm"));
+  auto bare = board.http().Get("/play");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->status, 302);
+
+  int status = -1;
+  const std::string url = "http://127.0.0.1:" + std::to_string(board.port()) + "/play/index.html?seed=5&bot=1&runs=1";
+  const std::vector<std::string> lines = PageLines(url, "390x844", "brinewick-bot-done", status);
+  ASSERT_EQ(status, 0) << (lines.empty() ? "" : lines.back());
+  EXPECT_EQ(LineStarting(lines, "brinewick-bot-done "), "runs=1");
 }
 
 }  // namespace
