@@ -16,7 +16,7 @@ EM_JS(void, JsSaveDataFolder, (), {
   Module.syncing = true;
   const done = (err) => {
     Module.syncing = false;
-    if (err) console.warn("brinewick: saving to IndexedDB failed: " + err);
+    console.log(err ? "brinewick-saved failed " + err : "brinewick-saved ok");
     if (Module.onSaved) Module.onSaved(!err);
     if (Module.syncAgain) { Module.syncAgain = false; _BrinewickSaveAgain(); }
   };

@@ -64,17 +64,20 @@ class PageServer {
   testing_support::ChildProcess server_;
 };
 
-// The console lines of the page until one starts with `until` (page-run.mjs).
-std::vector<std::string> PageLines(const std::string& url, const std::string& size, const std::string& until,
+// The page's console lines: each URL in turn in one browser profile, until lines with
+// each of its waits (comma-separated) have come (web/test/page-run.mjs).
+std::vector<std::string> PageLines(const std::string& size, const std::vector<std::string>& urlsAndWaits,
                                    int& status) {
   std::istringstream wh(size);
   std::string w, h, scale;
   std::getline(wh, w, 'x');
   std::getline(wh, h, '@');
   std::getline(wh, scale);
-  const std::string cmd = "BRINEWICK_NPM_DIR='" + (kSource / "build/npm").string() + "' node '" +
-                          (kSource / "web/test/page-run.mjs").string() + "' '" + url + "' " + w + " " + h + " " +
-                          until + " '' " + (scale.empty() ? "1" : scale) + " 2>&1";
+  std::string cmd = "BRINEWICK_NPM_DIR='" + (kSource / "build/npm").string() + "' node '" +
+                    (kSource / "web/test/page-run.mjs").string() + "' " + w + " " + h + " " +
+                    (scale.empty() ? "1" : scale);
+  for (const std::string& a : urlsAndWaits) cmd += " '" + a + "'";
+  cmd += " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 65536> buf{};
@@ -129,7 +132,7 @@ TEST_F(WebPage, TheBotsRunsInThePageVerifyNatively) {
   PageServer server(temp_.path() / "server.log");
   int status = -1;
   const std::vector<std::string> lines =
-      PageLines(server.Url("?seed=7&bot=1&runs=2"), "390x844", "brinewick-bot-done", status);
+      PageLines("390x844", {server.Url("?seed=7&bot=1&runs=2"), "brinewick-bot-done"}, status);
   ASSERT_EQ(status, 0) << lines.size() << " console lines; last: " << (lines.empty() ? "" : lines.back());
   EXPECT_EQ(Count(lines, " run-start n=1 "), 1);
   EXPECT_EQ(Count(lines, " run-start n=2 "), 1);
@@ -151,7 +154,7 @@ TEST_F(WebPage, TheCanvasFillsTheViewportAtTheDevicePixelRatio) {
   PageServer server(temp_.path() / "server.log");
   for (const char* size : {"390x844@3", "1280x800@1"}) {
     int status = -1;
-    const std::vector<std::string> lines = PageLines(server.Url("?seed=3"), size, "brinewick-canvas", status);
+    const std::vector<std::string> lines = PageLines(size, {server.Url("?seed=3"), "brinewick-canvas"}, status);
     ASSERT_EQ(status, 0) << size;
     std::istringstream wh(size);
     int w = 0, h = 0, scale = 0;
@@ -160,6 +163,19 @@ TEST_F(WebPage, TheCanvasFillsTheViewportAtTheDevicePixelRatio) {
     EXPECT_EQ(LineStarting(lines, "brinewick-canvas "), std::to_string(w * scale) + "x" + std::to_string(h * scale))
         << size;
   }
+}
+
+TEST_F(WebPage, WhatARunSavedSurvivesAReload) {
+  PageServer server(temp_.path() / "server.log");
+  int status = -1;
+  // The first launch plays a run and saves; the page again in the same browser is the
+  // second launch of the same player, with the run's coins.
+  const std::vector<std::string> lines = PageLines(
+      "390x844", {server.Url("?seed=7&bot=1&runs=1"), "brinewick-bot-done,brinewick-saved ok",
+                  server.Url("?seed=8&bot=1&runs=1"), " launch "}, status);
+  ASSERT_EQ(status, 0) << (lines.empty() ? "" : lines.back());
+  EXPECT_EQ(Count(lines, " launch session=1 first=1"), 1);
+  EXPECT_EQ(Count(lines, " launch session=2 first=0"), 1);
 }
 
 TEST_F(WebPage, TheBoardServesThePageAtPlay) {
@@ -178,7 +194,7 @@ TEST_F(WebPage, TheBoardServesThePageAtPlay) {
 
   int status = -1;
   const std::string url = "http://127.0.0.1:" + std::to_string(board.port()) + "/play/index.html?seed=5&bot=1&runs=1";
-  const std::vector<std::string> lines = PageLines(url, "390x844", "brinewick-bot-done", status);
+  const std::vector<std::string> lines = PageLines("390x844", {url, "brinewick-bot-done"}, status);
   ASSERT_EQ(status, 0) << (lines.empty() ? "" : lines.back());
   EXPECT_EQ(LineStarting(lines, "brinewick-bot-done "), "runs=1");
 }

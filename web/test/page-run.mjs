@@ -1,8 +1,10 @@
-// Drives the page in headless Chromium (puppeteer-core): loads URL at WIDTHxHEIGHT and
-// prints, one a line, what the page tells the console, until a line starts with
-// UNTIL_PREFIX (then exits 0) or the page fails (exit 1: an error, a "brinewick-failed"
-// line, or nothing to wait for after LIMIT_SECONDS, a guard against a hung page only).
-// Usage: node page-run.mjs URL WIDTH HEIGHT UNTIL_PREFIX [SCREENSHOT.png|''] [PIXEL_RATIO]
+// Drives the page in headless Chromium (puppeteer-core): at WIDTHxHEIGHT and the pixel
+// ratio, loads each URL in turn in one browser profile (a reload keeps IndexedDB) and
+// prints, one a line, what the page tells the console, until lines containing each of
+// that URL's WAIT words (comma-separated, in order) have come. Exits 0 when all came,
+// 1 when the page fails: an error, a "brinewick-failed" line, or nothing after
+// LIMIT_SECONDS (a guard against a hung page only).
+// Usage: node page-run.mjs WIDTH HEIGHT RATIO URL WAIT [URL WAIT ...]
 import { createRequire } from "module";
 import os from "os";
 import fs from "fs";
@@ -11,7 +13,7 @@ import path from "path";
 const require = createRequire(process.env.BRINEWICK_NPM_DIR + "/");
 const puppeteer = require("puppeteer-core");
 
-const [url, width, height, until, shot, ratio] = process.argv.slice(2);
+const [width, height, ratio, ...steps] = process.argv.slice(2);
 const LIMIT_SECONDS = 300;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brinewick-chromium-"));
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -20,24 +22,30 @@ const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 
 const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args });
-let code = 1;
+let code = 0;
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: +width, height: +height, deviceScaleFactor: +(ratio || 1),
-                          isMobile: +(ratio || 1) > 1, hasTouch: +(ratio || 1) > 1 });
-  const done = new Promise((resolve) => {
-    page.on("console", (msg) => {
-      const text = msg.text();
-      console.log(text);
-      if (text.startsWith(until)) resolve(0);
-      if (text.startsWith("brinewick-failed")) resolve(1);
-    });
-    page.on("pageerror", (err) => { console.log("pageerror " + err.message); resolve(1); });
-    setTimeout(() => { console.log("page-run: gave up waiting for " + until); resolve(1); }, 1000 * LIMIT_SECONDS);
+  const scale = +(ratio || 1);
+  await page.setViewport({ width: +width, height: +height, deviceScaleFactor: scale, isMobile: scale > 1, hasTouch: scale > 1 });
+  let waiting = [];
+  let settle = () => {};
+  page.on("console", (msg) => {
+    const text = msg.text();
+    console.log(text);
+    if (text.startsWith("brinewick-failed")) settle(1);
+    if (waiting.length && text.includes(waiting[0])) waiting.shift();
+    if (!waiting.length) settle(0);
   });
-  await page.goto(url);
-  code = await done;
-  if (shot) await page.screenshot({ path: shot });
+  page.on("pageerror", (err) => { console.log("pageerror " + err.message); settle(1); });
+  for (let i = 0; i + 1 < steps.length && code === 0; i += 2) {
+    waiting = steps[i + 1].split(",");
+    const done = new Promise((resolve) => { settle = resolve; });
+    const timer = setTimeout(() => { console.log("page-run: gave up waiting for " + waiting[0]); settle(1); },
+                             1000 * LIMIT_SECONDS);
+    await page.goto(steps[i]);
+    code = await done;
+    clearTimeout(timer);
+  }
 } finally {
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
