@@ -30,6 +30,8 @@ PageQuery ParsePageQuery(std::string_view search) {
       ReadNumber(value, q.seed);
     } else if (key == "bot") {
       q.bot = value == "1" || value == "true";
+    } else if (key == "trace") {
+      q.trace = value == "1" || value == "true";
     } else if (key == "runs") {
       int runs = 0;
       if (ReadNumber(value, runs) && runs >= 0) q.runs = runs;

@@ -11,6 +11,7 @@ struct PageQuery {
   uint32_t seed = 0;  // 0: a fresh seed from the clock
   bool bot = false;   // the bot plays, fast, and the page prints the trace
   int runs = 0;       // with the bot: stop after this many finished runs
+  bool trace = false; // the trace lines on the console (always with the bot)
   // "opengl" (WebGL, at the device's pixel ratio; SDL's software renderer where the
   // browser has no WebGL) or "software" (SDL's, in CSS pixels).
   std::string renderer = "opengl";

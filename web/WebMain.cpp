@@ -42,11 +42,9 @@ int main() {
   settings.SetCommandLine("assets.dir", "/assets");
   settings.SetCommandLine("time.ntp-servers", "");  // no UDP in a browser: the device clock
   eng::Log::SetStderrLevel(eng::LogLevel::Warning);
-  if (query.bot) {
-    // As headless: the trace lines on the console, answers within the frame.
-    settings.SetCommandLine("time.answer-in-frame", "1");
-    eng::Trace::Open("-");
-  }
+  // As headless: answers within the frame, so the bot's run is a function of the seed.
+  if (query.bot) settings.SetCommandLine("time.answer-in-frame", "1");
+  if (query.bot || query.trace) eng::Trace::Open("-");
 
   game = new web::WebGame(query);  // lives as long as the page
   if (!game->Start()) return 1;

@@ -178,6 +178,18 @@ TEST_F(WebPage, WhatARunSavedSurvivesAReload) {
   EXPECT_EQ(Count(lines, " launch session=2 first=0"), 1);
 }
 
+TEST_F(WebPage, ATouchTapStartsARunAndTurnsTheCharacter) {
+  PageServer server(temp_.path() / "server.log");
+  int status = -1;
+  // A phone's screen: touch only. The play button is at the middle of the start screen.
+  const std::vector<std::string> lines =
+      PageLines("390x844@3", {server.Url("?seed=3&trace=1"), " play-enabled", "tap:195,500", " run-start ",
+                              "tap:100,300", " cause=tap"}, status);
+  ASSERT_EQ(status, 0) << (lines.empty() ? "" : lines.back());
+  EXPECT_EQ(Count(lines, " press target=PlayButton"), 1);
+  EXPECT_GE(Count(lines, " turn dir="), 1);
+}
+
 TEST_F(WebPage, TheBoardServesThePageAtPlay) {
   board::ServiceOptions options;
   options.playDir = (kSource / "build/web").string();

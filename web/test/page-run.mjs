@@ -4,6 +4,7 @@
 // that URL's WAIT words (comma-separated, in order) have come. Exits 0 when all came,
 // 1 when the page fails: an error, a "brinewick-failed" line, or nothing after
 // LIMIT_SECONDS (a guard against a hung page only).
+// A URL of the form tap:X,Y taps the touch screen there (CSS pixels) instead of loading.
 // Usage: node page-run.mjs WIDTH HEIGHT RATIO URL WAIT [URL WAIT ...]
 import { createRequire } from "module";
 import os from "os";
@@ -42,7 +43,9 @@ try {
     const done = new Promise((resolve) => { settle = resolve; });
     const timer = setTimeout(() => { console.log("page-run: gave up waiting for " + waiting[0]); settle(1); },
                              1000 * LIMIT_SECONDS);
-    await page.goto(steps[i]);
+    const tap = steps[i].match(/^tap:(\d+),(\d+)$/);
+    if (tap) await page.touchscreen.tap(+tap[1], +tap[2]);
+    else await page.goto(steps[i]);
     code = await done;
     clearTimeout(timer);
   }
