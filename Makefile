@@ -35,6 +35,7 @@ install: build
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+	@[ ! -f build/web/index.wasm ] || { echo "== scripts/web-bench"; scripts/web-bench; }
 
 # A local global board: redis-server, one service, two workers (Ctrl-C stops them).
 board: build

@@ -30,6 +30,9 @@ PageQuery ParsePageQuery(std::string_view search) {
       ReadNumber(value, q.seed);
     } else if (key == "bot") {
       q.bot = value == "1" || value == "true";
+    } else if (key == "bench") {
+      int frames = 0;
+      if (ReadNumber(value, frames) && frames > 0) q.bench = frames;
     } else if (key == "trace") {
       q.trace = value == "1" || value == "true";
     } else if (key == "runs") {

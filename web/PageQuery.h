@@ -12,6 +12,7 @@ struct PageQuery {
   bool bot = false;   // the bot plays, fast, and the page prints the trace
   int runs = 0;       // with the bot: stop after this many finished runs
   bool trace = false; // the trace lines on the console (always with the bot)
+  int bench = 0;      // with the bot: play at real pace and report this many frames' times
   // "opengl" (WebGL, at the device's pixel ratio; SDL's software renderer where the
   // browser has no WebGL) or "software" (SDL's, in CSS pixels).
   std::string renderer = "opengl";

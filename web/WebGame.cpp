@@ -103,14 +103,15 @@ bool WebGame::Frame(double now) {
   eng::sdl::PolledEvents events = p.input.Poll(engine.input(), p.window.window());
   if (events.resized) p.window.UpdateScreen(engine.screen());
 
-  const int steps = query_.bot ? kBotStepsPerFrame : p.clock.Advance(dt);
+  const bool fast = query_.bot && query_.bench == 0;
+  const int steps = fast ? kBotStepsPerFrame : p.clock.Advance(dt);
   bool over = false;
   for (int i = 0; i < steps && !over; ++i) {
     p.blend.Remember(engine);
     over = p.driver->Run(1) == SessionDriver::Stop::Runs;
   }
 
-  p.blend.Apply(query_.bot ? 1.0f : p.clock.alpha());
+  p.blend.Apply(fast ? 1.0f : p.clock.alpha());
   p.list.Build(engine, &p.drawer->assets());
   p.blend.Restore();
   p.drawer->textures().UploadOnePrepared();

@@ -3,8 +3,10 @@
 // the saved files before main runs.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "BrowserPage.h"
 #include "PageQuery.h"
@@ -19,10 +21,35 @@
 namespace {
 
 brinewick::web::WebGame* game = nullptr;
+int benchFrames = 0;  // ?bench=N: frames to time
+std::vector<double> cpuMs, intervalMs;
+double lastStart = -1;
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+// One line for make bench: the CPU a frame takes in the page and the time between
+// animation frames, p50 and p99, in milliseconds.
+void ReportBench() {
+  char line[160];
+  std::snprintf(line, sizeof line, "brinewick-bench frames=%zu cpu-p50=%.2f cpu-p99=%.2f interval-p50=%.2f interval-p99=%.2f",
+                cpuMs.size(), Percentile(cpuMs, 0.5), Percentile(cpuMs, 0.99), Percentile(intervalMs, 0.5),
+                Percentile(intervalMs, 0.99));
+  brinewick::web::ConsoleLine(line);
+}
 
 void OneFrame() {
-  const double now = emscripten_get_now() / 1000.0;
-  if (!game->Frame(now)) emscripten_cancel_main_loop();
+  const double startMs = emscripten_get_now();
+  const bool more = game->Frame(startMs / 1000.0);
+  if (benchFrames > 0 && int(cpuMs.size()) < benchFrames) {
+    cpuMs.push_back(emscripten_get_now() - startMs);
+    if (lastStart >= 0) intervalMs.push_back(startMs - lastStart);
+    if (int(cpuMs.size()) == benchFrames) ReportBench();
+  }
+  lastStart = startMs;
+  if (!more) emscripten_cancel_main_loop();
 }
 
 uint32_t ClockSeed() {
@@ -46,6 +73,7 @@ int main() {
   if (query.bot) settings.SetCommandLine("time.answer-in-frame", "1");
   if (query.bot || query.trace) eng::Trace::Open("-");
 
+  benchFrames = query.bench;
   game = new web::WebGame(query);  // lives as long as the page
   if (!game->Start()) return 1;
   emscripten_set_main_loop(OneFrame, 0, 0);
