@@ -92,9 +92,10 @@ web:
 	  (mkdir -p build/npm && cd build/npm && npm install --no-audit --no-fund --silent puppeteer-core@22)
 	scripts/web-build
 
-# build/web on http://127.0.0.1:8080/index.html (Ctrl-C stops it).
-web-run: web
-	scripts/web-serve 8080 build/web
+# A local board (as make board) that also serves the game at http://127.0.0.1:8080/play/
+# (Ctrl-C stops it).
+web-run: web build
+	BOARD_PLAY=build/web scripts/board-stack build/release
 
 clean:
 	rm -rf build
