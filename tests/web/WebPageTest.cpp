@@ -194,12 +194,13 @@ TEST_F(WebPage, TheBoardServesThePageAtPlay) {
   board::ServiceOptions options;
   options.playDir = (kSource / "build/web").string();
   board_test::BoardStack board(0, options);
-  auto wasm = board.http().Get("/play/index.wasm");
+  auto wasm = board.http().Get("/play/index.wasm", {{"Accept-Encoding", "gzip"}});
   ASSERT_TRUE(wasm);
   EXPECT_EQ(wasm->status, 200);
   EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
   EXPECT_EQ(wasm->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
-  EXPECT_EQ(wasm->body.size(), fs::file_size(kSource / "build/web/index.wasm"));
+  EXPECT_EQ(wasm->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(wasm->body.size(), fs::file_size(kSource / "build/web/index.wasm"));  // as unpacked
   auto bare = board.http().Get("/play");
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->status, 302);
