@@ -10,7 +10,7 @@ RSS_RUNS ?= 10000
 CV_SEEDS ?= 20
 CV_RUNS ?= 5
 
-.PHONY: run test build debug bench board deps clean install fuzz crashtest soak crossverify
+.PHONY: run test build debug bench board deps clean install fuzz crashtest soak crossverify web web-run
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,7 @@ install: build
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+	@[ ! -f build/web/index.wasm ] || { echo "== scripts/web-bench"; scripts/web-bench; }
 
 # A local global board: redis-server, one service, two workers (Ctrl-C stops them).
 board: build
@@ -81,6 +82,20 @@ soak: build
 	@if ls build/asan-ubsan/soak-report.* >/dev/null 2>&1; then cat build/asan-ubsan/soak-report.*; exit 1; fi
 	@echo "soak: no sanitizer report"
 	./build/release/tools/memory_soak --exe build/release/brinewick --runs $(RSS_RUNS) --compare 100
+
+# The game for the browser in build/web (Debian's emscripten; the libraries it links are
+# built from Debian's source packages once, in build/web-deps), and puppeteer-core in
+# build/npm for the page's tests (make test runs them once build/web exists).
+web:
+	@scripts/install-deps web
+	@[ -d build/npm/node_modules/puppeteer-core ] || \
+	  (mkdir -p build/npm && cd build/npm && npm install --no-audit --no-fund --silent puppeteer-core@22)
+	scripts/web-build
+
+# A local board (as make board) that also serves the game at http://127.0.0.1:8080/play/
+# (Ctrl-C stops it).
+web-run: web build
+	BOARD_PLAY=build/web scripts/board-stack build/release
 
 clean:
 	rm -rf build

@@ -51,7 +51,8 @@ constexpr const char* kUsage =
     "  --max-conn-per-address N  connections from one address (256; 0: no cap)\n"
     "  --trusted-proxy A,B    proxies whose X-Forwarded-For names the client (none)\n"
     "  --top-cache-ms MS      how long a top-N answer is served again (250; 0: never)\n"
-    "  --access-log-every N   an access-log line for one request in N (0: none)\n";
+    "  --access-log-every N   an access-log line for one request in N (0: none)\n"
+    "  --play DIR             serve the browser build (make web: build/web) at /play\n";
 
 bool SplitHostPort(const std::string& text, std::string* host, int* port) {
   const size_t colon = text.rfind(':');
@@ -193,6 +194,8 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.accessLogEvery = int(n);
     } else if (arg == "--threads") {
       ok = value(&v) && ToInt(v, 2, 1024, &n), service.threads = int(n);
+    } else if (arg == "--play") {
+      ok = value(&service.playDir) && !service.playDir.empty();
     } else {
       std::fprintf(stderr, "brinewick-board: unknown option '%s'\n%s", arg.c_str(), kUsage);
       return 2;

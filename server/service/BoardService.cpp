@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BoardPage.h"
+#include "PlayPages.h"
 #include "BoardStore.h"
 #include "HttpFront.h"
 #include "SubmitRequest.h"
@@ -105,6 +106,13 @@ BoardService::BoardService(ServiceOptions options, RunInspector& inspector)
   front_ = std::make_unique<HttpFront>(
       front, [this](const HttpRequest& req) { return Handle(req); },
       [this](const HttpRequest& req, int status, double seconds) { Observe(req, status, seconds); });
+  if (!options_.playDir.empty()) {
+    play_ = std::make_unique<PlayPages>(options_.playDir);
+    if (!play_->ok()) {
+      eng::Log::Warning("board: --play " + options_.playDir + " holds no index.html (make web); no /play");
+      play_.reset();
+    }
+  }
 }
 
 BoardService::~BoardService() { Stop(); }
@@ -153,6 +161,8 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
   const std::vector<std::string> s = Segments(req.path);
   if (req.path == "/v1/runs") return req.method == "POST" ? Submit(req) : Error(405, "POST a run here");
   if (req.method != "GET") return Error(405, "only GET here");
+  if (play_)
+    if (std::optional<HttpResponse> page = play_->Serve(req)) return *page;
   if (req.path == "/v1/boards") return Json(200, {{"boards", options_.boards}, {"build", inspector_.BuildVersion()}});
   if (req.path == "/healthz" || req.path == "/readyz") return Health();
   if (req.path == "/livez") return Json(200, {{"status", "alive"}});

@@ -19,6 +19,7 @@
 
 #include "HttpFront.h"
 #include "Metrics.h"
+#include "PlayPages.h"
 #include "Redis.h"
 #include "RunVerifier.h"
 #include "TopCache.h"
@@ -37,6 +38,7 @@ struct ServiceOptions {
   int topCacheMs = 250;    // a top-N answer is served again for this long; 0: never
   int accessLogEvery = 0;  // one access-log line in this many requests; 0: none
   HttpFrontOptions http;   // deadlines, connection caps, trusted proxies (threads and body cap above)
+  std::string playDir;    // the browser build served at /play (PlayPages); empty: none
 };
 
 class BoardService {
@@ -69,6 +71,7 @@ class BoardService {
   std::atomic<long long> healthChecks_{0};
   TopCache topCache_;
   std::unique_ptr<HttpFront> front_;
+  std::unique_ptr<PlayPages> play_;  // /play, when a browser build was given
 };
 
 }  // namespace board

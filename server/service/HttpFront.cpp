@@ -104,6 +104,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (q != std::string_view::npos) request_.query = std::string(target.substr(q + 1));
     const auto type = req[http::field::content_type];
     request_.contentType.assign(type.data(), type.size());
+    const auto encodings = req[http::field::accept_encoding];
+    request_.acceptEncoding.assign(encodings.data(), encodings.size());
     request_.body = req.body();
     if (shared_.Trusted(peer_) && req.count("X-Forwarded-For")) {
       const auto forwarded = req["X-Forwarded-For"];

@@ -21,6 +21,7 @@ struct HttpRequest {
   std::string path;   // without the query
   std::string query;  // after '?', undecoded
   std::string contentType;
+  std::string acceptEncoding;
   std::string body;
   std::string address;  // the client's
   // A query parameter's raw value; false when absent.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/FloatChars.h"
 
 namespace brinewick {
 namespace {
@@ -32,7 +33,7 @@ std::string_view TakeWord(std::string_view& s) {
 // from_chars, not strtod: the locale must not change how a script reads.
 std::optional<double> ParseTime(std::string_view word) {
   double v = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v, std::chars_format::fixed);
+  auto [end, ec] = eng::FloatFromChars(word.data(), word.data() + word.size(), v, std::chars_format::fixed);
   if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v) || v < 0) return std::nullopt;
   return v;
 }

@@ -1,9 +1,10 @@
 #include "replay/ReplayFormat.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "engine/core/BitCast.h"
 
 namespace replay {
 namespace {
@@ -26,8 +27,8 @@ class Writer {
   void U32(uint32_t v) { Le(v, 4); }
   void I32(int32_t v) { Le(uint32_t(v), 4); }
   void I64(int64_t v) { Le(uint64_t(v), 8); }
-  void F32(float v) { Le(std::bit_cast<uint32_t>(v), 4); }
-  void F64(double v) { Le(std::bit_cast<uint64_t>(v), 8); }
+  void F32(float v) { Le(eng::BitCast<uint32_t>(v), 4); }
+  void F64(double v) { Le(eng::BitCast<uint64_t>(v), 8); }
   void Var(uint32_t v) {
     while (v >= 0x80) {
       out.push_back(uint8_t(v | 0x80));
@@ -63,8 +64,8 @@ class Reader {
   uint32_t U32() { return uint32_t(Le(4)); }
   int32_t I32() { return int32_t(uint32_t(Le(4))); }
   int64_t I64() { return int64_t(Le(8)); }
-  float F32() { return std::bit_cast<float>(uint32_t(Le(4))); }
-  double F64() { return std::bit_cast<double>(Le(8)); }
+  float F32() { return eng::BitCast<float>(uint32_t(Le(4))); }
+  double F64() { return eng::BitCast<double>(Le(8)); }
   uint32_t Var() {
     uint64_t v = 0;
     for (int i = 0; i < 5; ++i) {

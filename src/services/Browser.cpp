@@ -1,7 +1,11 @@
 #include "services/Browser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 
@@ -33,6 +37,11 @@ bool Browser::Open(const std::string& url) {
   if (opened_.size() >= kOpenedKept) opened_.erase(opened_.begin(), opened_.begin() + kOpenedKept / 2);
   opened_.push_back(url);
   if (opener_.empty()) return true;  // headless: recorded only
+#ifdef __EMSCRIPTEN__
+  // In the page: a new tab, which learns nothing of the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+  return true;
+#else
   std::string program = opener_;
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
@@ -47,6 +56,7 @@ bool Browser::Open(const std::string& url) {
   std::erase_if(openers, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
   openers.push_back(pid);
   return true;
+#endif
 }
 
 }  // namespace svc

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/FloatChars.h"
 
 namespace svc {
 namespace {
@@ -52,7 +53,7 @@ std::optional<double> ParseDouble(std::string_view text) {
   text = Trim(text);
   double value = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = eng::FloatFromChars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return value;
 }

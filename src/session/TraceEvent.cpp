@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/FloatChars.h"
+
 namespace brinewick {
 
 std::string_view TraceEvent::Get(std::string_view key) const {
@@ -21,7 +23,7 @@ std::optional<TraceEvent> ParseTraceEvent(std::string_view line) {
   size_t sp = line.find(' ');
   if (sp == std::string_view::npos) return std::nullopt;
   TraceEvent e;
-  auto [end, ec] = std::from_chars(line.data(), line.data() + sp, e.time, std::chars_format::fixed);
+  auto [end, ec] = eng::FloatFromChars(line.data(), line.data() + sp, e.time, std::chars_format::fixed);
   if (ec != std::errc() || end != line.data() + sp) return std::nullopt;
   line.remove_prefix(sp + 1);
   sp = line.find(' ');

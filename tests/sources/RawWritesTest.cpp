@@ -1,4 +1,4 @@
-// Every file the game writes goes through eng::SafeFile: nothing else in src/ or app/
+// Every file the game writes goes through eng::SafeFile: nothing else in src/, app/ or web/
 // opens a file for writing, copies, renames or links one. (The local leaderboard is a
 // SQLite database: SQLite writes its own file, opened without following a link.)
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST(RawWrites, TheRulesTellAWriteFromARead) {
 }
 
 TEST(RawWrites, NothingInSrcOrAppWritesAFileButThroughSafeFile) {
-  const std::vector<std::string> files = source_scan::SourceFiles({"src", "app"});
+  const std::vector<std::string> files = source_scan::SourceFiles({"src", "app", "web"});
   ASSERT_GT(files.size(), 100u) << "the sources are not where BRINEWICK_SOURCE_DIR says";
   std::vector<std::string> found;
   for (const std::string& file : files) {

@@ -27,7 +27,7 @@ std::vector<std::string> SdlIncludes(const std::string& file) {
 }  // namespace
 
 TEST(SdlIncludes, OnlyTheBackendsSourcesIncludeSdl) {
-  const std::vector<std::string> files = source_scan::SourceFiles({"src", "app"});
+  const std::vector<std::string> files = source_scan::SourceFiles({"src", "app", "web"});
   ASSERT_GT(files.size(), 100u) << "the sources are not where BRINEWICK_SOURCE_DIR says";
   std::string found;
   size_t inBackends = 0;

@@ -3,7 +3,7 @@
 // frames (frame step 5). A routine awaits next_frame(), seconds(s) (scaled time),
 // realtime(s) (real time, unaffected by time scale) or until(pred); it may also
 // co_await another Routine, which runs to its end first.
-#include <coroutine>
+#include "engine/core/CoroutineHeader.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/BitCast.h"
 
 namespace eng {
 namespace {
@@ -69,7 +70,7 @@ void Physics2D::FixedStep() {
 uint32_t Physics2D::PositionHash() const {
   uint32_t h = 2166136261u;
   auto mix = [&h](float v) {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    const uint32_t bits = eng::BitCast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xFF)) * 16777619u;
   };
   for (const Collider2D* c : colliders_) {

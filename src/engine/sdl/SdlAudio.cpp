@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
@@ -27,6 +29,7 @@ int MixVolume(float volume) {
   return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+#ifndef __EMSCRIPTEN__
 // ALSA prints its own lines for every step of a failed open (nine on a machine without a
 // card); they go to the log file only, and the failure is our one warning line.
 void AlsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
@@ -40,6 +43,9 @@ void AlsaLine(const char* file, int line, const char* function, int err, const c
 }
 
 void QuietAlsa() { snd_lib_error_set_handler(&AlsaLine); }
+#else
+void QuietAlsa() {}  // the browser's Web Audio has no ALSA behind it
+#endif
 
 }  // namespace
 

@@ -68,6 +68,9 @@ bool SdlWindow::TryOpen(const WindowConfig& config, bool openGL) {
   Uint32 rendererFlags = 0;
   if (openGL) {
     driver = RenderDriverIndex("opengl");
+#ifdef __EMSCRIPTEN__
+    if (driver < 0) driver = RenderDriverIndex("opengles2");  // WebGL, in the browser
+#endif
     if (driver < 0) return false;
     flags |= SDL_WINDOW_OPENGL;
     rendererFlags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);

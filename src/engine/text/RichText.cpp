@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/FloatChars.h"
+
 namespace eng {
 namespace {
 
@@ -49,7 +51,7 @@ std::string_view Unquote(std::string_view v) {
 
 std::optional<float> ParseNumber(std::string_view v) {
   float out = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  auto [end, ec] = eng::FloatFromChars(v.data(), v.data() + v.size(), out);
   if (ec != std::errc() || end != v.data() + v.size() || !(out > 0)) return std::nullopt;
   return out;
 }

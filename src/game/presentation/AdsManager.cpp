@@ -16,6 +16,7 @@
 #include "services/AnalyticsService.h"
 #include "services/Platform.h"
 #include "services/PrefsStore.h"
+#include "engine/core/FloatChars.h"
 
 namespace ZT {
 
@@ -177,7 +178,7 @@ void AdsManager::EndFullscreen(bool viewed) {
 
 void AdsManager::OnAdRevenuePaidEvent(double revenue) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, revenue);
+  auto [end, ec] = eng::FloatToChars(buf, buf + sizeof buf, revenue);
   eng::Log::Info("Ad reward paid: " + std::string(buf, ec == std::errc() ? end : buf));
   svc::Platform* p = svc::Platform::CurrentOrNull();
   if (p && p->analytics) p->analytics->ReportAdRevenue(revenue, "USD");

@@ -11,6 +11,7 @@
 #include "game/state/RemoteLookup.h"
 #include "services/Platform.h"
 #include "services/RemoteValues.h"
+#include "engine/core/FloatChars.h"
 
 struct RSettings::Tables {
   bool initialized = false;
@@ -81,7 +82,7 @@ std::optional<float> ParseFloat(std::string_view text) {
 
 std::string FloatText(float f) {
   char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  auto [p, ec] = eng::FloatToChars(buf, buf + sizeof buf, f);
   return ec == std::errc() ? std::string(buf, p) : std::string("0");
 }
 

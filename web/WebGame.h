@@ -1,0 +1,36 @@
+#pragma once
+// The game in the page: one object that the browser's animation frames step
+// (emscripten_set_main_loop), never a loop of its own. Each frame: the taps that
+// arrived, the fixed 1/60 s steps its real time is worth (FixedStepClock), the picture
+// blended between the last two steps (FrameBlend). With the bot (?bot=1) it plays many
+// steps a frame, writes the trace to the console and, after the runs asked for, the
+// last replay as one base64 line.
+#include <memory>
+#include <string>
+
+#include "PageQuery.h"
+
+namespace brinewick::web {
+
+inline constexpr const char* kDataDir = "/data";  // IndexedDB behind it (the page's shell)
+
+class WebGame {
+ public:
+  explicit WebGame(PageQuery query);
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  // The session booted, the window open; false after a console line when not.
+  bool Start();
+  // One animation frame; false once the page's session is over (the bot's runs).
+  bool Frame(double nowSeconds);
+
+ private:
+  struct Parts;
+  void FinishBotRuns();
+  PageQuery query_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace brinewick::web
