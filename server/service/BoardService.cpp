@@ -227,7 +227,7 @@ HttpResponse BoardService::Submit(const HttpRequest& req) {
     return reject(422, "another-player", why);
   if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds)) return limited();
   const Submitted sent =
-      SubmitRun(*redis, run.board, run.player, run.name, run.replay, inspector_.Fingerprint(run.replay, run.player),
+      SubmitRun(*redis, run.board, run.player, run.storedName, run.replay, inspector_.Fingerprint(run.replay, run.player),
                 options_.streamShards);
   if (sent.kind == Submitted::Kind::Taken) return reject(409, "taken", "this run was already sent by another player");
   std::string state = "pending";
