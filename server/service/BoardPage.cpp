@@ -36,7 +36,7 @@ const std::string_view kBoardPageHtml = R"html(<!doctype html>
   button { background: var(--coin); color: var(--deep); cursor: pointer; }
   .found { display: flex; justify-content: center; padding: 16px 16px 0; }
   #found:empty { display: none; }
-  li:nth-child(1) { background: rgba(255, 201, 60, 0.25); }
+  #boards li:nth-child(1) { background: rgba(255, 201, 60, 0.25); }
   .empty { text-align: center; opacity: 0.7; padding: 18px; }
 </style>
 </head>
