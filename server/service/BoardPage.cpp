@@ -23,17 +23,28 @@ const std::string_view kBoardPageHtml = R"html(<!doctype html>
             width: 100%; max-width: 460px; box-shadow: 0 8px 24px rgba(0,0,0,0.3); }
   h2 { margin: 0 0 10px; font-size: 22px; text-align: center; color: var(--coin); text-transform: capitalize; }
   ol { list-style: none; margin: 0; padding: 0; }
-  li { display: grid; grid-template-columns: 3em 1fr auto; align-items: center; gap: 8px;
+  li { display: grid; grid-template-columns: 3em 1fr auto auto; align-items: center; gap: 8px;
        padding: 8px 12px; border-radius: 14px; margin-bottom: 4px; background: var(--row); font-size: 17px; }
   li .rank { opacity: 0.8; }
   li .name { overflow: hidden; text-overflow: ellipsis; white-space: nowrap; }
   li .score { color: var(--coin); font-variant-numeric: tabular-nums; }
-  li:nth-child(1) { background: rgba(255, 201, 60, 0.25); }
+  li .date { opacity: 0.6; font-size: 12px; font-variant-numeric: tabular-nums; }
+  .count { text-align: center; opacity: 0.75; font-size: 13px; margin: -4px 0 10px; }
+  form { display: flex; gap: 8px; justify-content: center; margin: 14px auto 0; max-width: 460px; padding: 0 16px; }
+  input, button { font: inherit; border: 0; border-radius: 14px; padding: 8px 12px; }
+  input { flex: 1; min-width: 0; background: var(--foam); color: var(--deep); }
+  button { background: var(--coin); color: var(--deep); cursor: pointer; }
+  .found { display: flex; justify-content: center; padding: 16px 16px 0; }
+  #found:empty { display: none; }
+  #boards li:nth-child(1) { background: rgba(255, 201, 60, 0.25); }
   .empty { text-align: center; opacity: 0.7; padding: 18px; }
 </style>
 </head>
 <body>
-<header><h1>Brinewick</h1><div class="sub" id="status">Loading the boards...</div></header>
+<header><h1>Brinewick</h1><div class="sub" id="status">Loading the boards...</div>
+<form id="find"><input id="who" name="find" placeholder="Find a player by name or id" maxlength="96" autocomplete="off">
+<button type="submit">Find</button></form></header>
+<div class="found"><section id="found"></section></div>
 <main id="boards"></main>
 <script>
 "use strict";
@@ -48,24 +59,62 @@ async function getJson(path) {
   if (!r.ok) throw new Error(path + ": " + r.status);
   return r.json();
 }
+function day(ms) { return new Date(ms).toISOString().slice(0, 10); }
+function entryRow(e) {
+  const li = el("li");
+  li.appendChild(el("span", "rank", e.rank));
+  li.appendChild(el("span", "name", e.name));
+  li.appendChild(el("span", "score", e.score));
+  li.appendChild(el("span", "date", day(e.at)));
+  return li;
+}
+function plural(n) { return n + (n === 1 ? " player" : " players"); }
+let boardNames = null;
+async function boards() {
+  if (!boardNames) boardNames = (await getJson("/v1/boards")).boards;
+  return boardNames;
+}
+// A player's id (64 hex digits) or the start of a name, on every board.
+async function find(query) {
+  const found = document.getElementById("found");
+  query = query.trim();
+  if (!query) { found.replaceChildren(); return; }
+  found.replaceChildren(el("div", "empty", "Searching..."));
+  const isId = /^[0-9a-fA-F]{64}$/.test(query);
+  const results = await Promise.all((await boards()).map(async b => {
+    const base = "/v1/boards/" + encodeURIComponent(b) + "/players";
+    if (!isId) return {board: b, entries: (await getJson(base + "?name=" + encodeURIComponent(query))).entries};
+    const r = await fetch(base + "/" + query.toLowerCase(), {cache: "no-store"});
+    return {board: b, entries: r.ok ? [await r.json()] : []};
+  }));
+  const nodes = [el("h2", "", "Found")];
+  for (const res of results.filter(r => r.entries.length > 0)) {
+    nodes.push(el("div", "count", res.board));
+    const ol = el("ol");
+    for (const e of res.entries) ol.appendChild(entryRow(e));
+    nodes.push(ol);
+  }
+  if (nodes.length === 1) nodes.push(el("div", "empty", "Nobody by that name or id"));
+  found.replaceChildren(...nodes);
+}
+document.getElementById("find").addEventListener("submit", ev => {
+  ev.preventDefault();
+  const query = document.getElementById("who").value;
+  history.replaceState(null, "", query.trim() ? "?find=" + encodeURIComponent(query.trim()) : "/");
+  find(query).catch(() => { document.getElementById("found").replaceChildren(el("div", "empty", "Search failed")); });
+});
 async function refresh() {
   const status = document.getElementById("status");
   try {
-    const list = await getJson("/v1/boards");
-    const tops = await Promise.all(list.boards.map(b => getJson("/v1/boards/" + encodeURIComponent(b) + "/top?n=100")));
+    const tops = await Promise.all((await boards()).map(b => getJson("/v1/boards/" + encodeURIComponent(b) + "/top?n=100")));
     const main = document.getElementById("boards");
     const sections = tops.map(top => {
       const section = el("section");
       section.appendChild(el("h2", "", top.board));
+      section.appendChild(el("div", "count", plural(top.players)));
       if (top.entries.length === 0) section.appendChild(el("div", "empty", "No verified runs yet"));
       const ol = el("ol");
-      for (const e of top.entries) {
-        const li = el("li");
-        li.appendChild(el("span", "rank", e.rank));
-        li.appendChild(el("span", "name", e.name));
-        li.appendChild(el("span", "score", e.score));
-        ol.appendChild(li);
-      }
+      for (const e of top.entries) ol.appendChild(entryRow(e));
       section.appendChild(ol);
       return section;
     });
@@ -74,6 +123,11 @@ async function refresh() {
   } catch (err) {
     status.textContent = "The boards are out of reach, retrying...";
   }
+}
+const asked = new URLSearchParams(location.search).get("find");
+if (asked) {
+  document.getElementById("who").value = asked;
+  find(asked).catch(() => {});
 }
 refresh();
 setInterval(refresh, 15000);

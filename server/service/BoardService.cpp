@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "HttpFront.h"
 #include "SubmitRequest.h"
 #include "engine/core/Log.h"
+#include "signing/Utf8.h"
 
 namespace board {
 namespace {
@@ -50,6 +52,7 @@ std::string RouteOf(const HttpRequest& req) {
     if (s[3] == "top" && s.size() == 4) return "top";
     if (s[3] == "around" && s.size() == 5) return "around";
     if (s[3] == "players" && s.size() == 5) return "player";
+    if (s[3] == "players" && s.size() == 4) return "players";
     if (s[3] == "submissions" && s.size() == 5) return "submission";
   }
   if (req.path == "/healthz" || req.path == "/readyz") return "healthz";
@@ -57,6 +60,23 @@ std::string RouteOf(const HttpRequest& req) {
   if (req.path == "/metrics") return "metrics";
   if (req.path == "/") return "page";
   return "other";
+}
+
+// A query value with %XX and '+' undone; bad escapes stay as they are.
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit((unsigned char)text[i + 1]) &&
+               std::isxdigit((unsigned char)text[i + 2])) {
+      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 int IntParam(const HttpRequest& req, const char* key, int def, int lo, int hi) {
@@ -181,11 +201,20 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
     auto redis = pool_.Borrow();
     json entries = json::array();
     for (const auto& e : Top(*redis, board, n)) entries.push_back(EntryJson(e));
-    HttpResponse res = Json(200, {{"board", board}, {"entries", entries}});
+    HttpResponse res = Json(200, {{"board", board}, {"players", PlayerCount(*redis, board)}, {"entries", entries}});
     topCache_.Keep(board, n, res.body);
     return res;
   }
   auto redis = pool_.Borrow();
+  if (route == "players") {
+    std::string raw;
+    if (!req.Param("name", &raw)) return Error(400, "give ?name= to find players by name");
+    const std::string name = Unescaped(raw);
+    if (name.empty() || name.size() > 96 || !svc::IsValidUtf8(name)) return Error(400, "name must be 1 to 96 bytes of UTF-8");
+    json entries = json::array();
+    for (const auto& e : FindByName(*redis, board, name, IntParam(req, "n", 10, 1, 50))) entries.push_back(EntryJson(e));
+    return Json(200, {{"board", board}, {"players", PlayerCount(*redis, board)}, {"entries", entries}});
+  }
   const std::string& key = s[4];
   if (route == "submission") {
     if (!IsSubmissionId(key)) return Error(404, "no submission " + key + " on " + board);
@@ -237,7 +266,7 @@ HttpResponse BoardService::Submit(const HttpRequest& req) {
     return reject(422, "another-player", why);
   if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds)) return limited();
   const Submitted sent =
-      SubmitRun(*redis, run.board, run.player, run.name, run.replay, inspector_.Fingerprint(run.replay, run.player),
+      SubmitRun(*redis, run.board, run.player, run.storedName, run.replay, inspector_.Fingerprint(run.replay, run.player),
                 options_.streamShards);
   if (sent.kind == Submitted::Kind::Taken) return reject(409, "taken", "this run was already sent by another player");
   std::string state = "pending";

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "DisplayName.h"
+
 namespace board {
 namespace {
 
@@ -11,6 +13,15 @@ constexpr int kTimeBits = 33;
 constexpr std::int64_t kTimeSpan = std::int64_t(1) << kTimeBits;
 constexpr std::int64_t kEpochMs = 1735689600000;  // 2025-01-01T00:00:00Z
 constexpr int kSubmissionTtlSeconds = 7 * 24 * 3600;
+
+// KEYS: names, named. ARGV: player, member. Swaps the player's old name for the new one.
+constexpr const char* kIndexNameScript = R"lua(
+local old = redis.call('HGET', KEYS[2], ARGV[1])
+if old then redis.call('ZREM', KEYS[1], old) end
+redis.call('ZADD', KEYS[1], 0, ARGV[2])
+redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
+return 1
+)lua";
 
 // KEYS: rank, submission, stats, run. ARGV: player, verified(1/0), reason, score, rank value,
 // ttl, has-run(1/0). The submission's state is the guard: only a pending (or unseen) one
@@ -133,6 +144,8 @@ std::string SubmissionKey(const std::string& board, const std::string& id) {
 }
 std::string StatsKey(const std::string& board) { return "bw:{" + board + "}:stats"; }
 std::string PlayerKey(const std::string& player) { return "bw:player:" + player; }
+std::string NamesKey(const std::string& board) { return "bw:{" + board + "}:names"; }
+std::string NamedKey(const std::string& board) { return "bw:{" + board + "}:named"; }
 std::string RunKey(const std::string& board, const std::string& fingerprint) {
   return "bw:{" + board + "}:run:" + fingerprint;
 }
@@ -214,8 +227,35 @@ bool ApplyVerdict(Redis& redis, const Verdict& v, const std::string& runFingerpr
   if (r.integer == 1 && v.verified) {
     const std::string seen = std::to_string(NowMs());
     Check(redis.Command({"HSET", PlayerKey(v.player), "name", v.name, "seen", seen}));
+    Check(redis.Command({"EVAL", kIndexNameScript, "2", NamesKey(v.board), NamedKey(v.board), v.player,
+                         NameSearchKey(v.name) + "\n" + v.player}));
   }
   return r.integer == 1;
+}
+
+std::vector<BoardEntry> FindByName(Redis& redis, const std::string& board, const std::string& name, int limit) {
+  const std::string key = NameSearchKey(name);
+  // Every member starting with the key lies between "[key" and "[key" followed by 0xFF,
+  // a byte UTF-8 never holds.
+  Reply r = redis.Command({"ZRANGEBYLEX", NamesKey(board), "[" + key, "[" + key + "\xFF", "LIMIT", "0",
+                           std::to_string(limit)});
+  Check(r);
+  std::vector<BoardEntry> out;
+  for (const auto& member : r.elements) {
+    const size_t cut = member.str.rfind('\n');
+    if (cut == std::string::npos) continue;
+    if (auto best = Best(redis, board, member.str.substr(cut + 1))) out.push_back(std::move(*best));
+  }
+  std::sort(out.begin(), out.end(), [](const BoardEntry& a, const BoardEntry& b) {
+    return a.score != b.score ? a.score > b.score : a.unixMs < b.unixMs;
+  });
+  return out;
+}
+
+long long PlayerCount(Redis& redis, const std::string& board) {
+  Reply r = redis.Command({"ZCARD", RankKey(board)});
+  Check(r);
+  return r.integer;
 }
 
 std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count) {

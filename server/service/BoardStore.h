@@ -15,6 +15,10 @@
 //                             it), sub (its submission), state, score, reason once judged;
 //                             kept for good once verified, so a credited run is never
 //                             credited again (RunInspector::Fingerprint)
+//   bw:{B}:names              sorted set (all scores 0, read by lex): "<search key>\n<id>"
+//                             of each player's last verified name on the board
+//                             (NameSearchKey), for finding players by name in one slot
+//   bw:{B}:named              hash: player id -> that player's member of bw:{B}:names
 //   bw:player:<id>            hash: name (last verified), seen (unix ms)
 //   bw:worker:<consumer>      hash: verified, busy-us (for throughput per worker)
 //   bw:rate:<p|a>:<player or address>  rate-limit counters, expiring a window after their first hit
@@ -54,6 +58,8 @@ std::string RankKey(const std::string& board);
 std::string SubmissionKey(const std::string& board, const std::string& id);
 std::string StatsKey(const std::string& board);
 std::string PlayerKey(const std::string& player);
+std::string NamesKey(const std::string& board);
+std::string NamedKey(const std::string& board);
 
 struct BoardEntry {
   int rank = 0;  // 1 for the best
@@ -103,6 +109,11 @@ std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count);
 // The player's entry with up to `radius` entries above and below; empty when not on the board.
 std::vector<BoardEntry> Around(Redis& redis, const std::string& board, const std::string& player, int radius);
 std::optional<BoardEntry> Best(Redis& redis, const std::string& board, const std::string& player);
+// Players whose name on the board starts with `name` (compared by NameSearchKey), best
+// first, at most `limit`.
+std::vector<BoardEntry> FindByName(Redis& redis, const std::string& board, const std::string& name, int limit);
+// How many players have a verified run on the board.
+long long PlayerCount(Redis& redis, const std::string& board);
 std::optional<SubmissionState> Submission(Redis& redis, const std::string& board, const std::string& id);
 // field -> count of a board's stats hash.
 std::vector<std::pair<std::string, long long>> Stats(Redis& redis, const std::string& board);

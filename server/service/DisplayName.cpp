@@ -1,6 +1,10 @@
 #include "DisplayName.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include <cstdint>
+#include <stdexcept>
 
 namespace board {
 namespace {
@@ -27,7 +31,25 @@ bool IsCombining(std::uint32_t c) {
          (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
+std::string Normalized(const icu::Normalizer2* (*instance)(UErrorCode&), std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* form = instance(status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("icu: ") + u_errorName(status));
+  const icu::UnicodeString in = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), int32_t(name.size())));
+  const icu::UnicodeString out = form->normalize(in, status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("icu: ") + u_errorName(status));
+  std::string utf8;
+  out.toUTF8String(utf8);
+  return utf8;
+}
+
 }  // namespace
+
+std::string NfcName(std::string_view name) { return Normalized(&icu::Normalizer2::getNFCInstance, name); }
+
+std::string NameSearchKey(std::string_view name) {
+  return Normalized(&icu::Normalizer2::getNFKCCasefoldInstance, name);
+}
 
 std::string DisplayNameProblem(std::string_view name) {
   int run = 0;

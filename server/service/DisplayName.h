@@ -13,4 +13,10 @@ inline constexpr int kMaxCombiningInARow = 3;
 // Empty when the name may stand on the board; otherwise why not. Expects valid UTF-8.
 std::string DisplayNameProblem(std::string_view name);
 
+// The name in NFC, so a composed and a decomposed "é" are one name on the board. Expects
+// valid UTF-8 (ICU would replace bad bytes).
+std::string NfcName(std::string_view name);
+// What a search by name compares: NFKC with case folded, so "ÉLAN" finds "élan".
+std::string NameSearchKey(std::string_view name);
+
 }  // namespace board

@@ -46,9 +46,14 @@ std::variant<SubmitRequest, DecodeError> DecodeSubmitRequest(std::span<const std
   if (!player || !IsHex(*player, 64)) return DecodeError{400, "player must be 64 hex digits"};
   out.player = Lower(*player);
   const std::string* name = StringField(doc, "name");
-  if (!name || !svc::IsValidDisplayName(*name))
-    return DecodeError{400, "name must be 1 to 24 characters of UTF-8 without control characters"};
+  constexpr const char* kNameRule = "name must be 1 to 24 characters of UTF-8 without control characters";
+  // Both forms must pass: the one sent (and signed), and the NFC one stored, as a few
+  // characters grow under NFC (U+0344 becomes two marks).
+  if (!name || !svc::IsValidDisplayName(*name)) return DecodeError{400, kNameRule};
   if (std::string why = DisplayNameProblem(*name); !why.empty()) return DecodeError{400, why};
+  out.storedName = NfcName(*name);
+  if (!svc::IsValidDisplayName(out.storedName)) return DecodeError{400, kNameRule};
+  if (std::string why = DisplayNameProblem(out.storedName); !why.empty()) return DecodeError{400, why};
   out.name = *name;
   const std::string* boardName = StringField(doc, "board");
   if (!boardName || !IsValidBoardName(*boardName)) return DecodeError{400, "board must be 1 to 32 of a-z 0-9 - _"};

@@ -15,7 +15,8 @@ namespace board {
 
 struct SubmitRequest {
   std::string player;  // lowercase hex
-  std::string name;
+  std::string name;      // as sent: the signature covers these bytes
+  std::string storedName;  // its NFC form, checked and stored
   std::string board;
   std::vector<std::uint8_t> replay;
   std::string signature;

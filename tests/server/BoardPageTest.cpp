@@ -101,4 +101,37 @@ TEST(BoardPage, ShowsEveryBoardsTopHundredAsTextOnAPhoneAndADesktop) {
   }
 }
 
+TEST(BoardPage, FindsAPlayerByNameOrIdWithRankDateAndTheBoardsCount) {
+  BoardStack stack(0);
+  board::Redis redis(stack.endpoint());
+  std::vector<TestPlayer> divers(5);
+  for (int i = 0; i < 5; ++i)
+    board::ApplyVerdict(redis, {"score", "1760000000000-" + std::to_string(i), divers[i].Id(),
+                                "Diver " + std::to_string(i), true, "", 500 - i, 1760000000000 + i});
+  TestPlayer coins;
+  board::ApplyVerdict(redis, {"coins", "1760000000000-0", coins.Id(), "Goldie", true, "", 77, 1767312000000});
+
+  testing_support::TempFolder tmp("board-page-find");
+  const std::string url = "http://127.0.0.1:" + std::to_string(stack.port()) + "/";
+  const std::string profile = (tmp.path() / "profile").string();
+  const std::string byName = Chromium(url + "?find=diver%203", profile, "--dump-dom");
+  const size_t found = byName.find("id=\"found\"");
+  ASSERT_NE(found, std::string::npos) << byName.substr(0, 2000);
+  const std::string results = byName.substr(found, byName.find("</section>", found) - found);
+  EXPECT_NE(results.find("<span class=\"rank\">4</span><span class=\"name\">Diver 3</span>"), std::string::npos)
+      << results;
+  EXPECT_NE(results.find("2025-10-09"), std::string::npos) << "the date of the best";
+  EXPECT_EQ(results.find("Diver 2"), std::string::npos);
+  EXPECT_NE(byName.find("5 players"), std::string::npos);
+  EXPECT_NE(byName.find("1 player<"), std::string::npos);
+
+  const std::string byId = Chromium(url + "?find=" + coins.Id(), profile, "--dump-dom");
+  const size_t at = byId.find("id=\"found\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string idResults = byId.substr(at, byId.find("</section>", at) - at);
+  EXPECT_NE(idResults.find("Goldie"), std::string::npos) << idResults;
+  EXPECT_NE(idResults.find("2026-01-02"), std::string::npos) << idResults;
+  EXPECT_NE(Chromium(url + "?find=nobody", profile, "--dump-dom").find("Nobody by that name or id"), std::string::npos);
+}
+
 }  // namespace

@@ -105,6 +105,11 @@ void SubmitThroughAFailover(Board& board, const std::function<void()>& kill) {
     EXPECT_EQ(e["score"], best[e["player"]]) << e.dump();
     EXPECT_EQ(std::string(e["name"]).rfind("P", 0), 0u) << e.dump();
   }
+  EXPECT_EQ(nlohmann::json::parse(r->body)["players"], players.size());
+  // The name index answers from the board's slot too: P1, P10, P11.
+  auto found = board.http->Get("/v1/boards/score/players?name=p1");
+  ASSERT_TRUE(found && found->status == 200);
+  EXPECT_EQ(nlohmann::json::parse(found->body)["entries"].size(), 3u) << found->body;
 }
 
 TEST(RedisSetups, ACluster) {
