@@ -50,7 +50,7 @@ PlayPages::PlayPages(const std::string& webDir) {
 }
 
 std::optional<HttpResponse> PlayPages::Serve(const HttpRequest& req) const {
-  if (req.path == "/play") return HttpResponse{301, "text/plain", "", {{"Location", "/play/"}}};
+  if (req.path == "/play") return HttpResponse{302, "text/plain", "", {{"Location", "/play/"}}};
   if (req.path.rfind("/play/", 0) != 0) return std::nullopt;
   std::string name = req.path.substr(6);
   if (name.empty()) name = "index.html";
