@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "services/EncryptedPrefsStore.h"
+#include "support/ScopedTmpfs.h"
 #include "support/RunBrinewick.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -89,12 +90,8 @@ TEST(DataFolder, ALockThatIsAFolderStillKeepsTheSecondCopyOut) {
 TEST(DataFolder, OnAReadOnlyFolderBothCopiesPlayAndNeitherWrites) {
   testing_support::TempFolder folder("rodir"), reports("rodir-reports");
   const std::string mountPoint = folder.path().string();
-  if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount(at.c_str()); }
-  } unmount{mountPoint};
+  testing_support::ScopedTmpfs tmpfs(mountPoint, "1m");
+  if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.why();
   const std::string dir = mountPoint + "/data";
   auto [firstRc, first] = RunBrinewick("--headless --bot --runs 5 --data-dir " + dir);
   ASSERT_EQ(firstRc, 0) << first;

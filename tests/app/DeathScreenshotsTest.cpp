@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "SessionShot.h"
 #include "engine/sdl/SdlTestKit.h"
 #include "game/gameplay/CharController.h"
 #include "game/gameplay/MainGameManager.h"
@@ -21,17 +22,7 @@ namespace {
 struct DeathScreenshotsTest : testing_support::SessionFixture {
   test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
 
-  sdl_test::Picture Shot(const std::string& name) {
-    std::string path = dataDir + "/" + name + ".png";
-    brinewick::ScreenshotOptions o;
-    o.renderer = "software";
-    o.width = engine().screen().width;
-    o.height = engine().screen().height;
-    EXPECT_TRUE(brinewick::RenderScreenshot(*session, 0, path, o));
-    if (std::getenv("BW_KEEP_SHOTS"))
-      std::filesystem::copy_file(path, "/tmp/" + name + ".png", std::filesystem::copy_options::overwrite_existing);
-    return sdl_test::Picture(path);
-  }
+  sdl_test::Picture Shot(const std::string& name) { return app_test::SessionShot(*session, dataDir, name); }
   MainGameManager& gm() { return *engine().FindObjectOfType<MainGameManager>(); }
   // The share of the pixels near a world point (y down in the file), within 0.6 units.
   float ShareNear(const sdl_test::Picture& p, eng::Vec3 world, bool (*test)(sdl_test::Rgb)) {

@@ -12,6 +12,7 @@
 
 #include "desktop/BackButton.h"
 #include "desktop/DesktopControls.h"
+#include "SessionShot.h"
 #include "engine/sdl/SdlTestKit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
@@ -47,17 +48,7 @@ struct QuitDialogTest : testing_support::SessionFixture {
     eng::UiButton* b = controls->focus().focused(engine());
     return b ? b->gameObject().name() : "";
   }
-  sdl_test::Picture Shot(const std::string& name) {
-    std::string path = dataDir + "/" + name + ".png";
-    brinewick::ScreenshotOptions o;
-    o.renderer = "software";
-    o.width = engine().screen().width;
-    o.height = engine().screen().height;
-    EXPECT_TRUE(brinewick::RenderScreenshot(*session, 0, path, o));
-    if (std::getenv("BW_KEEP_SHOTS"))
-      std::filesystem::copy_file(path, "/tmp/" + name + ".png", std::filesystem::copy_options::overwrite_existing);
-    return sdl_test::Picture(path);
-  }
+  sdl_test::Picture Shot(const std::string& name) { return app_test::SessionShot(*session, dataDir, name); }
 };
 
 TEST_F(QuitDialogTest, ItsButtonsAnswerByMouseKeyboardAndPad) {
