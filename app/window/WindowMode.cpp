@@ -64,8 +64,11 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
   }
   if (!CheckDisplay()) return 2;  // before anything boots: one line, nothing else
   const std::string renderer = RendererSetting(eng::Settings::Global().Get("window.renderer"));
-  // Forked now, while this process has one thread; it answers while the game boots.
-  eng::sdl::GlProbe glProbe = renderer == "auto" ? eng::sdl::GlProbe::Start() : eng::sdl::GlProbe();
+  // Without a GPU the answer is known; else forked now, while this process has one
+  // thread, and it answers while the game boots.
+  eng::sdl::GlProbe glProbe = renderer != "auto"             ? eng::sdl::GlProbe()
+                              : eng::sdl::GlOnlyOnCpuHere() ? eng::sdl::GlProbe::OnlyCpu()
+                                                            : eng::sdl::GlProbe::Start();
   Session session({dataDir, options.seed, options.remoteConfig});
   if (!session.Boot()) return 2;
   // The headless runner's driver, paced by the window's clock: watch the bot play.

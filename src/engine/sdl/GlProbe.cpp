@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -35,6 +38,34 @@ std::string ProbeGlRendererHere() {
   }
   SDL_DestroyWindow(window);
   return name;
+}
+
+bool GlOnlyOnCpuHere() {
+  // A remote X display or indirect GLX draws on the other end's GPU.
+  if (const char* indirect = std::getenv("LIBGL_ALWAYS_INDIRECT"); indirect && *indirect) return false;
+  if (const char* display = std::getenv("DISPLAY"); display && *display) {
+    const std::string_view d(display);
+    const std::string_view host = d.substr(0, d.rfind(':'));
+    if (!host.empty() && host != "unix" && host.front() != '/') return false;
+  }
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/dri", ec) || ec) return false;
+  std::filesystem::directory_iterator it("/dev", ec), end;
+  if (ec) return false;
+  for (; it != end; it.increment(ec)) {
+    if (ec) return false;
+    const std::string name = it->path().filename().string();
+    for (std::string_view gpu : {"nvidia", "dxg", "mali", "kgsl", "galcore", "pvr"})
+      if (name.rfind(gpu, 0) == 0) return false;
+  }
+  return true;
+}
+
+GlProbe GlProbe::OnlyCpu() {
+  GlProbe probe;
+  probe.answered_ = true;
+  probe.onlyCpu_ = true;
+  return probe;
 }
 
 GlProbe GlProbe::Start() {
@@ -77,6 +108,7 @@ GlProbe& GlProbe::operator=(GlProbe&& other) noexcept {
   pid_ = other.pid_;
   fd_ = other.fd_;
   answered_ = other.answered_;
+  onlyCpu_ = other.onlyCpu_;
   answer_ = std::move(other.answer_);
   other.pid_ = -1;
   other.fd_ = -1;

@@ -15,6 +15,10 @@ std::string CurrentGlRenderer();
 // GL_RENDERER from a bare context in a tiny hidden window, asked in this process (video
 // must be initialised); empty when GL does not start.
 std::string ProbeGlRendererHere();
+// True where GL can only fill on the CPU or not start: no GPU device node in /dev (DRM,
+// NVIDIA, WSL's dxg, the ARM and Vivante blobs), a local display and no indirect GLX.
+// Then "auto" goes to SDL's software renderer either way, and no one need ask GL.
+bool GlOnlyOnCpuHere();
 
 class GlProbe {
  public:
@@ -28,6 +32,10 @@ class GlProbe {
   // Forks the child that asks. Call while the process has one thread; SDL video must not
   // be initialised yet (the child initialises its own).
   static GlProbe Start();
+  // Answered without asking: GlOnlyOnCpuHere() said GL can only fill on the CPU.
+  static GlProbe OnlyCpu();
+
+  bool onlyCpu() const { return onlyCpu_; }
 
   bool started() const { return pid_ > 0; }
   // The child's answer, waiting up to timeoutMs for it (then the child is ended); empty
@@ -41,6 +49,7 @@ class GlProbe {
   pid_t pid_ = -1;
   int fd_ = -1;
   bool answered_ = false;
+  bool onlyCpu_ = false;
   std::string answer_;
 };
 

@@ -48,11 +48,18 @@ bool SdlWindow::Open(const WindowConfig& config) {
   if (config.renderer == "auto") {
     // GL on the CPU spends nearly all of a frame filling pixels: SDL's software renderer
     // draws the same frame in about a quarter of the time.
-    const std::string gl = config.glProbe ? config.glProbe->Result() : ProbeGlRendererHere();
-    if ((gl.empty() || IsSoftwareRasteriser(gl)) && TryOpen(config, false)) {
-      Log::Info(gl.empty() ? std::string("OpenGL does not start here: drawing with SDL's software renderer")
-                           : "OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
-      return true;
+    if (config.glProbe && config.glProbe->onlyCpu()) {
+      if (TryOpen(config, false)) {
+        Log::Info("No GPU here, so OpenGL could only fill on the CPU: drawing with SDL's software renderer");
+        return true;
+      }
+    } else {
+      const std::string gl = config.glProbe ? config.glProbe->Result() : ProbeGlRendererHere();
+      if ((gl.empty() || IsSoftwareRasteriser(gl)) && TryOpen(config, false)) {
+        Log::Info(gl.empty() ? std::string("OpenGL does not start here: drawing with SDL's software renderer")
+                             : "OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
+        return true;
+      }
     }
   }
   if (config.renderer != "software" && TryOpen(config, true)) return true;
