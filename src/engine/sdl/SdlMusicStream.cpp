@@ -81,7 +81,7 @@ SDL_RWops* OpenWavStream(TrackStream& track) {
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) return nullptr;
   rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = new WavOverTrack{WavHeader(track.sampleRate(), track.channels(), track.frames()), &track};
+  rw->hidden.unknown.data1 = new WavOverTrack{WavHeader(track.sampleRate(), track.channels(), track.frames()), &track, 0, {}};
   rw->size = [](SDL_RWops* rw) { return TrackOf(rw).size(); };
   rw->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
     WavOverTrack& s = TrackOf(rw);
