@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/GlMemory.h"
 
 namespace eng::sdl {
 
@@ -68,6 +69,37 @@ GlProbe GlProbe::OnlyCpu() {
   return probe;
 }
 
+GlProbe GlProbe::RecallOrStart(const std::filesystem::path& memory) {
+  std::string identity = GlIdentityHere();
+  if (std::optional<std::string> gl = RecallGlRenderer(memory, identity)) {
+    GlProbe probe;
+    probe.answered_ = true;
+    probe.recalled_ = true;
+    probe.answer_ = std::move(*gl);
+    probe.memory_ = memory;
+    probe.identity_ = std::move(identity);
+    return probe;
+  }
+  GlProbe probe = Start();
+  probe.memory_ = memory;
+  probe.identity_ = std::move(identity);
+  return probe;
+}
+
+void GlProbe::Remember() {
+  if (remembered_ || !answered_ || recalled_ || onlyCpu_ || timedOut_ || identity_.empty()) return;
+  remembered_ = true;
+  RememberGlRenderer(memory_, identity_, answer_);
+}
+
+void GlProbe::Correct(std::string gl) {
+  answer_ = std::move(gl);
+  answered_ = true;
+  if (!recalled_) return;
+  recalled_ = false;
+  remembered_ = false;
+}
+
 GlProbe GlProbe::Start() {
   GlProbe probe;
   int fds[2];
@@ -109,6 +141,11 @@ GlProbe& GlProbe::operator=(GlProbe&& other) noexcept {
   fd_ = other.fd_;
   answered_ = other.answered_;
   onlyCpu_ = other.onlyCpu_;
+  recalled_ = other.recalled_;
+  timedOut_ = other.timedOut_;
+  remembered_ = other.remembered_;
+  memory_ = std::move(other.memory_);
+  identity_ = std::move(other.identity_);
   answer_ = std::move(other.answer_);
   other.pid_ = -1;
   other.fd_ = -1;
@@ -126,6 +163,7 @@ std::string GlProbe::Result(int timeoutMs) {
     if (left.count() <= 0) {
       Log::Warning("GL probe: no answer within " + std::to_string(timeoutMs) + " ms; taken as no GL");
       answer_.clear();
+      timedOut_ = true;  // a busy moment, not an answer to keep
       Reap(true);
       return answer_;
     }

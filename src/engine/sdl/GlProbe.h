@@ -5,6 +5,7 @@
 // software renderer would carry them to the end. So the window asks in a child process,
 // started before the game boots (and before it starts any thread, as fork wants), and reads
 // the answer when it opens; the child works while the game boots.
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 
@@ -35,7 +36,16 @@ class GlProbe {
   // Answered without asking: GlOnlyOnCpuHere() said GL can only fill on the CPU.
   static GlProbe OnlyCpu();
 
+  // The answer kept in `memory` (GlMemory.h) for this machine as it is now; else Start(),
+  // and Remember() keeps the child's answer there.
+  static GlProbe RecallOrStart(const std::filesystem::path& memory);
+  // Once answered by asking: keeps the answer in the memory given to RecallOrStart.
+  void Remember();
+  // A recalled answer found wrong when the window opened: this one is remembered instead.
+  void Correct(std::string gl);
+
   bool onlyCpu() const { return onlyCpu_; }
+  bool recalled() const { return recalled_; }
 
   bool started() const { return pid_ > 0; }
   // The child's answer, waiting up to timeoutMs for it (then the child is ended); empty
@@ -50,6 +60,11 @@ class GlProbe {
   int fd_ = -1;
   bool answered_ = false;
   bool onlyCpu_ = false;
+  bool recalled_ = false;
+  bool timedOut_ = false;
+  bool remembered_ = false;
+  std::filesystem::path memory_;
+  std::string identity_;
   std::string answer_;
 };
 

@@ -62,7 +62,18 @@ bool SdlWindow::Open(const WindowConfig& config) {
       }
     }
   }
-  if (config.renderer != "software" && TryOpen(config, true)) return true;
+  if (config.renderer != "software" && TryOpen(config, true)) {
+    GlProbe* probe = config.renderer == "auto" ? config.glProbe : nullptr;
+    if (!probe || !probe->recalled() || !IsSoftwareRasteriser(glRenderer_)) return true;
+    // What was remembered no longer holds: this GL fills on the CPU.
+    Log::Warning("The remembered renderer is out of date: OpenGL runs on " + glRenderer_ +
+                 " now; drawing with SDL's software renderer");
+    probe->Correct(glRenderer_);
+    Close();
+    if (TryOpen(config, false) || TryOpen(config, true)) return true;
+    Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
+    return false;
+  }
   if (config.renderer != "opengl" && TryOpen(config, false)) return true;
   Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
   return false;
