@@ -87,7 +87,7 @@ GlProbe GlProbe::RecallOrStart(const std::filesystem::path& memory) {
 }
 
 void GlProbe::Remember() {
-  if (remembered_ || !answered_ || recalled_ || onlyCpu_ || timedOut_ || identity_.empty()) return;
+  if (remembered_ || !answered_ || recalled_ || onlyCpu_ || unsure_ || identity_.empty()) return;
   remembered_ = true;
   RememberGlRenderer(memory_, identity_, answer_);
 }
@@ -142,7 +142,7 @@ GlProbe& GlProbe::operator=(GlProbe&& other) noexcept {
   answered_ = other.answered_;
   onlyCpu_ = other.onlyCpu_;
   recalled_ = other.recalled_;
-  timedOut_ = other.timedOut_;
+  unsure_ = other.unsure_;
   remembered_ = other.remembered_;
   memory_ = std::move(other.memory_);
   identity_ = std::move(other.identity_);
@@ -163,7 +163,7 @@ std::string GlProbe::Result(int timeoutMs) {
     if (left.count() <= 0) {
       Log::Warning("GL probe: no answer within " + std::to_string(timeoutMs) + " ms; taken as no GL");
       answer_.clear();
-      timedOut_ = true;  // a busy moment, not an answer to keep
+      unsure_ = true;  // a busy moment, not an answer to keep
       Reap(true);
       return answer_;
     }
@@ -182,6 +182,7 @@ std::string GlProbe::Result(int timeoutMs) {
     Log::Warning("GL probe: the child asking OpenGL died of signal " + std::to_string(WTERMSIG(status)) +
                  "; taken as no GL");
     answer_.clear();
+    unsure_ = true;  // asked again next launch
   }
   return answer_;
 }

@@ -61,7 +61,7 @@ class GlProbe {
   bool answered_ = false;
   bool onlyCpu_ = false;
   bool recalled_ = false;
-  bool timedOut_ = false;
+  bool unsure_ = false;
   bool remembered_ = false;
   std::filesystem::path memory_;
   std::string identity_;
