@@ -74,6 +74,8 @@ bool SdlWindow::Open(const WindowConfig& config) {
     Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
     return false;
   }
+  // A remembered GPU whose GL no longer starts: kept as "no GL" from now on.
+  if (config.renderer == "auto" && config.glProbe && config.glProbe->recalled()) config.glProbe->Correct("");
   if (config.renderer != "opengl" && TryOpen(config, false)) return true;
   Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
   return false;
