@@ -165,7 +165,9 @@ void AddTune(Buffer& b, const Section& s, double at) {
 // tail): sections are made apart and laid into the loop afterwards.
 constexpr double kTailSeconds = 5;
 
-Buffer RenderSection(int index) {
+// `from`: only the frames from there on are wanted (a tail): the windows of pad, bass and
+// pulse before it are left out, which changes no frame after it.
+Buffer RenderSection(int index, size_t from = 0) {
   const Section& s = kSections[index];
   const double start = index * kSectionSeconds;
   // The tunes get an echo of their own, three eighths behind.
@@ -177,7 +179,7 @@ Buffer RenderSection(int index) {
   // either way round), so no second buffer as long as the section is needed.
   const double windowSeconds = 8 * kBeat;
   const size_t window = ToFrames(windowSeconds);
-  for (size_t first = 0; first < mix.frames(); first += window) {
+  for (size_t first = from / window * window; first < mix.frames(); first += window) {
     Buffer part = MakeBuffer(windowSeconds, 2);
     part.first = first;
     // The pad first, into the empty window, so it can swell where it lies.
@@ -287,7 +289,7 @@ Pcm Theme() {
   constexpr int kAtOnce = 2;
   std::vector<std::future<Buffer>> parts(static_cast<size_t>(kSectionCount));
   auto begin = [&parts](int i) {
-    if (i < kSectionCount) parts[size_t(i)] = std::async(std::launch::async, RenderSection, i);
+    if (i < kSectionCount) parts[size_t(i)] = std::async(std::launch::async, [i] { return RenderSection(i); });
   };
   for (int i = 0; i < kAtOnce; ++i) begin(i);
   Loop loop;
@@ -356,7 +358,8 @@ class ThemeLoopStream : public TrackStream {
   ThemeLoopStream() : bubbles_(std::make_shared<std::vector<BubbleAt>>(Bubbles())) {
     // The top needs the last section's tail, which wraps onto it.
     first_ = std::async(std::launch::async, [bubbles = bubbles_] {
-      const Buffer last = TailOf(RenderSection(kSectionCount - 1), ToFrames(kSectionSeconds));
+      const size_t stretch = ToFrames(kSectionSeconds);
+      const Buffer last = TailOf(RenderSection(kSectionCount - 1, stretch), stretch);
       return MakeStretch(0, last, *bubbles);
     });
   }
@@ -401,7 +404,7 @@ class ThemeLoopStream : public TrackStream {
     // Not made ahead (a seek): made here, from the section before's tail.
     if (next_.valid()) next_.wait();
     next_ = {};
-    const Buffer before = TailOf(RenderSection(int(index - 1)), stretch_);
+    const Buffer before = TailOf(RenderSection(int(index - 1), stretch_), stretch_);
     current_ = MakeStretch(index, before, *bubbles_);
     return current_;
   }
