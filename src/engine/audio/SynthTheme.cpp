@@ -317,7 +317,7 @@ struct Stretch {
   Buffer tail;
 };
 
-Buffer TailOf(Buffer section, size_t stretch) {
+Buffer TailOf(const Buffer& section, size_t stretch) {
   Buffer tail;
   tail.channels = 2;
   tail.data.assign(section.data.begin() + std::ptrdiff_t(stretch * 2), section.data.end());
