@@ -64,8 +64,13 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
   }
   if (!CheckDisplay()) return 2;  // before anything boots: one line, nothing else
   const std::string renderer = RendererSetting(eng::Settings::Global().Get("window.renderer"));
-  // Forked now, while this process has one thread; it answers while the game boots.
-  eng::sdl::GlProbe glProbe = renderer == "auto" ? eng::sdl::GlProbe::Start() : eng::sdl::GlProbe();
+  // Without a GPU the answer is known; else remembered from an earlier launch on this
+  // machine as it is, or forked now, while this process has one thread, to answer while
+  // the game boots.
+  const std::string glMemory = dataDir + "/renderer.json";
+  eng::sdl::GlProbe glProbe = renderer != "auto"             ? eng::sdl::GlProbe()
+                              : eng::sdl::GlOnlyOnCpuHere() ? eng::sdl::GlProbe::OnlyCpu()
+                                                            : eng::sdl::GlProbe::RecallOrStart(glMemory);
   Session session({dataDir, options.seed, options.remoteConfig});
   if (!session.Boot()) return 2;
   // The headless runner's driver, paced by the window's clock: watch the bot play.
@@ -93,10 +98,13 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
   window.maxFrames = std::max(0, settings.GetInt("bench.frames"));
   std::function<void()> hooked = hooks.onSession ? hooks.onSession(session) : std::function<void()>();
   int frames = 0;
-  window.beforeFrame = [&hooked, &frames, sound](Session&, double) {
+  window.beforeFrame = [&hooked, &frames, sound, &glProbe](Session&, double) {
     // The clips are made once the first frame is up: making them first kept the window
     // empty for about 70 ms. A sound wanted before then is made when it is played.
-    if (frames < 2 && ++frames == 2) sound->Preload();
+    if (frames < 2 && ++frames == 2) {
+      sound->Preload();
+      glProbe.Remember();
+    }
     if (hooked) hooked();
   };
   if (watch) {

@@ -66,8 +66,8 @@ PcmLevels MeasureLevels(const Pcm& pcm) {
 
 namespace {
 
-void WriteHeader(const Pcm& pcm, Writer& w) {
-  const uint32_t dataBytes = uint32_t(pcm.samples.size() * 2);
+void WriteHeader(const Pcm& pcm, Writer& w, size_t samples) {
+  const uint32_t dataBytes = uint32_t(samples * 2);
   const uint32_t blockAlign = uint32_t(pcm.channels) * 2;
   w.Tag("RIFF");
   w.U32(36 + dataBytes);
@@ -89,14 +89,24 @@ void WriteHeader(const Pcm& pcm, Writer& w) {
 std::vector<uint8_t> WavHeader(const Pcm& pcm) {
   std::vector<uint8_t> out(kWavHeaderBytes);
   Writer w(out);
-  WriteHeader(pcm, w);
+  WriteHeader(pcm, w, pcm.samples.size());
+  return out;
+}
+
+std::vector<uint8_t> WavHeader(int sampleRate, int channels, size_t frames) {
+  Pcm shape;
+  shape.sampleRate = sampleRate;
+  shape.channels = channels;
+  std::vector<uint8_t> out(kWavHeaderBytes);
+  Writer w(out);
+  WriteHeader(shape, w, frames * size_t(channels));
   return out;
 }
 
 std::vector<uint8_t> EncodeWav(const Pcm& pcm) {
   std::vector<uint8_t> out(kWavHeaderBytes + pcm.samples.size() * 2);
   Writer w(out);
-  WriteHeader(pcm, w);
+  WriteHeader(pcm, w, pcm.samples.size());
   for (int16_t s : pcm.samples) w.U16(uint16_t(s));
   return out;
 }

@@ -35,5 +35,6 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm);
 // little-endian values.
 inline constexpr size_t kWavHeaderBytes = 44;
 std::vector<uint8_t> WavHeader(const Pcm& pcm);
+std::vector<uint8_t> WavHeader(int sampleRate, int channels, size_t frames);
 
 }  // namespace eng

@@ -55,4 +55,9 @@ const std::vector<std::string>& SynthTrackNames() {
 std::optional<Pcm> SynthesizeClip(std::string_view name) { return Make(kClips, name); }
 std::optional<Pcm> SynthesizeTrack(std::string_view name) { return Make(kTracks, name); }
 
+std::unique_ptr<TrackStream> StreamTrack(std::string_view name) {
+  if (name == "theme") return synth::ThemeStream();
+  return nullptr;
+}
+
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // One function per built-in sound; SoundSynth.cpp maps the names to them.
+#include <memory>
+
 #include "engine/audio/Pcm.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace eng::synth {
 
@@ -33,5 +36,6 @@ Pcm VoiceBright();
 Pcm VoiceBubble();
 
 Pcm Theme();
+std::unique_ptr<TrackStream> ThemeStream();
 
 }  // namespace eng::synth

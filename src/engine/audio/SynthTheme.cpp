@@ -3,8 +3,11 @@
 // in D minor, the theme over a low echo of itself, a quiet breakdown, the bridge up high.
 // Notes that ring past the end wrap to the start, so the loop point is seamless.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/SynthInstruments.h"
@@ -162,7 +165,9 @@ void AddTune(Buffer& b, const Section& s, double at) {
 // tail): sections are made apart and laid into the loop afterwards.
 constexpr double kTailSeconds = 5;
 
-Buffer RenderSection(int index) {
+// `from`: only the frames from there on are wanted (a tail): the windows of pad, bass and
+// pulse before it are left out, which changes no frame after it.
+Buffer RenderSection(int index, size_t from = 0) {
   const Section& s = kSections[index];
   const double start = index * kSectionSeconds;
   // The tunes get an echo of their own, three eighths behind.
@@ -174,7 +179,7 @@ Buffer RenderSection(int index) {
   // either way round), so no second buffer as long as the section is needed.
   const double windowSeconds = 8 * kBeat;
   const size_t window = ToFrames(windowSeconds);
-  for (size_t first = 0; first < mix.frames(); first += window) {
+  for (size_t first = from / window * window; first < mix.frames(); first += window) {
     Buffer part = MakeBuffer(windowSeconds, 2);
     part.first = first;
     // The pad first, into the empty window, so it can swell where it lies.
@@ -248,18 +253,33 @@ class Loop {
   std::vector<Buffer> sections_;
 };
 
-void AddBubbles(Loop& loop) {
-  // Each bubble is made on its own and added where it starts: the same sums as adding
-  // it into the loop directly.
-  auto add = [&loop](double start, double hz, double length, double gain, double pan) {
+struct BubbleAt {
+  double start, hz, length, gain, pan;
+
+  Buffer Make() const {
     Buffer bubble = MakeBuffer(length + 0.01, 2);
     AddBubble(bubble, 0, hz, length, gain, pan);
-    loop.Add(bubble, ToFrames(start));
+    return bubble;
+  }
+};
+
+// Picked once, in one order: the whole loop and the stream add them alike.
+std::vector<BubbleAt> Bubbles() {
+  std::vector<BubbleAt> out;
+  auto add = [&out](double start, double hz, double length, double gain, double pan) {
+    out.push_back({start, hz, length, gain, pan});
   };
   Noise pick(81);
   for (int i = 0; i < 14 * kSectionCount; ++i)
     add(pick.Range(0, float(kLoopSeconds)), pick.Range(500, 1300), pick.Range(0.04f, 0.08f), 0.1,
         pick.Range(-0.7f, 0.7f));
+  return out;
+}
+
+void AddBubbles(Loop& loop) {
+  // Each bubble is made on its own and added where it starts: the same sums as adding
+  // it into the loop directly.
+  for (const BubbleAt& b : Bubbles()) loop.Add(b.Make(), ToFrames(b.start));
 }
 
 }  // namespace
@@ -269,7 +289,7 @@ Pcm Theme() {
   constexpr int kAtOnce = 2;
   std::vector<std::future<Buffer>> parts(static_cast<size_t>(kSectionCount));
   auto begin = [&parts](int i) {
-    if (i < kSectionCount) parts[size_t(i)] = std::async(std::launch::async, RenderSection, i);
+    if (i < kSectionCount) parts[size_t(i)] = std::async(std::launch::async, [i] { return RenderSection(i); });
   };
   for (int i = 0; i < kAtOnce; ++i) begin(i);
   Loop loop;
@@ -282,5 +302,137 @@ Pcm Theme() {
   const float peak = loop.Peak();
   return loop.TakePcm(peak > 0 ? float(DbToGain(kPeakCeilingDb) / peak) : 1.0f);
 }
+
+namespace {
+
+// The gain Theme() finds from the whole loop's peak, which a stream cannot know before
+// it has made it all. SoundSynthTest renders both ways and fails, naming the value, when
+// the music changes and this does not.
+constexpr float kThemeGain = 0x1.006d4ep-1f;
+
+// A stretch of the loop in 16-bit, and what its section rang on past it (for the next).
+struct Stretch {
+  size_t index = 0;
+  std::vector<int16_t> samples;
+  Buffer tail;
+};
+
+Buffer TailOf(const Buffer& section, size_t stretch) {
+  Buffer tail;
+  tail.channels = 2;
+  tail.data.assign(section.data.begin() + std::ptrdiff_t(stretch * 2), section.data.end());
+  return tail;
+}
+
+// As the loop lays it: the section, the one before's tail onto its head, then the
+// bubbles over it in the order they were picked.
+Stretch MakeStretch(size_t index, const Buffer& before, const std::vector<BubbleAt>& bubbles) {
+  const size_t stretch = ToFrames(kSectionSeconds), total = stretch * size_t(kSectionCount);
+  Buffer section = RenderSection(int(index));
+  for (size_t i = 0; i < before.data.size(); ++i) section.data[i] += before.data[i];
+  const size_t from = index * stretch, to = from + stretch;
+  for (const BubbleAt& b : bubbles) {
+    const size_t at = ToFrames(b.start);
+    const size_t length = ToFrames(b.length + 0.01);
+    const bool hits = (at < to && at + length > from) || (at + length > from + total);
+    if (!hits) continue;
+    const Buffer bubble = b.Make();
+    for (size_t f = 0; f < bubble.frames(); ++f) {
+      const size_t frame = (at + f) % total;
+      if (frame < from || frame >= to) continue;
+      float* into = &section.data[(frame - from) * 2];
+      into[0] += bubble.data[f * 2];
+      into[1] += bubble.data[f * 2 + 1];
+    }
+  }
+  Stretch out;
+  out.index = index;
+  out.tail = TailOf(section, stretch);
+  section.data.resize(stretch * 2);
+  AppendPcm(section, kThemeGain, out.samples);
+  return out;
+}
+
+class ThemeLoopStream : public TrackStream {
+ public:
+  ThemeLoopStream() : bubbles_(std::make_shared<std::vector<BubbleAt>>(Bubbles())) {
+    // The top needs the last section's tail, which wraps onto it.
+    first_ = std::async(std::launch::async, [bubbles = bubbles_] {
+      const size_t stretch = ToFrames(kSectionSeconds);
+      const Buffer last = TailOf(RenderSection(kSectionCount - 1, stretch), stretch);
+      return MakeStretch(0, last, *bubbles);
+    });
+  }
+  ~ThemeLoopStream() override {
+    if (first_.valid()) first_.wait();
+    if (next_.valid()) next_.wait();
+  }
+
+  int sampleRate() const override { return kRate; }
+  int channels() const override { return 2; }
+  size_t frames() const override { return stretch_ * size_t(kSectionCount); }
+
+  bool Ready() override {
+    std::lock_guard lock(mutex_);
+    return !first_.valid() || first_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
+
+  void Read(size_t frame, size_t count, int16_t* out) override {
+    std::lock_guard lock(mutex_);
+    while (count > 0) {
+      const size_t index = frame / stretch_, in = frame % stretch_;
+      const Stretch& s = Get(index);
+      const size_t n = std::min(count, stretch_ - in);
+      std::copy_n(s.samples.data() + in * 2, n * 2, out);
+      // Past halfway, the next stretch is begun: it has half a stretch's time to be made.
+      if (in + n > stretch_ / 2) Ahead(index);
+      frame += n;
+      count -= n;
+      out += n * 2;
+    }
+  }
+
+ private:
+  const Stretch& Get(size_t index) {
+    if (first_.valid()) top_ = first_.get();
+    if (index == 0) return top_;
+    if (current_.index == index && !current_.samples.empty()) return current_;
+    if (next_.valid() && nextIndex_ == index) {
+      current_ = next_.get();
+      return current_;
+    }
+    // Not made ahead (a seek): made here, from the section before's tail.
+    if (next_.valid()) next_.wait();
+    next_ = {};
+    const Buffer before = TailOf(RenderSection(int(index - 1), stretch_), stretch_);
+    current_ = MakeStretch(index, before, *bubbles_);
+    return current_;
+  }
+
+  void Ahead(size_t index) {
+    const size_t following = index + 1;
+    if (following >= size_t(kSectionCount) || nextIndex_ == following) return;
+    if (next_.valid()) next_.wait();
+    nextIndex_ = following;
+    // The top keeps its tail for the next time round; another's is needed only once.
+    Buffer tail = index == 0 ? top_.tail : std::move(current_.tail);
+    next_ = std::async(std::launch::async, [following, tail = std::move(tail), bubbles = bubbles_] {
+      return MakeStretch(following, tail, *bubbles);
+    });
+  }
+
+  const size_t stretch_ = ToFrames(kSectionSeconds);
+  std::shared_ptr<const std::vector<BubbleAt>> bubbles_;
+  std::mutex mutex_;
+  std::future<Stretch> first_;
+  Stretch top_;      // kept: the loop comes back to it
+  Stretch current_;  // the stretch being read, when not the top
+  std::future<Stretch> next_;
+  size_t nextIndex_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TrackStream> ThemeStream() { return std::make_unique<ThemeLoopStream>(); }
 
 }  // namespace eng::synth

@@ -9,8 +9,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/GlMemory.h"
 
 namespace eng::sdl {
 
@@ -35,6 +39,65 @@ std::string ProbeGlRendererHere() {
   }
   SDL_DestroyWindow(window);
   return name;
+}
+
+bool GlOnlyOnCpuHere() {
+  // A remote X display or indirect GLX draws on the other end's GPU.
+  if (const char* indirect = std::getenv("LIBGL_ALWAYS_INDIRECT"); indirect && *indirect) return false;
+  if (const char* display = std::getenv("DISPLAY"); display && *display) {
+    const std::string_view d(display);
+    const std::string_view host = d.substr(0, d.rfind(':'));
+    if (!host.empty() && host != "unix" && host.front() != '/') return false;
+  }
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/dri", ec) || ec) return false;
+  std::filesystem::directory_iterator it("/dev", ec), end;
+  if (ec) return false;
+  for (; it != end; it.increment(ec)) {
+    if (ec) return false;
+    const std::string name = it->path().filename().string();
+    for (std::string_view gpu : {"nvidia", "dxg", "mali", "kgsl", "galcore", "pvr"})
+      if (name.rfind(gpu, 0) == 0) return false;
+  }
+  return true;
+}
+
+GlProbe GlProbe::OnlyCpu() {
+  GlProbe probe;
+  probe.answered_ = true;
+  probe.onlyCpu_ = true;
+  return probe;
+}
+
+GlProbe GlProbe::RecallOrStart(const std::filesystem::path& memory) {
+  std::string identity = GlIdentityHere();
+  if (std::optional<std::string> gl = RecallGlRenderer(memory, identity)) {
+    GlProbe probe;
+    probe.answered_ = true;
+    probe.recalled_ = true;
+    probe.answer_ = std::move(*gl);
+    probe.memory_ = memory;
+    probe.identity_ = std::move(identity);
+    return probe;
+  }
+  GlProbe probe = Start();
+  probe.memory_ = memory;
+  probe.identity_ = std::move(identity);
+  return probe;
+}
+
+void GlProbe::Remember() {
+  if (remembered_ || !answered_ || recalled_ || onlyCpu_ || unsure_ || identity_.empty()) return;
+  remembered_ = true;
+  RememberGlRenderer(memory_, identity_, answer_);
+}
+
+void GlProbe::Correct(std::string gl) {
+  answer_ = std::move(gl);
+  answered_ = true;
+  if (!recalled_) return;
+  recalled_ = false;
+  remembered_ = false;
 }
 
 GlProbe GlProbe::Start() {
@@ -77,6 +140,12 @@ GlProbe& GlProbe::operator=(GlProbe&& other) noexcept {
   pid_ = other.pid_;
   fd_ = other.fd_;
   answered_ = other.answered_;
+  onlyCpu_ = other.onlyCpu_;
+  recalled_ = other.recalled_;
+  unsure_ = other.unsure_;
+  remembered_ = other.remembered_;
+  memory_ = std::move(other.memory_);
+  identity_ = std::move(other.identity_);
   answer_ = std::move(other.answer_);
   other.pid_ = -1;
   other.fd_ = -1;
@@ -94,6 +163,7 @@ std::string GlProbe::Result(int timeoutMs) {
     if (left.count() <= 0) {
       Log::Warning("GL probe: no answer within " + std::to_string(timeoutMs) + " ms; taken as no GL");
       answer_.clear();
+      unsure_ = true;  // a busy moment, not an answer to keep
       Reap(true);
       return answer_;
     }
@@ -112,6 +182,7 @@ std::string GlProbe::Result(int timeoutMs) {
     Log::Warning("GL probe: the child asking OpenGL died of signal " + std::to_string(WTERMSIG(status)) +
                  "; taken as no GL");
     answer_.clear();
+    unsure_ = true;  // asked again next launch
   }
   return answer_;
 }

@@ -28,7 +28,7 @@ SdlMusic::SdlMusic(std::string soundsDir) : dir_(std::move(soundsDir)) {}
 SdlMusic::~SdlMusic() {
   Mix_HaltMusic();
   for (auto& [name, track] : tracks_)
-    if (track.music) Mix_FreeMusic(track.music);
+    if (track.music) Mix_FreeMusic(track.music);  // before its stream goes
 }
 
 SdlMusic::Track& SdlMusic::Find(const std::string& name) {
@@ -37,7 +37,7 @@ SdlMusic::Track& SdlMusic::Find(const std::string& name) {
   const bool hasFile = !dir_.empty() && (IsFile(dir_ + "/" + name + ".wav") || IsFile(dir_ + "/" + name + ".ogg"));
   const auto& builtIn = SynthTrackNames();
   if (!hasFile && std::find(builtIn.begin(), builtIn.end(), name) != builtIn.end())
-    track.rendering = std::async(std::launch::async, [name] { return *SynthesizeTrack(name); });
+    track.stream = StreamTrack(name);
   return track;
 }
 
@@ -54,16 +54,14 @@ Mix_Music* SdlMusic::Load(const std::string& name) {
     if (!track.music) Log::Warning("audio: cannot load '" + path + "' (" + Mix_GetError() + "); no music");
     return track.music;
   }
-  if (!track.rendering.valid()) {
+  if (!track.stream) {
     Log::Warning("audio: no sound file or built-in music for track '" + name + "'; no music");
     return nullptr;
   }
-  track.pcm = track.rendering.get();  // usually long done: music starts a while after launch
-  SDL_RWops* source = OpenWavStream(track.pcm);
+  SDL_RWops* source = OpenWavStream(*track.stream);
   if (!source) {
-    track.wav = EncodeWav(track.pcm);
-    track.pcm = Pcm();
-    source = SDL_RWFromConstMem(track.wav.data(), int(track.wav.size()));
+    Log::Warning(std::string("audio: built-in track '") + name + "' has no stream (" + SDL_GetError() + "); no music");
+    return nullptr;
   }
   track.music = Mix_LoadMUS_RW(source, 1);
   if (!track.music) Log::Warning("audio: built-in track '" + name + "' did not load (" + Mix_GetError() + "); no music");
@@ -72,8 +70,7 @@ Mix_Music* SdlMusic::Load(const std::string& name) {
 
 bool SdlMusic::Ready(const std::string& name) {
   Track& track = Find(name);
-  return track.tried || !track.rendering.valid() ||
-         track.rendering.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return track.tried || !track.stream || track.stream->Ready();
 }
 
 void SdlMusic::Poll() {

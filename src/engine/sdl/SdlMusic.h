@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/Pcm.h"
+#include "engine/audio/SoundSynth.h"
 
 typedef struct _Mix_Music Mix_Music;
 
@@ -35,9 +36,7 @@ class SdlMusic {
 
  private:
   struct Track {
-    std::future<Pcm> rendering;  // built-in tracks only
-    Pcm pcm;                     // the music streams from these samples while it plays,
-    std::vector<uint8_t> wav;    // or from a WAV copy of them where they are big-endian
+    std::unique_ptr<TrackStream> stream;  // built-in tracks: made a stretch at a time as they play
     Mix_Music* music = nullptr;
     bool tried = false;
   };

@@ -48,14 +48,34 @@ bool SdlWindow::Open(const WindowConfig& config) {
   if (config.renderer == "auto") {
     // GL on the CPU spends nearly all of a frame filling pixels: SDL's software renderer
     // draws the same frame in about a quarter of the time.
-    const std::string gl = config.glProbe ? config.glProbe->Result() : ProbeGlRendererHere();
-    if ((gl.empty() || IsSoftwareRasteriser(gl)) && TryOpen(config, false)) {
-      Log::Info(gl.empty() ? std::string("OpenGL does not start here: drawing with SDL's software renderer")
-                           : "OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
-      return true;
+    if (config.glProbe && config.glProbe->onlyCpu()) {
+      if (TryOpen(config, false)) {
+        Log::Info("No GPU here, so OpenGL could only fill on the CPU: drawing with SDL's software renderer");
+        return true;
+      }
+    } else {
+      const std::string gl = config.glProbe ? config.glProbe->Result() : ProbeGlRendererHere();
+      if ((gl.empty() || IsSoftwareRasteriser(gl)) && TryOpen(config, false)) {
+        Log::Info(gl.empty() ? std::string("OpenGL does not start here: drawing with SDL's software renderer")
+                             : "OpenGL runs on " + gl + ", a software rasteriser: drawing with SDL's software renderer");
+        return true;
+      }
     }
   }
-  if (config.renderer != "software" && TryOpen(config, true)) return true;
+  if (config.renderer != "software" && TryOpen(config, true)) {
+    GlProbe* probe = config.renderer == "auto" ? config.glProbe : nullptr;
+    if (!probe || !probe->recalled() || !IsSoftwareRasteriser(glRenderer_)) return true;
+    // What was remembered no longer holds: this GL fills on the CPU.
+    Log::Warning("The remembered renderer is out of date: OpenGL runs on " + glRenderer_ +
+                 " now; drawing with SDL's software renderer");
+    probe->Correct(glRenderer_);
+    Close();
+    if (TryOpen(config, false) || TryOpen(config, true)) return true;
+    Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
+    return false;
+  }
+  // A remembered GPU whose GL no longer starts: kept as "no GL" from now on.
+  if (config.renderer == "auto" && config.glProbe && config.glProbe->recalled()) config.glProbe->Correct("");
   if (config.renderer != "opengl" && TryOpen(config, false)) return true;
   Log::Error(std::string("Cannot open the game window: ") + SDL_GetError());
   return false;

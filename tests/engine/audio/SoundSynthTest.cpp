@@ -148,4 +148,38 @@ TEST(SoundSynth, TheThemesSectionsAreAllDifferent) {
     }
 }
 
+// The stream the game plays is the whole render, sample for sample: read in odd pieces,
+// across every stretch, round the loop point and after a seek back into the middle.
+TEST(SoundSynth, TheThemeStreamedIsTheThemeRenderedWhole) {
+  const eng::Pcm& theme = Theme();
+  std::unique_ptr<eng::TrackStream> stream = eng::StreamTrack("theme");
+  ASSERT_TRUE(stream);
+  EXPECT_FALSE(eng::StreamTrack("coin"));
+  ASSERT_EQ(stream->channels(), theme.channels);
+  ASSERT_EQ(stream->sampleRate(), theme.sampleRate);
+  ASSERT_EQ(stream->frames(), theme.frames());
+  const size_t frames = theme.frames();
+  std::vector<int16_t> got(frames * 2);
+  for (size_t at = 0, piece = 1; at < frames; piece = piece * 7 % 40961 + 1) {
+    const size_t n = std::min(piece, frames - at);
+    stream->Read(at, n, got.data() + at * 2);
+    at += n;
+  }
+  size_t differing = 0, firstDiffering = frames;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != theme.samples[i]) {
+      ++differing;
+      firstDiffering = std::min(firstDiffering, i / 2);
+    }
+  EXPECT_EQ(differing, 0u) << "first at frame " << firstDiffering
+                           << ": kThemeGain in SynthTheme.cpp must be the gain Theme() finds";
+
+  std::vector<int16_t> again(4096 * 2);
+  for (size_t at : {size_t(0), frames / 2 + 12345, size_t(3), frames - 4096}) {
+    stream->Read(at, 4096, again.data());
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), theme.samples.begin() + std::ptrdiff_t(at * 2))) << at;
+  }
+  EXPECT_TRUE(stream->Ready());
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include "engine/audio/SoundSynth.h"
 
 namespace {
 
@@ -38,6 +41,27 @@ TEST(SdlMusicStream, ReadsAsTheWavFileWouldInAnyPiecesAndAfterSeeks) {
   EXPECT_LT(SDL_RWseek(rw, -1, RW_SEEK_SET), 0);
   EXPECT_EQ(SDL_RWseek(rw, 10, RW_SEEK_END), Sint64(wav.size())) << "held at the end";
   EXPECT_EQ(SDL_RWread(rw, items, 1, 4), 0u);
+  EXPECT_EQ(SDL_RWclose(rw), 0);
+}
+
+// A track read as the WAV file of its samples would be, wherever a read starts or ends.
+TEST(SdlMusicStream, AStreamedTrackReadsAsTheWavFileOfTheWholeRender) {
+  const eng::Pcm theme = *eng::SynthesizeTrack("theme");
+  const std::vector<uint8_t> wav = eng::EncodeWav(theme);
+  std::unique_ptr<eng::TrackStream> track = eng::StreamTrack("theme");
+  SDL_RWops* rw = eng::sdl::OpenWavStream(*track);
+  ASSERT_NE(rw, nullptr);
+  EXPECT_EQ(SDL_RWsize(rw), Sint64(wav.size()));
+  EXPECT_EQ(ReadAll(rw, 4093), wav);
+  // Odd offsets, pieces across the header's end and across a stretch's.
+  const Sint64 stretchEnd = Sint64(eng::kWavHeaderBytes + size_t(8 * 4 * 29400) * 4);
+  for (Sint64 at : {Sint64(0), Sint64(41), stretchEnd - 3, Sint64(wav.size()) - 5}) {
+    ASSERT_EQ(SDL_RWseek(rw, at, RW_SEEK_SET), at);
+    std::vector<uint8_t> got(9);
+    const size_t n = SDL_RWread(rw, got.data(), 1, got.size());
+    got.resize(n);
+    EXPECT_EQ(got, std::vector<uint8_t>(wav.begin() + at, wav.begin() + at + Sint64(n))) << at;
+  }
   EXPECT_EQ(SDL_RWclose(rw), 0);
 }
 

@@ -100,4 +100,28 @@ TEST(SdlWindowRenderer, AutoAsksAChildSoGlOnTheCpuNeverLoadsHere) {
   EXPECT_EQ(probe.Result(), gl);
 }
 
+// Where no GPU is found, the child's answer agrees (GL on the CPU or none), and a window
+// told so opens SDL's software renderer without asking GL at all.
+TEST(SdlWindowRenderer, NoGpuDecidesSoftwareAsTheProbeWould) {
+  if (!eng::sdl::GlOnlyOnCpuHere()) GTEST_SKIP() << "a GPU device here";
+  test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  eng::sdl::GlProbe asked = eng::sdl::GlProbe::Start();
+  ASSERT_TRUE(asked.started());
+  const std::string gl = asked.Result();
+  EXPECT_TRUE(gl.empty() || eng::sdl::IsSoftwareRasteriser(gl)) << gl;
+  eng::sdl::SdlContext context;
+  ASSERT_TRUE(context.ok()) << context.error();
+  eng::sdl::GlProbe known = eng::sdl::GlProbe::OnlyCpu();
+  EXPECT_FALSE(known.started());
+  eng::sdl::WindowConfig config;
+  config.visible = false;
+  config.vsync = false;
+  config.glProbe = &known;
+  eng::sdl::SdlWindow window;
+  ASSERT_TRUE(window.Open(config));
+  EXPECT_FALSE(window.isOpenGL());
+  EXPECT_FALSE(Mapped("libLLVM"));
+  EXPECT_FALSE(Mapped("swrast_dri"));
+}
+
 }  // namespace
