@@ -24,14 +24,21 @@ SdlRendererScaled::~SdlRendererScaled() {
       if (c.scaled) SDL_DestroyTexture(c.scaled);
 }
 
-SDL_Texture* SdlRendererScaled::Make(const Key& key) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+SDL_Texture* SdlRendererScaled::BeginCopy(Uint32 format, int w, int h, SDL_Texture*& previous) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  previous = SDL_GetRenderTarget(renderer_);
   if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
     if (t) SDL_DestroyTexture(t);
-    noTargets_ = true;
+    noTargets_ = true;  // no render targets here: no copies from now on
     return nullptr;
   }
+  return t;
+}
+
+SDL_Texture* SdlRendererScaled::Make(const Key& key) {
+  SDL_Texture* previous = nullptr;
+  SDL_Texture* t = BeginCopy(SDL_PIXELFORMAT_ARGB8888, key.w, key.h, previous);
+  if (!t) return nullptr;
   // The pixels stretched with the tint's colour, alpha kept; the tint's alpha comes at
   // each copy.
   SDL_BlendMode mode;
@@ -81,13 +88,9 @@ SDL_Texture* SdlRendererScaled::For(const Key& key) {
 SDL_Texture* SdlRendererScaled::MakeAtSize(const Key& key) {
   Uint32 format = 0;
   if (SDL_QueryTexture(key.source, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
-    if (t) SDL_DestroyTexture(t);
-    noTargets_ = true;
-    return nullptr;
-  }
+  SDL_Texture* previous = nullptr;
+  SDL_Texture* t = BeginCopy(format, key.w, key.h, previous);
+  if (!t) return nullptr;
   // What SDL stretches into its temporary surface: the source's pixels, no tint, no blend.
   SDL_BlendMode mode;
   Uint8 r, g, b, a;

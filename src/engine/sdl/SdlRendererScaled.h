@@ -51,6 +51,8 @@ class SdlRendererScaled {
     long lastFrame = 0;
   };
 
+  // A target texture of that size made and bound; the target before goes to `previous`.
+  SDL_Texture* BeginCopy(uint32_t format, int w, int h, SDL_Texture*& previous);
   SDL_Texture* Make(const Key& key);
   static void SetAlpha(SDL_Texture* copy, const Key& key);
   SDL_Texture* MakeAtSize(const Key& key);
