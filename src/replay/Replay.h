@@ -49,6 +49,8 @@ struct StateHash {
 struct Replay {
   std::string simulation;   // the simulation id of the build that recorded it
   std::string player;       // who played it: 64 lowercase hex (their board key), or empty
+  std::string day;          // a daily run: its UTC day, "YYYY-MM-DD"; empty for the endless mode
+  uint64_t daySeed = 0;     // the day's seed its start was made from (replay/Daily.h)
   uint32_t bootSeed = 1;
   eng::Time clock;          // at the run's first moment, mid-frame
   double fixedAccumulator = 0;

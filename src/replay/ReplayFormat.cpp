@@ -1,5 +1,7 @@
 #include "replay/ReplayFormat.h"
 
+#include "replay/Daily.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -27,6 +29,7 @@ class Writer {
   void U32(uint32_t v) { Le(v, 4); }
   void I32(int32_t v) { Le(uint32_t(v), 4); }
   void I64(int64_t v) { Le(uint64_t(v), 8); }
+  void U64(uint64_t v) { Le(v, 8); }
   void F32(float v) { Le(eng::BitCast<uint32_t>(v), 4); }
   void F64(double v) { Le(eng::BitCast<uint64_t>(v), 8); }
   void Var(uint32_t v) {
@@ -64,6 +67,7 @@ class Reader {
   uint32_t U32() { return uint32_t(Le(4)); }
   int32_t I32() { return int32_t(uint32_t(Le(4))); }
   int64_t I64() { return int64_t(Le(8)); }
+  uint64_t U64() { return Le(8); }
   float F32() { return eng::BitCast<float>(uint32_t(Le(4))); }
   double F64() { return eng::BitCast<double>(Le(8)); }
   uint32_t Var() {
@@ -131,6 +135,8 @@ const std::array<uint32_t, 256>& CrcTable() {
 void WriteBody(Writer& w, const Replay& r) {
   w.Str(r.simulation);
   w.Str(r.player);
+  w.Str(r.day);
+  w.U64(r.daySeed);
   w.U32(r.bootSeed);
   const eng::Time& c = r.clock;
   w.F64(c.time);
@@ -198,6 +204,12 @@ void ReadBody(Reader& in, Replay& r, uint16_t version) {
   if (version >= 3) {
     r.player = in.Str();
     if (in.ok() && !r.player.empty() && !IsPlayerKey(r.player)) in.Fail("the player is not a board key");
+  }
+  if (version >= 4) {
+    r.day = in.Str();
+    r.daySeed = in.U64();
+    if (in.ok() && !r.day.empty() && !IsDayText(r.day)) in.Fail("the day is not a date");
+    if (in.ok() && r.day.empty() && r.daySeed != 0) in.Fail("a day's seed with no day");
   }
   r.bootSeed = in.U32();
   eng::Time& c = r.clock;

@@ -12,6 +12,8 @@
 //   str   simulation id            (str: u8 length, then that many bytes)
 //   str   player: the board key of who played it, 64 lowercase hex, or empty (from
 //         version 3; a version 2 file reads with no player)
+//   str   day: a daily run's UTC day "YYYY-MM-DD", or empty (from version 4)
+//   u64   the day's seed (from version 4; 0 with no day)
 //   u32   boot seed
 //   clock f64 time, f64 unscaledTime, f64 realtimeSinceStartup, f32 deltaTime,
 //         f32 unscaledDeltaTime, f32 timeScale, f32 fixedDeltaTime, f32 maximumDeltaTime,
@@ -31,7 +33,7 @@
 // 60 bytes of taps and 600 of states on some 150 bytes of header.
 //
 // Version 2 carries the simulation id and the states, and no screen size: the run no
-// longer depends on the window. Version 3 adds the player. Version 1 files are refused
+// longer depends on the window. Version 3 adds the player, version 4 the day. Version 1 files are refused
 // with a line that says so.
 //
 // Anything else is refused with one line: a wrong magic or version, a length that does
@@ -47,7 +49,7 @@
 
 namespace replay {
 
-inline constexpr uint16_t kReplayFormatVersion = 3;
+inline constexpr uint16_t kReplayFormatVersion = 4;
 // The oldest version still read.
 inline constexpr uint16_t kOldestReplayFormatVersion = 2;
 inline constexpr uint32_t kStepsPerSecond = 60;

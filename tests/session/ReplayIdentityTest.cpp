@@ -6,9 +6,11 @@
 
 namespace {
 
-// A version 3 file with no player, rewritten as version 2 (which has no player field).
+// A file with no player and no day, rewritten as version 2 (which has neither field).
 std::vector<uint8_t> AsVersionTwo(std::vector<uint8_t> bytes, size_t simulationLength) {
-  bytes.erase(bytes.begin() + 10 + 1 + std::ptrdiff_t(simulationLength));  // the empty player's length byte
+  // the empty player's length byte, the empty day's and the day's 8-byte seed
+  const auto at = bytes.begin() + 10 + 1 + std::ptrdiff_t(simulationLength);
+  bytes.erase(at, at + 10);
   bytes[4] = 2;
   const uint32_t body = uint32_t(bytes.size() - 14);
   for (int i = 0; i < 4; ++i) bytes[6 + size_t(i)] = uint8_t(body >> (8 * i));
