@@ -59,6 +59,14 @@ std::optional<Replay> LoadReplay(const fs::path& path, std::string& error) {
 
 fs::path BestReplayPath(const fs::path& dataDir) { return dataDir / kReplaysFolder / kBestFileName; }
 
+fs::path DayBestPath(const fs::path& dataDir, const std::string& day) {
+  return dataDir / kReplaysFolder / ("daily-" + day + ".bwr");
+}
+
+fs::path DayGhostPath(const fs::path& dataDir, const std::string& day) {
+  return dataDir / kReplaysFolder / ("ghost-daily-" + day + ".bwr");
+}
+
 std::vector<fs::path> KeptRuns(const fs::path& dataDir) {
   std::vector<fs::path> runs;
   std::error_code ec;
@@ -83,13 +91,15 @@ void KeepRun(const fs::path& dataDir, const Replay& run) {
   std::erase_if(names, [](const std::string& name) { return !IsRunName(name); });
   for (size_t i = 0; i + kKeptRuns < names.size() + 1; ++i) folder.Remove(names[i]);
 
+  // A day's runs share one start: its best is the day's, never the endless mode's.
+  const std::string bestName = run.day.empty() ? std::string(kBestFileName) : DayBestPath({}, run.day).filename().string();
   std::string old;
   bool better = true;
-  if (folder.ReadCapped(kBestFileName, kMaxReplayBytes, old, why) == eng::SafeFile::Read::Ok) {
+  if (folder.ReadCapped(bestName, kMaxReplayBytes, old, why) == eng::SafeFile::Read::Ok) {
     DecodeResult best = DecodeReplay(std::vector<uint8_t>(old.begin(), old.end()));
     better = !best.replay || run.score > best.replay->score;
   }
-  if (better && !folder.Replace(kBestFileName, text, why)) return eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
+  if (better && !folder.Replace(bestName, text, why)) return eng::FailureLog::Failed(eng::LogLevel::Warning, failed, why);
   eng::FailureLog::Cleared(failed, "Replay: keeping runs in '" + folder.path().string() + "'");
 }
 

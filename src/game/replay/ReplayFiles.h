@@ -26,9 +26,15 @@ std::optional<std::vector<uint8_t>> ReadReplayBytes(const std::filesystem::path&
 std::optional<Replay> LoadReplay(const std::filesystem::path& path, std::string& error);
 
 // Writes this finished run into dataDir/replays/, prunes the oldest runs beyond
-// kKeptRuns, and makes it best.bwr when it beats the one there (or there is none).
+// kKeptRuns, and makes it the best of its kind when it beats the one there (or there is
+// none): best.bwr for the endless mode, daily-<day>.bwr for a day's run.
 void KeepRun(const std::filesystem::path& dataDir, const Replay& run);
 std::filesystem::path BestReplayPath(const std::filesystem::path& dataDir);
+// The player's best run of a day (daily-YYYY-MM-DD.bwr).
+std::filesystem::path DayBestPath(const std::filesystem::path& dataDir, const std::string& day);
+// A run of another player from a day whose board has closed, fetched to race against
+// (ghost-daily-YYYY-MM-DD.bwr).
+std::filesystem::path DayGhostPath(const std::filesystem::path& dataDir, const std::string& day);
 // run-*.bwr files, oldest first.
 std::vector<std::filesystem::path> KeptRuns(const std::filesystem::path& dataDir);
 
