@@ -52,7 +52,9 @@ constexpr const char* kUsage =
     "  --trusted-proxy A,B    proxies whose X-Forwarded-For names the client (none)\n"
     "  --top-cache-ms MS      how long a top-N answer is served again (250; 0: never)\n"
     "  --access-log-every N   an access-log line for one request in N (0: none)\n"
-    "  --play DIR             serve the browser build (make web: build/web) at /play\n";
+    "  --play DIR             serve the browser build (make web: build/web) at /play\n"
+    "  --daily-grace-ms MS    how long after its day a day's board takes runs (600000)\n"
+    "  --clock-offset-ms MS   added to the service's clock (tests: a day's end without waiting)\n";
 
 bool SplitHostPort(const std::string& text, std::string* host, int* port) {
   const size_t colon = text.rfind(':');
@@ -194,6 +196,10 @@ int BoardMain(int argc, char** argv) {
       ok = value(&v) && ToInt(v, 0, 1L << 30, &n), service.accessLogEvery = int(n);
     } else if (arg == "--threads") {
       ok = value(&v) && ToInt(v, 2, 1024, &n), service.threads = int(n);
+    } else if (arg == "--daily-grace-ms") {
+      ok = value(&v) && ToInt(v, 0, 7L * 86400000, &n), service.dailyGraceMs = n;
+    } else if (arg == "--clock-offset-ms") {
+      ok = value(&v) && ToInt(v, -(1L << 50), 1L << 50, &n), service.clockOffsetMs = n;
     } else if (arg == "--play") {
       ok = value(&service.playDir) && !service.playDir.empty();
     } else {
@@ -265,7 +271,9 @@ int BoardMain(int argc, char** argv) {
                  ", request deadline " + std::to_string(service.http.requestTimeoutMs) + " ms, " +
                  std::to_string(service.http.maxConnectionsPerAddress) + " connections per address, " +
                  std::to_string(service.http.trustedProxies.size()) + " trusted proxies, " +
-                 std::to_string(service.streamShards) + " stream shards");
+                 std::to_string(service.streamShards) + " stream shards, daily grace " +
+                 std::to_string(service.dailyGraceMs) + " ms" +
+                 (service.clockOffsetMs ? ", clock offset " + std::to_string(service.clockOffsetMs) + " ms" : ""));
   try {
     Redis redis(service.redis);
     AnnounceShards(redis, service.streamShards);

@@ -11,8 +11,10 @@
 #include "PlayPages.h"
 #include "BoardStore.h"
 #include "HttpFront.h"
+#include "JsonReply.h"
 #include "SubmitRequest.h"
 #include "engine/core/Log.h"
+#include "replay/Daily.h"
 #include "signing/Utf8.h"
 
 namespace board {
@@ -20,15 +22,10 @@ namespace {
 
 using nlohmann::json;
 
-HttpResponse Json(int status, const json& body) {
-  // Names are checked on the way in; should Redis hold bad bytes anyway, they show as U+FFFD.
-  return {status, "application/json", body.dump(-1, ' ', false, json::error_handler_t::replace), {}};
-}
-
-HttpResponse Error(int status, const std::string& reason) { return Json(status, {{"error", reason}}); }
-
 json EntryJson(const BoardEntry& e) {
-  return {{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}, {"at", e.unixMs}};
+  json out = {{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}, {"at", e.unixMs}};
+  if (e.character >= 0) out["character"] = e.character;
+  return out;
 }
 
 // "/v1/boards/b/top" as {"v1", "boards", "b", "top"}.
@@ -48,6 +45,8 @@ std::string RouteOf(const HttpRequest& req) {
   const std::vector<std::string> s = Segments(req.path);
   if (req.path == "/v1/runs") return "submit";
   if (req.path == "/v1/boards") return "boards";
+  if (s.size() >= 2 && s.size() <= 3 && s[0] == "v1" && s[1] == "daily") return "daily";
+  if (s.size() == 6 && s[0] == "v1" && s[1] == "boards" && s[3] == "players" && s[5] == "replay") return "replay";
   if (s.size() >= 4 && s[0] == "v1" && s[1] == "boards") {
     if (s[3] == "top" && s.size() == 4) return "top";
     if (s[3] == "around" && s.size() == 5) return "around";
@@ -145,7 +144,9 @@ void BoardService::Stop() {
   if (front_) front_->Stop();
 }
 
-bool BoardService::KnownBoard(const std::string& board) const {
+// A day's board is known once its seed is; the others are named at start.
+bool BoardService::KnownBoard(Redis& redis, const std::string& board) {
+  if (std::optional<std::string> day = replay::DayOfBoard(board)) return SeedOf(redis, *day).has_value();
   return std::find(options_.boards.begin(), options_.boards.end(), board) != options_.boards.end();
 }
 
@@ -184,6 +185,10 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
   if (play_)
     if (std::optional<HttpResponse> page = play_->Serve(req)) return *page;
   if (req.path == "/v1/boards") return Json(200, {{"boards", options_.boards}, {"build", inspector_.BuildVersion()}});
+  if (RouteOf(req) == "daily") {
+    const std::string day = s.size() == 3 ? s[2] : replay::DayOf(NowMs() / 1000);
+    return replay::IsDayText(day) ? Daily(day) : Error(404, "no such day");
+  }
   if (req.path == "/healthz" || req.path == "/readyz") return Health();
   if (req.path == "/livez") return Json(200, {{"status", "alive"}});
   if (req.path == "/metrics") return {200, "text/plain; version=0.0.4", RenderMetrics(), {}};
@@ -194,18 +199,19 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
   const std::string& board = s[2];
   const std::string route = RouteOf(req);
   if (route == "other") return Error(404, "no such page");
-  if (!KnownBoard(board)) return Error(404, "no board named " + board);
-  if (route == "top") {
-    const int n = IntParam(req, "n", 10, 1, 100);
+  // Only a known board's answer is ever kept: a kept one needs no Redis at all.
+  const int n = IntParam(req, "n", 10, 1, 100);
+  if (route == "top")
     if (auto kept = topCache_.Find(board, n)) return {200, "application/json", *kept, {}};
-    auto redis = pool_.Borrow();
+  auto redis = pool_.Borrow();
+  if (!KnownBoard(*redis, board)) return Error(404, "no board named " + board);
+  if (route == "top") {
     json entries = json::array();
     for (const auto& e : Top(*redis, board, n)) entries.push_back(EntryJson(e));
     HttpResponse res = Json(200, {{"board", board}, {"players", PlayerCount(*redis, board)}, {"entries", entries}});
     topCache_.Keep(board, n, res.body);
     return res;
   }
-  auto redis = pool_.Borrow();
   if (route == "players") {
     std::string raw;
     if (!req.Param("name", &raw)) return Error(400, "give ?name= to find players by name");
@@ -216,6 +222,10 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
     return Json(200, {{"board", board}, {"players", PlayerCount(*redis, board)}, {"entries", entries}});
   }
   const std::string& key = s[4];
+  if (route == "replay") {
+    if (!IsPlayerId(key)) return Error(400, "player must be 64 lowercase hex digits");
+    return PublishedRun(*redis, board, key);
+  }
   if (route == "submission") {
     if (!IsSubmissionId(key)) return Error(404, "no submission " + key + " on " + board);
     auto state = Submission(*redis, board, key);
@@ -258,12 +268,15 @@ HttpResponse BoardService::Submit(const HttpRequest& req) {
   auto decoded = DecodeSubmitRequest(std::span(bytes, req.body.size()));
   if (auto* error = std::get_if<DecodeError>(&decoded)) return reject(error->status, "malformed", error->reason);
   SubmitRequest& run = std::get<SubmitRequest>(decoded);
-  if (!KnownBoard(run.board)) return reject(404, "unknown-board", "no board named " + run.board);
+  if (!KnownBoard(*redis, run.board)) return reject(404, "unknown-board", "no board named " + run.board);
   if (!HasValidSignature(run)) return reject(401, "bad-signature", "signature does not match the player's key");
   const VerifyResult head = inspector_.Inspect(run.replay);
   if (head.outcome != VerifyOutcome::Reproduced) return reject(422, OutcomeName(head.outcome), head.reason);
   if (std::string why = inspector_.ClaimProblem(run.replay, run.player); !why.empty())
     return reject(422, "another-player", why);
+  int dayStatus = 0;
+  if (std::string why = DailySubmitProblem(*redis, run.board, run.replay, &dayStatus); !why.empty())
+    return reject(dayStatus, "not-the-day", why);
   if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds)) return limited();
   const Submitted sent =
       SubmitRun(*redis, run.board, run.player, run.storedName, run.replay, inspector_.Fingerprint(run.replay, run.player),

@@ -6,14 +6,23 @@
 //   GET  /v1/boards/<b>/around/<player>?radius=R   the player's rank and R either side (0..25)
 //   GET  /v1/boards/<b>/players/<player>           the player's best and rank
 //   GET  /v1/boards/<b>/submissions/<id>           pending, verified (200) or rejected (422)
+//   GET  /v1/daily, /v1/daily/<day>                a day's seed, times and yesterday's winner
+//   GET  /v1/boards/daily-<day>/players/<p>/replay the player's best of a closed day
 //   GET  /healthz (= /readyz): ready when a write and a read of Redis succeed on its
 //        primary; /livez: the process answers; /metrics (Prometheus text); / (the page)
 // Answers: 400 malformed, 401 bad signature, 404 unknown board or player, 413 body too
 // large, 422 a replay that is not a replay of this build or one the game could not have
 // recorded, 409 a run first sent by another player, 429 rate limit, 503 no Redis. A run
-// sent again by its player answers 200 with its first submission.
+// sent again by its player answers 200 with its first submission. Boards daily-<day>
+// exist once the day's seed does, and take runs of the day's start until its end plus
+// the grace.
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +31,7 @@
 #include "PlayPages.h"
 #include "Redis.h"
 #include "RunVerifier.h"
+#include "DailyRules.h"
 #include "TopCache.h"
 
 namespace board {
@@ -39,6 +49,8 @@ struct ServiceOptions {
   int accessLogEvery = 0;  // one access-log line in this many requests; 0: none
   HttpFrontOptions http;   // deadlines, connection caps, trusted proxies (threads and body cap above)
   std::string playDir;    // the browser build served at /play (PlayPages); empty: none
+  std::int64_t dailyGraceMs = kDefaultDailyGraceMs;  // a day's board takes runs this long after it
+  std::int64_t clockOffsetMs = 0;  // added to the system clock wherever the service asks the time
 };
 
 class BoardService {
@@ -60,8 +72,17 @@ class BoardService {
   HttpResponse Submit(const HttpRequest& req);
   HttpResponse Health();
   void Observe(const HttpRequest& req, int status, double seconds);
-  bool KnownBoard(const std::string& board) const;
+  bool KnownBoard(Redis& redis, const std::string& board);
   std::string RenderMetrics();
+  // The daily challenge (BoardServiceDaily.cpp).
+  HttpResponse Daily(const std::string& day);
+  HttpResponse PublishedRun(Redis& redis, const std::string& board, const std::string& player);
+  std::string DailySubmitProblem(Redis& redis, const std::string& board, std::span<const std::uint8_t> replay,
+                                 int* status);
+  // The day's seed, drawn when `draw` and not yet there; seeds never change, so each is
+  // asked of Redis once.
+  std::optional<std::uint64_t> SeedOf(Redis& redis, const std::string& day, bool draw = false);
+  std::int64_t NowMs() const;
 
   ServiceOptions options_;
   RunInspector& inspector_;
@@ -70,6 +91,8 @@ class BoardService {
   std::atomic<long long> accessCount_{0};
   std::atomic<long long> healthChecks_{0};
   TopCache topCache_;
+  std::mutex seedsMutex_;
+  std::map<std::string, std::uint64_t> seeds_;
   std::unique_ptr<HttpFront> front_;
   std::unique_ptr<PlayPages> play_;  // /play, when a browser build was given
 };

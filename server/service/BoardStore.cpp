@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "DailyRules.h"
 #include "DisplayName.h"
 
 namespace board {
@@ -23,11 +24,15 @@ redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
 return 1
 )lua";
 
-// KEYS: rank, submission, stats, run. ARGV: player, verified(1/0), reason, score, rank value,
-// ttl, has-run(1/0). The submission's state is the guard: only a pending (or unseen) one
-// takes a verdict, so a run verified twice (a worker died after writing) counts once. A
-// run already judged under another submission (a retry queued twice) gives its verdict
-// to this one too, counting nothing.
+// KEYS: rank, submission, stats, run, char, replay, taps. ARGV: player, verified(1/0),
+// reason, score, rank value, ttl, has-run(1/0), character ('' none), replay ('' none),
+// taps ('' no copy check), sent (unix ms), submission id, fingerprint, the board's key
+// prefix "bw:{B}:", copy percent, step slack. The submission's state is the guard: only a
+// pending (or unseen) one takes a verdict, so a run verified twice (a worker died after
+// writing) counts once. A run already judged under another submission (a retry queued
+// twice) gives its verdict to this one too, counting nothing. The copy check reads and
+// writes the taps bucket in the same call, so two workers judging the original and its
+// copy at once still see each other; the one sent later is the copy.
 constexpr const char* kApplyScript = R"lua(
 local state = redis.call('HGET', KEYS[2], 'state')
 if state and state ~= 'pending' then return 0 end
@@ -39,24 +44,76 @@ if ARGV[7] == '1' then
     return 0
   end
 end
-if ARGV[2] == '1' then
+local verified, reason, copied = ARGV[2] == '1', ARGV[3], false
+local function steps(text)
+  local out = {}
+  for t in string.gmatch(text, '%d+') do out[#out + 1] = tonumber(t) end
+  return out
+end
+local function alike(a, b)
+  local same = 0
+  for i = 1, #a do
+    if b[i] and math.abs(a[i] - b[i]) <= tonumber(ARGV[16]) then same = same + 1 end
+  end
+  return same * 100 >= #a * tonumber(ARGV[15])
+end
+-- A copy credited before its original was judged: its verdict and its best taken back.
+local function takeBack(player, entry)
+  local sub, fp, value = entry[2], entry[3], entry[4]
+  redis.call('HSET', ARGV[14] .. 'sub:' .. sub, 'state', 'rejected', 'reason', 'copied')
+  if fp ~= '-' then
+    redis.call('HSET', ARGV[14] .. 'run:' .. fp, 'state', 'rejected', 'reason', 'copied')
+    redis.call('EXPIRE', ARGV[14] .. 'run:' .. fp, ARGV[6])
+  end
+  redis.call('HINCRBY', KEYS[3], 'verified', -1)
+  redis.call('HINCRBY', KEYS[3], 'rejected:copied', 1)
+  redis.call('HDEL', KEYS[7], player)
+  local held = redis.call('ZSCORE', KEYS[1], player)
+  if held and tonumber(held) == tonumber(value) then
+    redis.call('ZREM', KEYS[1], player)
+    redis.call('HDEL', KEYS[5], player)
+    redis.call('HDEL', KEYS[6], player)
+  end
+end
+if verified and ARGV[10] ~= '' then
+  local mine = steps(ARGV[10])
+  local others = redis.call('HGETALL', KEYS[7])
+  for i = 1, #others, 2 do
+    if others[i] ~= ARGV[1] then
+      local entry = {string.match(others[i + 1], '^(%d+) (%S+) (%S+) (%S+) (.*)$')}
+      if entry[5] and alike(mine, steps(entry[5])) then
+        if tonumber(entry[1]) <= tonumber(ARGV[11]) then
+          verified, reason, copied = false, 'copied', true
+          break
+        end
+        takeBack(others[i], entry)
+      end
+    end
+  end
+end
+if verified then
   local old = redis.call('ZSCORE', KEYS[1], ARGV[1])
   if (not old) or tonumber(ARGV[5]) > tonumber(old) then
     redis.call('ZADD', KEYS[1], ARGV[5], ARGV[1])
+    if ARGV[8] ~= '' then redis.call('HSET', KEYS[5], ARGV[1], ARGV[8]) end
+    if ARGV[9] ~= '' then redis.call('HSET', KEYS[6], ARGV[1], ARGV[9]) end
+  end
+  if ARGV[10] ~= '' and redis.call('HEXISTS', KEYS[7], ARGV[1]) == 0 then
+    redis.call('HSET', KEYS[7], ARGV[1], ARGV[11] .. ' ' .. ARGV[12] .. ' ' .. ARGV[13] .. ' ' .. ARGV[5] .. ' ' .. ARGV[10])
   end
   redis.call('HINCRBY', KEYS[3], 'verified', 1)
   redis.call('HSET', KEYS[2], 'state', 'verified', 'reason', '', 'score', ARGV[4])
 else
-  redis.call('HINCRBY', KEYS[3], 'rejected:' .. ARGV[3], 1)
-  redis.call('HSET', KEYS[2], 'state', 'rejected', 'reason', ARGV[3], 'score', ARGV[4])
+  redis.call('HINCRBY', KEYS[3], 'rejected:' .. reason, 1)
+  redis.call('HSET', KEYS[2], 'state', 'rejected', 'reason', reason, 'score', ARGV[4])
 end
 redis.call('EXPIRE', KEYS[2], ARGV[6])
 if ARGV[7] == '1' then
-  local judged = ARGV[2] == '1' and 'verified' or 'rejected'
-  redis.call('HSET', KEYS[4], 'state', judged, 'score', ARGV[4], 'reason', ARGV[3])
-  if ARGV[2] == '1' then redis.call('PERSIST', KEYS[4]) else redis.call('EXPIRE', KEYS[4], ARGV[6]) end
+  local judged = verified and 'verified' or 'rejected'
+  redis.call('HSET', KEYS[4], 'state', judged, 'score', ARGV[4], 'reason', reason)
+  if verified then redis.call('PERSIST', KEYS[4]) else redis.call('EXPIRE', KEYS[4], ARGV[6]) end
 end
-return 1
+return copied and 2 or 1
 )lua";
 
 std::int64_t NowMs() {
@@ -76,17 +133,26 @@ std::int64_t ToInt(const std::string& text) {
   }
 }
 
-// Fills in names of entries from their player hashes, in one round trip.
-void AddNames(Redis& redis, std::vector<BoardEntry>& entries) {
+// Fills in names of entries from their player hashes and their characters from the
+// board's, in one round trip.
+void AddNames(Redis& redis, const std::string& board, std::vector<BoardEntry>& entries) {
   if (entries.empty()) return;
   std::vector<std::string> keys;
   for (const auto& e : entries) keys.push_back(PlayerKey(e.player));
+  const std::string characters = CharacterKey(board);
   std::vector<std::vector<std::string_view>> commands;
   for (const auto& k : keys) commands.push_back({"HGET", k, "name"});
+  std::vector<std::string_view> chars = {"HMGET", characters};
+  for (const auto& e : entries) chars.push_back(e.player);
+  commands.push_back(chars);
   std::vector<Reply> names = redis.Pipeline(commands);
   // An error (a redirection not followed) is no name: it must never show as one.
   for (const auto& r : names) Check(r);
-  for (size_t i = 0; i < entries.size(); ++i) entries[i].name = names[i].str;
+  const std::vector<Reply>& known = names.back().elements;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].name = names[i].str;
+    if (i < known.size() && !known[i].IsNil()) entries[i].character = int(ToInt(known[i].str));
+  }
 }
 
 std::vector<BoardEntry> RangeFrom(const Reply& reply, int firstRank) {
@@ -146,6 +212,11 @@ std::string StatsKey(const std::string& board) { return "bw:{" + board + "}:stat
 std::string PlayerKey(const std::string& player) { return "bw:player:" + player; }
 std::string NamesKey(const std::string& board) { return "bw:{" + board + "}:names"; }
 std::string NamedKey(const std::string& board) { return "bw:{" + board + "}:named"; }
+std::string CharacterKey(const std::string& board) { return "bw:{" + board + "}:char"; }
+std::string ReplayKey(const std::string& board) { return "bw:{" + board + "}:replay"; }
+std::string TapsKey(const std::string& board, std::int64_t score, std::size_t taps) {
+  return "bw:{" + board + "}:taps:" + std::to_string(score) + ":" + std::to_string(taps);
+}
 std::string RunKey(const std::string& board, const std::string& fingerprint) {
   return "bw:{" + board + "}:run:" + fingerprint;
 }
@@ -215,22 +286,30 @@ Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& p
   return {Submitted::Kind::Queued, id};
 }
 
-bool ApplyVerdict(Redis& redis, const Verdict& v, const std::string& runFingerprint) {
+bool ApplyVerdict(Redis& redis, const Verdict& v, const std::string& runFingerprint, bool* copied) {
   const std::string rank = RankKey(v.board), sub = SubmissionKey(v.board, v.id), stats = StatsKey(v.board);
   const std::string run = RunKey(v.board, runFingerprint);
   char value[32];
   std::snprintf(value, sizeof value, "%.0f", EncodeRank(v.score, v.unixMs));
   const std::string score = std::to_string(v.score), ttl = std::to_string(kSubmissionTtlSeconds);
-  Reply r = redis.Command({"EVAL", kApplyScript, "4", rank, sub, stats, run, v.player, v.verified ? "1" : "0",
-                           v.reason, score, value, ttl, runFingerprint.empty() ? "0" : "1"});
+  std::string taps;
+  for (std::uint32_t step : v.taps) taps += (taps.empty() ? "" : ",") + std::to_string(step);
+  const std::string character = v.character >= 0 ? std::to_string(v.character) : std::string();
+  Reply r = redis.Command({"EVAL", kApplyScript, "7", rank, sub, stats, run, CharacterKey(v.board),
+                           ReplayKey(v.board), TapsKey(v.board, v.score, v.taps.size()), v.player,
+                           v.verified ? "1" : "0", v.reason, score, value, ttl, runFingerprint.empty() ? "0" : "1",
+                           character, v.replay, taps, std::to_string(v.unixMs), v.id,
+                           runFingerprint.empty() ? "-" : runFingerprint, "bw:{" + v.board + "}:",
+                           std::to_string(kCopyPercent), std::to_string(kCopyStepSlack)});
   Check(r);
+  if (copied) *copied = r.integer == 2;
   if (r.integer == 1 && v.verified) {
     const std::string seen = std::to_string(NowMs());
     Check(redis.Command({"HSET", PlayerKey(v.player), "name", v.name, "seen", seen}));
     Check(redis.Command({"EVAL", kIndexNameScript, "2", NamesKey(v.board), NamedKey(v.board), v.player,
                          NameSearchKey(v.name) + "\n" + v.player}));
   }
-  return r.integer == 1;
+  return r.integer != 0;
 }
 
 std::vector<BoardEntry> FindByName(Redis& redis, const std::string& board, const std::string& name, int limit) {
@@ -262,7 +341,7 @@ std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count) {
   std::vector<BoardEntry> out =
       RangeFrom(redis.Command({"ZREVRANGE", RankKey(board), "0", std::to_string(count - 1), "WITHSCORES"}), 1);
   ShareTiedRanks(redis, RankKey(board), out);
-  AddNames(redis, out);
+  AddNames(redis, board, out);
   return out;
 }
 
@@ -275,7 +354,7 @@ std::vector<BoardEntry> Around(Redis& redis, const std::string& board, const std
                                                          std::to_string(rank.integer + radius), "WITHSCORES"}),
                                           int(first) + 1);
   ShareTiedRanks(redis, RankKey(board), out);
-  AddNames(redis, out);
+  AddNames(redis, board, out);
   return out;
 }
 
@@ -293,7 +372,7 @@ std::optional<BoardEntry> Best(Redis& redis, const std::string& board, const std
   e.unixMs = DecodeUnixMs(value);
   e.rank = int(PlayersAbove(redis, key, e.score)) + 1;
   std::vector<BoardEntry> one{e};
-  AddNames(redis, one);
+  AddNames(redis, board, one);
   return one.front();
 }
 

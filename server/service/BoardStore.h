@@ -19,6 +19,14 @@
 //                             of each player's last verified name on the board
 //                             (NameSearchKey), for finding players by name in one slot
 //   bw:{B}:named              hash: player id -> that player's member of bw:{B}:names
+//   bw:{B}:char               hash: player id -> the character of the player's best on B
+//   bw:{B}:replay             hash: player id -> the bytes of that best (daily boards only;
+//                             served once the day's board has closed)
+//   bw:{B}:taps:<score>:<n>   hash: player id -> "<time> <sub> <fingerprint> <rank value>
+//                             <taps>" of the player's first verified run of that score and
+//                             tap count on a daily board, against which later runs are
+//                             checked for copies (DailyRules.h)
+//   bw:{daily-D}:seed         the day's seed, 16 hex digits, drawn once (DailyStore)
 //   bw:player:<id>            hash: name (last verified), seen (unix ms)
 //   bw:worker:<consumer>      hash: verified, busy-us (for throughput per worker)
 //   bw:rate:<p|a>:<player or address>  rate-limit counters, expiring a window after their first hit
@@ -29,6 +37,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Redis.h"
@@ -60,6 +69,9 @@ std::string StatsKey(const std::string& board);
 std::string PlayerKey(const std::string& player);
 std::string NamesKey(const std::string& board);
 std::string NamedKey(const std::string& board);
+std::string CharacterKey(const std::string& board);
+std::string ReplayKey(const std::string& board);
+std::string TapsKey(const std::string& board, std::int64_t score, std::size_t taps);
 
 struct BoardEntry {
   int rank = 0;  // 1 for the best
@@ -67,6 +79,7 @@ struct BoardEntry {
   std::string name;
   std::int64_t score = 0;
   std::int64_t unixMs = 0;
+  int character = -1;  // of the best run; -1 when not known
 };
 
 struct SubmissionState {
@@ -81,6 +94,9 @@ struct Verdict {
   std::string reason;  // the rejection word when not verified
   std::int64_t score = 0;
   std::int64_t unixMs = 0;
+  int character = -1;                // kept with a new best when known
+  std::string_view replay;           // kept with a new best (daily boards)
+  std::vector<std::uint32_t> taps;   // checked against the day's other runs (daily boards)
 };
 
 // Creates the consumer group (and the stream) of a shard when missing.
@@ -102,8 +118,11 @@ Submitted SubmitRun(Redis& redis, const std::string& board, const std::string& p
 
 // Writes a verdict once: a second call with the same board and id changes nothing.
 // True when this call wrote it. With the run's fingerprint, a run already judged under
-// another submission passes its verdict on instead.
-bool ApplyVerdict(Redis& redis, const Verdict& verdict, const std::string& run = {});
+// another submission passes its verdict on instead. A verified run with taps is compared
+// with the other players' runs of its score and tap count: the later-sent of two runs
+// alike is rejected as "copied" (`copied` tells), should that be one credited before,
+// it is taken back along with its player's best on the board.
+bool ApplyVerdict(Redis& redis, const Verdict& verdict, const std::string& run = {}, bool* copied = nullptr);
 
 std::vector<BoardEntry> Top(Redis& redis, const std::string& board, int count);
 // The player's entry with up to `radius` entries above and below; empty when not on the board.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "DailyRules.h"
+#include "replay/Daily.h"
 #include "replay/ReplayBounds.h"
 #include "replay/ReplayFormat.h"
 #include "replay/SimulationId.h"
@@ -28,11 +30,27 @@ VerifyResult GameReplayCheck::Inspect(std::span<const std::uint8_t> bytes) {
   return {VerifyOutcome::Reproduced, 0, {}};
 }
 
-std::string GameReplayCheck::Fingerprint(std::span<const std::uint8_t> bytes, const std::string&) {
+std::string GameReplayCheck::Fingerprint(std::span<const std::uint8_t> bytes, const std::string& player) {
   replay::DecodeResult decoded = replay::DecodeReplay(bytes);
   if (!decoded.replay) return RunInspector::Fingerprint(bytes, {});
+  const bool anyones = !decoded.replay->day.empty() && decoded.replay->taps.size() < kOwnRunTaps;
   decoded.replay->player.clear();
-  return RunInspector::Fingerprint(replay::EncodeReplay(*decoded.replay), {});
+  return RunInspector::Fingerprint(replay::EncodeReplay(*decoded.replay), anyones ? player : std::string());
+}
+
+std::string GameReplayCheck::DayProblem(std::span<const std::uint8_t> bytes, const std::string& day,
+                                        std::uint64_t seed) {
+  replay::DecodeResult decoded = replay::DecodeReplay(bytes);
+  if (!decoded.replay) return "not the day's start: " + decoded.error;
+  if (day.empty()) return decoded.replay->day.empty() ? std::string() : "a daily run counts on its day's board only";
+  const std::string why = replay::DailyStartProblem(*decoded.replay, day, seed);
+  return why.empty() ? why : "not the day's start: " + why;
+}
+
+RunFacts GameReplayCheck::Facts(std::span<const std::uint8_t> bytes) {
+  replay::DecodeResult decoded = replay::DecodeReplay(bytes);
+  if (!decoded.replay) return {};
+  return {decoded.replay->game.charIndex, decoded.replay->taps};
 }
 
 std::string GameReplayCheck::ClaimProblem(std::span<const std::uint8_t> bytes, const std::string& player) {

@@ -18,8 +18,11 @@ class GameReplayCheck final : public RunInspector {
   // "simulation A,B": what /healthz and the page show.
   std::string BuildVersion() const override;
   // The run without the player it names: whoever signs or stamps it, it is the same run.
+  // A daily run of fewer than kOwnRunTaps taps keeps its sender (DailyRules.h).
   std::string Fingerprint(std::span<const std::uint8_t> replay, const std::string& player) override;
   std::string ClaimProblem(std::span<const std::uint8_t> replay, const std::string& player) override;
+  std::string DayProblem(std::span<const std::uint8_t> replay, const std::string& day, std::uint64_t seed) override;
+  RunFacts Facts(std::span<const std::uint8_t> replay) override;
 
  private:
   std::vector<std::string> simulations_;

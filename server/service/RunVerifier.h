@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace board {
 
@@ -33,6 +34,13 @@ struct VerifyResult {
 // The word used in metrics, statuses and rejection counts.
 const char* OutcomeName(VerifyOutcome outcome);
 
+// What a worker keeps of a run beside its score: the character it was played with (-1
+// when the format has none) and its taps' steps, which tell a copied daily run.
+struct RunFacts {
+  int character = -1;
+  std::vector<std::uint32_t> taps;
+};
+
 // What the HTTP service needs of a verifier: the check at submit, never a simulation.
 class RunInspector {
  public:
@@ -47,6 +55,13 @@ class RunInspector {
   // Empty when the replay may be credited to `player`; otherwise why not (a replay that
   // names who played it names the signer). The stand-in format names nobody.
   virtual std::string ClaimProblem(std::span<const std::uint8_t>, const std::string&) { return {}; }
+  // Empty when the replay may go to a board of `day` with that day's `seed` (an empty
+  // day: an endless board, where a daily run does not count); otherwise why not. A
+  // format with no days has no daily runs.
+  virtual std::string DayProblem(std::span<const std::uint8_t>, const std::string& day, std::uint64_t) {
+    return day.empty() ? std::string() : "not the day's start: not a daily run";
+  }
+  virtual RunFacts Facts(std::span<const std::uint8_t>) { return {}; }
 };
 
 class RunVerifier : public RunInspector {

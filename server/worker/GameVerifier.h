@@ -32,6 +32,10 @@ class GameVerifier final : public RunVerifier {
   std::string ClaimProblem(std::span<const std::uint8_t> replay, const std::string& player) override {
     return check_.ClaimProblem(replay, player);
   }
+  std::string DayProblem(std::span<const std::uint8_t> replay, const std::string& day, std::uint64_t seed) override {
+    return check_.DayProblem(replay, day, seed);
+  }
+  RunFacts Facts(std::span<const std::uint8_t> replay) override { return check_.Facts(replay); }
 
   const std::string& scratchFolder() const { return scratch_.path(); }
 

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "BoardStore.h"
+#include "DailyRules.h"
 #include "engine/core/Log.h"
+#include "replay/Daily.h"
 
 namespace board {
 namespace {
@@ -18,6 +20,16 @@ std::int64_t NowMs() {
 std::int64_t SteadyUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// A verified run's character goes with its verdict; on a day's board also its bytes (to
+// publish once the day closes) and, when it is a player's own, its taps (the copy check).
+void KeepFacts(Verdict& v, std::span<const std::uint8_t> bytes, std::string_view replay, RunVerifier& verifier) {
+  RunFacts facts = verifier.Facts(bytes);
+  v.character = facts.character;
+  if (!replay::DayOfBoard(v.board)) return;
+  v.replay = replay;
+  if (facts.taps.size() >= kOwnRunTaps) v.taps = std::move(facts.taps);
 }
 
 }  // namespace
@@ -134,15 +146,18 @@ void VerifyWorker::HandleEntry(const std::string& stream, const std::string& id,
                       std::to_string(deliveries - 1) + " tries");
   } else if (!v.board.empty() && !v.player.empty()) {
     const std::int64_t started = SteadyUs();
-    const VerifyResult result = verifier_.Verify(
-        std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size()));
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size());
+    const VerifyResult result = verifier_.Verify(bytes);
     const std::int64_t busy = SteadyUs() - started;
     v.verified = result.outcome == VerifyOutcome::Reproduced && result.score <= kMaxScore;
     v.score = result.score;
     v.reason = v.verified ? "" : result.score > kMaxScore ? "bad-file" : OutcomeName(result.outcome);
-    if (ApplyVerdict(redis_, v, run) && !v.verified)
-      eng::Log::Info("worker " + options_.consumer + ": rejected " + v.board + "/" + id + ": " + v.reason +
-                     (result.reason.empty() ? "" : " (" + result.reason + ")"));
+    if (v.verified) KeepFacts(v, bytes, replay, verifier_);
+    bool copied = false;
+    if (ApplyVerdict(redis_, v, run, &copied) && (!v.verified || copied))
+      eng::Log::Info("worker " + options_.consumer + ": rejected " + v.board + "/" + id + ": " +
+                     (copied ? std::string("copied (another player's run of the day, sent first)")
+                             : v.reason + (result.reason.empty() ? "" : " (" + result.reason + ")")));
     const std::string workerKey = "bw:worker:" + options_.consumer;
     // A retired worker's counters go a day after its last run (and with them its metrics).
     redis_.Pipeline({{"HINCRBY", workerKey, "verified", "1"},
