@@ -38,14 +38,31 @@ const std::string_view kBoardPageHtml = R"html(<!doctype html>
   #found:empty { display: none; }
   #boards li:nth-child(1) { background: rgba(255, 201, 60, 0.25); }
   .empty { text-align: center; opacity: 0.7; padding: 18px; }
+  nav { display: flex; gap: 8px; justify-content: center; margin-top: 14px; }
+  nav button { background: rgba(255,255,255,0.15); color: var(--foam); }
+  nav button.on { background: var(--coin); color: var(--deep); }
+  [hidden] { display: none !important; }
+  #daily li { grid-template-columns: 3em 1fr auto auto; }
+  li .character { opacity: 0.75; font-size: 12px; }
+  .line { text-align: center; font-size: 14px; margin: 0 0 8px; }
+  .rules { opacity: 0.7; font-size: 12px; }
 </style>
 </head>
 <body>
 <header><h1>Brinewick</h1><div class="sub" id="status">Loading the boards...</div>
 <form id="find"><input id="who" name="find" placeholder="Find a player by name or id" maxlength="96" autocomplete="off">
-<button type="submit">Find</button></form></header>
+<button type="submit">Find</button></form>
+<nav><button type="button" id="tab-boards" class="on">Boards</button><button type="button" id="tab-daily">Daily</button></nav></header>
 <div class="found"><section id="found"></section></div>
 <main id="boards"></main>
+<main id="daily-tab" hidden><section id="daily">
+<h2 id="daily-title">Daily challenge</h2>
+<div class="line" id="daily-left"></div>
+<div class="line" id="daily-yesterday"></div>
+<div class="count" id="daily-count"></div>
+<ol id="daily-top"></ol>
+<div class="line rules" id="daily-rules"></div>
+</section></main>
 <script>
 "use strict";
 function el(tag, cls, text) {
@@ -68,6 +85,7 @@ function entryRow(e) {
   li.appendChild(el("span", "date", day(e.at)));
   return li;
 }
+function characterOf(e) { return e.character === undefined || e.character === null ? "" : "character " + e.character; }
 function plural(n) { return n + (n === 1 ? " player" : " players"); }
 let boardNames = null;
 async function boards() {
@@ -124,6 +142,63 @@ async function refresh() {
     status.textContent = "The boards are out of reach, retrying...";
   }
 }
+// The day's board: its top 100 with each best's character, yesterday's winner, the time
+// left (counted from the service's clock, not this machine's) and the rules every run of
+// the day shares.
+let daily = null;
+function two(n) { return String(n).padStart(2, "0"); }
+function showLeft() {
+  if (!daily) return;
+  const left = daily.closes - (daily.now + (Date.now() - daily.fetchedAt));
+  const node = document.getElementById("daily-left");
+  if (left <= 0) { node.textContent = "The day has closed"; return; }
+  const s = Math.floor(left / 1000);
+  node.textContent = "Closes in " + two(Math.floor(s / 3600)) + ":" + two(Math.floor(s / 60) % 60) + ":" + two(s % 60);
+}
+async function refreshDaily() {
+  try {
+    const d = await getJson("/v1/daily");
+    d.fetchedAt = Date.now();
+    daily = d;
+    const top = await getJson("/v1/boards/" + encodeURIComponent(d.board) + "/top?n=100");
+    document.getElementById("daily-title").textContent = "Daily challenge " + d.day;
+    showLeft();
+    const w = d.yesterday.winner;
+    document.getElementById("daily-yesterday").textContent = w
+      ? "Yesterday's winner: " + w.name + " with " + w.score + (characterOf(w) ? " (" + characterOf(w) + ")" : "")
+      : "Yesterday had no winner";
+    document.getElementById("daily-count").textContent = plural(top.players);
+    const rows = top.entries.map(e => {
+      const li = el("li");
+      li.appendChild(el("span", "rank", e.rank));
+      li.appendChild(el("span", "name", e.name));
+      li.appendChild(el("span", "character", characterOf(e)));
+      li.appendChild(el("span", "score", e.score));
+      return li;
+    });
+    if (rows.length === 0) rows.push(el("div", "empty", "No verified runs today yet"));
+    document.getElementById("daily-top").replaceChildren(...rows);
+    const rules = Object.entries(d.rules).map(([k, v]) => k + " = " + v).join(", ");
+    document.getElementById("daily-rules").textContent =
+      "Everyone plays the same start today: the same sharks, the same clock, and the remote values fixed (" +
+      rules + "). Runs of other players are published once the day closes.";
+  } catch (err) {
+    document.getElementById("daily-left").textContent = "The daily board is out of reach, retrying...";
+  }
+}
+function showTab(which) {
+  const isDaily = which === "daily";
+  document.getElementById("boards").hidden = isDaily;
+  document.getElementById("daily-tab").hidden = !isDaily;
+  document.getElementById("tab-boards").classList.toggle("on", !isDaily);
+  document.getElementById("tab-daily").classList.toggle("on", isDaily);
+}
+document.getElementById("tab-boards").addEventListener("click", () => showTab("boards"));
+document.getElementById("tab-daily").addEventListener("click", () => showTab("daily"));
+if (new URLSearchParams(location.search).get("tab") === "daily") showTab("daily");
+refreshDaily();
+setInterval(refreshDaily, 15000);
+setInterval(showLeft, 1000);
 const asked = new URLSearchParams(location.search).get("find");
 if (asked) {
   document.getElementById("who").value = asked;

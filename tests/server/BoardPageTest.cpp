@@ -10,7 +10,9 @@
 #include <cstdio>
 
 #include "BoardStore.h"
+#include "DailyStore.h"
 #include "server/BoardStack.h"
+#include "server/DailyStack.h"
 #include "server/BoardTestPlayer.h"
 #include "support/TempFolder.h"
 
@@ -132,6 +134,35 @@ TEST(BoardPage, FindsAPlayerByNameOrIdWithRankDateAndTheBoardsCount) {
   EXPECT_NE(idResults.find("Goldie"), std::string::npos) << idResults;
   EXPECT_NE(idResults.find("2026-01-02"), std::string::npos) << idResults;
   EXPECT_NE(Chromium(url + "?find=nobody", profile, "--dump-dom").find("Nobody by that name or id"), std::string::npos);
+}
+
+TEST(BoardPage, TheDailyTabShowsTheDaysTopWithCharactersYesterdaysWinnerAndTheTimeLeft) {
+  using board_test::kDay;
+  BoardStack stack(0, board_test::AtTime(12 * board_test::kHourMs));
+  board::Redis redis(stack.endpoint());
+  const std::string yesterday = replay::DayBefore(kDay);
+  redis.Command({"SET", board::SeedKey(yesterday), board::SeedHex(7)});
+  ASSERT_EQ(stack.Get("/v1/daily").first, 200);
+  const std::int64_t at = *replay::DayStartUnix(kDay) * 1000;
+  TestPlayer ray, finn, wendy;
+  board::ApplyVerdict(redis, {"daily-" + kDay, "1-1", ray.Id(), "<i>Ray</i>", true, "", 40, at + 1, 3});
+  board::ApplyVerdict(redis, {"daily-" + kDay, "1-2", finn.Id(), "Finn", true, "", 30, at + 2, 0});
+  board::ApplyVerdict(redis, {"daily-" + yesterday, "1-0", wendy.Id(), "Wendy", true, "", 50, at - 5000, 4});
+
+  testing_support::TempFolder tmp("board-page-daily");
+  const std::string dom = Chromium("http://127.0.0.1:" + std::to_string(stack.port()) + "/?tab=daily",
+                                   (tmp.path() / "profile").string(), "--dump-dom");
+  const size_t tab = dom.find("<main id=\"daily-tab\">");
+  ASSERT_NE(tab, std::string::npos) << "the Daily tab is not the one shown";
+  const std::string daily = dom.substr(tab, dom.find("</main>", tab) - tab);
+  EXPECT_NE(daily.find("Daily challenge " + kDay), std::string::npos) << daily;
+  EXPECT_NE(daily.find("<span class=\"name\">&lt;i&gt;Ray&lt;/i&gt;</span><span class=\"character\">character 3</span>"),
+            std::string::npos) << daily;
+  EXPECT_EQ(daily.find("<i>Ray"), std::string::npos);
+  EXPECT_LT(daily.find("Ray"), daily.find("Finn"));
+  EXPECT_NE(daily.find("Yesterday's winner: Wendy with 50 (character 4)"), std::string::npos) << daily;
+  EXPECT_NE(daily.find("Closes in 11:"), std::string::npos) << daily;  // from the service's noon
+  EXPECT_NE(daily.find("SessionToShowEndGameChest = 3"), std::string::npos) << daily;
 }
 
 }  // namespace
