@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "BoardStore.h"
 #include "TallyReplay.h"
 #include "server/BoardStack.h"
 #include "server/BoardTestPlayer.h"
@@ -112,6 +113,40 @@ void SubmitThroughAFailover(Board& board, const std::function<void()>& kill) {
   EXPECT_EQ(nlohmann::json::parse(found->body)["entries"].size(), 3u) << found->body;
 }
 
+// A day's keys share its board's slot: the seed every service agrees on, and verdicts
+// written by the script with a day's keys (character, replay, the copy check) read back
+// through the service.
+void PlayTheDaily(Board& board, const board::RedisEndpoint& at) {
+  auto asked = board.http->Get("/v1/daily");
+  ASSERT_TRUE(asked && asked->status == 200) << (asked ? asked->body : "no answer");
+  const nlohmann::json daily = nlohmann::json::parse(asked->body);
+  const std::string day = daily["day"], name = daily["board"];
+  auto again = board.http->Get(("/v1/daily/" + day).c_str());
+  ASSERT_TRUE(again && again->status == 200);
+  EXPECT_EQ(nlohmann::json::parse(again->body)["seed"], daily["seed"]);
+  // A copy judged before its original: the original's verdict takes the copy's back.
+  board::Redis redis(at);
+  TestPlayer original, copier;
+  const std::vector<std::uint32_t> taps = {20, 50, 80, 110, 140, 170, 200, 230};
+  const std::int64_t now = daily["now"];
+  ASSERT_TRUE(board::ApplyVerdict(redis, {name, "2-0", copier.Id(), "Copier", true, "", 50, now + 1000, 1, "run", taps},
+                                  "fp-2"));
+  ASSERT_TRUE(board::ApplyVerdict(redis, {name, "1-0", original.Id(), "First", true, "", 50, now, 2, "run", taps}, "fp-1"));
+  auto copy = board.http->Get(("/v1/boards/" + name + "/submissions/2-0").c_str());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->status, 422);
+  EXPECT_NE(copy->body.find("copied"), std::string::npos) << copy->body;
+  auto top = board.http->Get(("/v1/boards/" + name + "/top").c_str());
+  ASSERT_TRUE(top && top->status == 200);
+  const nlohmann::json entries = nlohmann::json::parse(top->body)["entries"];
+  ASSERT_EQ(entries.size(), 1u) << top->body;
+  EXPECT_EQ(entries[0]["player"], original.Id());
+  EXPECT_EQ(entries[0]["character"], 2);
+  auto kept = board.http->Get(("/v1/boards/" + name + "/players/" + original.Id() + "/replay").c_str());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->status, 403);  // the day is open
+}
+
 TEST(RedisSetups, ACluster) {
   testing_support::RedisCluster cluster;
   Board board({"--redis-cluster", cluster.Seeds()});
@@ -119,6 +154,10 @@ TEST(RedisSetups, ACluster) {
     for (size_t i = 0; i < 6; ++i)
       if (cluster.IsMaster(i)) return cluster.Kill(i);
   });
+  board::RedisEndpoint at;
+  at.mode = board::RedisEndpoint::Mode::Cluster;
+  for (size_t i = 0; i < 6; ++i) at.seeds.push_back({"127.0.0.1", cluster.port(i)});
+  PlayTheDaily(board, at);
 }
 
 TEST(RedisSetups, APrimaryBehindSentinels) {
