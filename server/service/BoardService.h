@@ -50,7 +50,7 @@ struct ServiceOptions {
   HttpFrontOptions http;   // deadlines, connection caps, trusted proxies (threads and body cap above)
   std::string playDir;    // the browser build served at /play (PlayPages); empty: none
   std::int64_t dailyGraceMs = kDefaultDailyGraceMs;  // a day's board takes runs this long after it
-  std::int64_t clockOffsetMs = 0;  // added to the system clock wherever the service asks the time
+  std::int64_t clockOffsetMs = 0;  // added to the system clock for the daily's times (a test's midnight)
 };
 
 class BoardService {

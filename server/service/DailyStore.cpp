@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "BoardStore.h"
 #include "replay/Daily.h"
@@ -39,6 +40,7 @@ std::optional<std::uint64_t> DaySeed(Redis& redis, const std::string& day) {
 }
 
 std::uint64_t DrawDaySeed(Redis& redis, const std::string& day) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium does not start: no seed can be drawn");
   std::uint64_t drawn = 0;
   randombytes_buf(&drawn, sizeof drawn);
   const std::string key = SeedKey(day);
