@@ -274,9 +274,8 @@ HttpResponse BoardService::Submit(const HttpRequest& req) {
   if (head.outcome != VerifyOutcome::Reproduced) return reject(422, OutcomeName(head.outcome), head.reason);
   if (std::string why = inspector_.ClaimProblem(run.replay, run.player); !why.empty())
     return reject(422, "another-player", why);
-  int dayStatus = 0;
-  if (std::string why = DailySubmitProblem(*redis, run.board, run.replay, &dayStatus); !why.empty())
-    return reject(dayStatus, "not-the-day", why);
+  if (std::string word, why = DailySubmitProblem(*redis, run.board, run.replay, &word); !why.empty())
+    return reject(422, word, why);
   if (!UnderRateLimit(*redis, "p", run.player, options_.ratePerPlayer, options_.rateWindowSeconds)) return limited();
   const Submitted sent =
       SubmitRun(*redis, run.board, run.player, run.storedName, run.replay, inspector_.Fingerprint(run.replay, run.player),

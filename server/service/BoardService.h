@@ -77,8 +77,9 @@ class BoardService {
   // The daily challenge (BoardServiceDaily.cpp).
   HttpResponse Daily(const std::string& day);
   HttpResponse PublishedRun(Redis& redis, const std::string& board, const std::string& player);
+  // Why a run may not go to the board by its day (empty when it may), with the metrics' word.
   std::string DailySubmitProblem(Redis& redis, const std::string& board, std::span<const std::uint8_t> replay,
-                                 int* status);
+                                 std::string* word);
   // The day's seed, drawn when `draw` and not yet there; seeds never change, so each is
   // asked of Redis once.
   std::optional<std::uint64_t> SeedOf(Redis& redis, const std::string& day, bool draw = false);

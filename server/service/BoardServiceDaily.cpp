@@ -64,13 +64,13 @@ HttpResponse BoardService::PublishedRun(Redis& redis, const std::string& board, 
   return Json(200, body);
 }
 
-// Empty when the replay may go to the board; otherwise why not, with its status. A day's
-// board takes its own day's runs while it is open; an endless one takes no daily run.
+// A day's board takes its own day's runs while it is open; an endless one takes no daily run.
 std::string BoardService::DailySubmitProblem(Redis& redis, const std::string& board,
-                                             std::span<const std::uint8_t> replay, int* status) {
-  *status = 422;
+                                             std::span<const std::uint8_t> replay, std::string* word) {
   const std::optional<std::string> day = replay::DayOfBoard(board);
+  *word = "day-closed";
   if (day && !TakesRuns(*day, NowMs(), options_.dailyGraceMs)) return "the day's board is closed";
+  *word = "not-the-day";
   const std::uint64_t seed = day ? SeedOf(redis, *day).value_or(0) : 0;
   return inspector_.DayProblem(replay, day.value_or(std::string()), seed);
 }
