@@ -10,9 +10,10 @@
 //   GET  /v1/boards/daily-<day>/players/<p>/replay the player's best of a closed day
 //   GET  /healthz (= /readyz): ready when a write and a read of Redis succeed on its
 //        primary; /livez: the process answers; /metrics (Prometheus text); / (the page)
-// Answers: 400 malformed, 401 bad signature, 404 unknown board or player, 413 body too
-// large, 422 a replay that is not a replay of this build or one the game could not have
-// recorded, 409 a run first sent by another player, 429 rate limit, 503 no Redis. A run
+// Answers: 400 malformed, 401 bad signature, 403 a day's run asked for while its board is
+// open, 404 unknown board, player or day, 413 body too large, 422 a replay that is not a
+// replay of this build, one the game could not have recorded or one not of the board's
+// day, 409 a run first sent by another player, 429 rate limit, 503 no Redis. A run
 // sent again by its player answers 200 with its first submission. Boards daily-<day>
 // exist once the day's seed does, and take runs of the day's start until its end plus
 // the grace.
