@@ -57,6 +57,9 @@ std::string GameReplayCheck::ClaimProblem(std::span<const std::uint8_t> bytes, c
   replay::DecodeResult decoded = replay::DecodeReplay(bytes);
   if (decoded.replay && !decoded.replay->player.empty() && decoded.replay->player != player)
     return "the replay was played by another player";
+  // Every daily run starts alike: one naming nobody could be anybody's.
+  if (decoded.replay && !decoded.replay->day.empty() && decoded.replay->player.empty())
+    return "a daily run must name who played it";
   return {};
 }
 

@@ -5,6 +5,8 @@
 // over with XAUTOCLAIM once idle for `claimIdleMs`; the verdict script makes a second
 // verification of the same entry harmless. An entry handed out more than kMaxDeliveries
 // times (it kills the workers that take it) is rejected as "unverifiable". Redis going away costs a retry, never the process.
+// With a verified run's verdict go its character and, on a day's board, its bytes and
+// (for a run of the player's own, DailyRules.h) its taps, for the copy check.
 #include <atomic>
 #include <cstdint>
 #include <map>

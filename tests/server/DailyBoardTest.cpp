@@ -130,6 +130,8 @@ TEST(DailyBoard, ADailyRunCountsWithItsCharacterAndIsPublishedOnceTheDayCloses) 
        "not the day's start: not a daily run"},
       {"the generator moved", Resealed(run, [](replay::Replay& r) { r.random.x ^= 1; }), kBoard,
        "not the day's start: the generator"},
+      {"naming nobody", Resealed(run, [](replay::Replay& r) { r.player.clear(); }), kBoard,
+       "a daily run must name who played it"},
   };
   for (const Refused& c : refused) {
     auto [status, reply] = day.stack.Post(alice.Body(c.board, "Alice", c.bytes).dump());
