@@ -316,7 +316,11 @@ std::string BoardService::RenderMetrics() {
     std::string rejections =
         "# HELP brinewick_board_rejections_total Runs that did not reproduce, by board and reason.\n"
         "# TYPE brinewick_board_rejections_total counter\n";
-    for (const auto& board : options_.boards) {
+    // Today's board beside the named ones, once its day has begun on the board.
+    std::vector<std::string> boards = options_.boards;
+    const std::string today = replay::DayOf(NowMs() / 1000);
+    if (SeedOf(*redis, today)) boards.push_back(replay::DailyBoardName(today));
+    for (const auto& board : boards) {
       long long verified = 0, rejected = 0;
       for (const auto& [field, n] : Stats(*redis, board)) {
         if (field == "verified") verified = n;

@@ -3,6 +3,8 @@
 // service on loopback, the game's verifier replaying daily runs the game made here.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "BoardStore.h"
 #include "DailyStore.h"
 #include "GameReplayCheck.h"
@@ -218,6 +220,10 @@ TEST(DailyBoard, AnotherPlayersRunIsRefusedEvenEditedButShortRunsMayBeAlike) {
   std::set<std::string> players;
   for (const auto& e : top["entries"]) players.insert(e["player"]);
   EXPECT_EQ(players, (std::set<std::string>{alice.Id(), cleo.Id(), dan.Id()})) << top.dump();
+  auto metrics = day.stack.http().Get("/metrics");
+  ASSERT_TRUE(metrics);
+  EXPECT_NE(metrics->body.find("brinewick_board_rejections_total{board=\"" + kBoard + "\",reason=\"copied\"} 1"),
+            std::string::npos) << metrics->body;
 }
 
 // Two workers may judge a copy before its original: the original still wins, and the
