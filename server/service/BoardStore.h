@@ -95,8 +95,8 @@ struct Verdict {
   std::int64_t score = 0;
   std::int64_t unixMs = 0;
   int character = -1;                // kept with a new best when known
-  std::string_view replay;           // kept with a new best (daily boards)
-  std::vector<std::uint32_t> taps;   // checked against the day's other runs (daily boards)
+  std::string_view replay{};         // kept with a new best (daily boards)
+  std::vector<std::uint32_t> taps{}; // checked against the day's other runs (daily boards)
 };
 
 // Creates the consumer group (and the stream) of a shard when missing.
