@@ -1,6 +1,7 @@
 // The ghost that races the player's run: a faint copy of an earlier run's character on
 // the character's line, drawn under the player's character and its shadow, over the
-// coins and the sharks, with two fainter copies trailing it and a ring for its bite.
+// coins and the sharks, in a soft glow, with two fainter copies trailing it and a ring
+// for its bite.
 // Built whether ghosts are on or not, so the field is the same either way.
 #include <string>
 
@@ -47,6 +48,9 @@ void BuildGhost(eng::Scene& scene, GameSceneParts& parts) {
   const std::string look = ghost->_charSprites.empty() ? std::string() : ghost->_charSprites.front();
   for (int i = GhostSwimmer::kTrails - 1; i >= 0; --i)  // the farthest first, under the nearer
     ghost->_trail[i] = GhostSprite(scene, root, "GhostTrail" + std::to_string(i + 1), look, kTrailOrder);
+  eng::SpriteRenderer* glow = GhostSprite(scene, root, "GhostGlow", "ghost_glow", kTrailOrder);
+  glow->size = {1.5f, 1.5f};
+  ghost->_glow = glow;
   ghost->_body = GhostSprite(scene, root, "GhostBody", look, kGhostOrder);
   eng::SpriteRenderer* mark = GhostSprite(scene, root, "GhostBite", "ui_bubble_ring", kGhostOrder);
   mark->size = {1.1f, 1.1f};

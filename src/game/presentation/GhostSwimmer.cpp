@@ -119,14 +119,20 @@ void GhostSwimmer::LateUpdate() {
   if (_phase == Phase::Bitten || _phase == Phase::Fading) Animate(dt);
 }
 
+void GhostSwimmer::SetAlpha(eng::SpriteRenderer* s, float alpha) {
+  if (!s) return;
+  eng::Color c = s->color();
+  c.a = Clamp01(alpha);
+  s->SetColor(c);
+  s->SetEnabled(c.a > 0);
+}
+
 void GhostSwimmer::Pose(eng::SpriteRenderer* s, const replay::GhostPoint& at, float size, float alpha) {
   if (!s) return;
   s->transform().SetLocalPosition({at.x, at.y, 0});
   s->transform().SetLocalScale(eng::Vec3::One() * size);
-  eng::Color c = tint;
-  c.a = Clamp01(alpha);
-  s->SetColor(c);
-  s->SetEnabled(c.a > 0);
+  s->SetColor(tint);
+  SetAlpha(s, alpha);
 }
 
 void GhostSwimmer::Swim(int64_t step) {
@@ -148,6 +154,7 @@ void GhostSwimmer::Swim(int64_t step) {
     if (d < overPlayerDistance) alpha *= overPlayerAlpha + (1 - overPlayerAlpha) * (d / overPlayerDistance);
   }
   Pose(_body.Get(), at, scale, alpha);
+  Pose(_glow.Get(), at, 1, alpha * glowShare);
   for (int i = 0; i < kTrails; ++i)
     Pose(_trail[i].Get(), path.At(step - trailLag[i]), scale * (1 - 0.06f * float(i + 1)),
          step >= trailLag[i] ? alpha * trailAlpha[i] / tint.a : 0);
@@ -155,14 +162,11 @@ void GhostSwimmer::Swim(int64_t step) {
 
 void GhostSwimmer::Animate(float dt) {
   _t += dt;
-  if (eng::SpriteRenderer* body = _body.Get()) {
-    const float left = 1 - Clamp01(_t / fadeTime);
-    eng::Color c = body->color();
-    c.a = _fadeFrom * left;
-    body->SetColor(c);
-    body->SetEnabled(c.a > 0);
-    if (_phase == Phase::Bitten) body->transform().SetLocalScale(eng::Vec3::One() * scale * (1 + 0.3f * (1 - left)));
-  }
+  const float left = 1 - Clamp01(_t / fadeTime);
+  SetAlpha(_body.Get(), _fadeFrom * left);
+  SetAlpha(_glow.Get(), _fadeFrom * left * glowShare);
+  if (eng::SpriteRenderer* body = _body.Get(); body && _phase == Phase::Bitten)
+    body->transform().SetLocalScale(eng::Vec3::One() * scale * (1 + 0.3f * (1 - left)));
   float total = fadeTime;
   if (_phase == Phase::Bitten) {
     total = markGrowTime + markHoldTime + markFadeTime;
@@ -171,10 +175,8 @@ void GhostSwimmer::Animate(float dt) {
       const float eased = 1 - (1 - grow) * (1 - grow);
       const float fade = Clamp01((_t - markGrowTime - markHoldTime) / markFadeTime);
       mark->transform().SetLocalScale(eng::Vec3::One() * (0.5f + 0.8f * eased));
-      eng::Color c = markColor;
-      c.a = markColor.a * (1 - fade);
-      mark->SetColor(c);
-      mark->SetEnabled(c.a > 0);
+      mark->SetColor(markColor);
+      SetAlpha(mark, markColor.a * (1 - fade));
     }
   }
   if (_t >= total) {
@@ -185,6 +187,7 @@ void GhostSwimmer::Animate(float dt) {
 
 void GhostSwimmer::HideAll() {
   if (eng::SpriteRenderer* body = _body.Get()) body->SetEnabled(false);
+  if (eng::SpriteRenderer* glow = _glow.Get()) glow->SetEnabled(false);
   for (const eng::Ref<eng::SpriteRenderer>& trail : _trail)
     if (eng::SpriteRenderer* t = trail.Get()) t->SetEnabled(false);
   if (eng::SpriteRenderer* mark = _mark.Get()) mark->SetEnabled(false);

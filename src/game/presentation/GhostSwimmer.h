@@ -36,14 +36,16 @@ class GhostSwimmer : public eng::Component {
 
   // ---- scene configuration
   eng::Ref<eng::SpriteRenderer> _body;
+  eng::Ref<eng::SpriteRenderer> _glow;            // a soft light behind the body: a ghost, not a rival
   eng::Ref<eng::SpriteRenderer> _trail[kTrails];  // fainter copies where it was a few steps before
   eng::Ref<eng::SpriteRenderer> _mark;            // the ring where it was bitten
   eng::Ref<eng::GameObject> _player;              // the run's character: the ghost fades over it
   std::vector<std::string> _charSprites;          // each roster entry's swimming look
-  eng::Color tint{0.8f, 0.94f, 1.0f, 0.5f};
+  eng::Color tint{0.76f, 0.9f, 1.0f, 0.42f};  // washed into the water's blue
   float trailAlpha[kTrails] = {0.2f, 0.09f};
   int trailLag[kTrails] = {5, 10};  // steps behind
   float scale = 0.92f;
+  float glowShare = 0.7f;  // of the body's alpha
   float overPlayerAlpha = 0.35f;  // of its alpha, while it overlaps the player's character
   float overPlayerDistance = 1.1f;
   float fadeTime = 0.35f;
@@ -71,6 +73,7 @@ class GhostSwimmer : public eng::Component {
   void Swim(int64_t step);
   void Animate(float dt);
   void Pose(eng::SpriteRenderer* s, const replay::GhostPoint& at, float size, float alpha);
+  void SetAlpha(eng::SpriteRenderer* s, float alpha);
   void HideAll();
 
   Phase _phase = Phase::Idle;
