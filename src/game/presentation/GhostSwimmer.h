@@ -41,7 +41,7 @@ class GhostSwimmer : public eng::Component {
   eng::Ref<eng::SpriteRenderer> _mark;            // the ring where it was bitten
   eng::Ref<eng::GameObject> _player;              // the run's character: the ghost fades over it
   std::vector<std::string> _charSprites;          // each roster entry's swimming look
-  eng::Color tint{0.76f, 0.9f, 1.0f, 0.42f};  // washed into the water's blue
+  eng::Color tint{0.84f, 0.94f, 1.0f, 0.45f};  // a little washed into the water's blue
   float trailAlpha[kTrails] = {0.2f, 0.09f};
   int trailLag[kTrails] = {5, 10};  // steps behind
   float scale = 0.92f;
