@@ -53,7 +53,7 @@ void BuildGhost(eng::Scene& scene, GameSceneParts& parts) {
   ghost->_glow = glow;
   ghost->_body = GhostSprite(scene, root, "GhostBody", look, kGhostOrder);
   eng::SpriteRenderer* mark = GhostSprite(scene, root, "GhostBite", "ui_bubble_ring", kGhostOrder);
-  mark->size = {1.1f, 1.1f};
+  mark->size = {1.4f, 1.4f};  // its largest: it grows into it
   ghost->_mark = mark;
   if (CharController* ch = parts.gameManager->_charController.Get()) ghost->_player = &ch->gameObject();
 }

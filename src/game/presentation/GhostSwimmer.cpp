@@ -156,7 +156,7 @@ void GhostSwimmer::Swim(int64_t step) {
   Pose(_body.Get(), at, scale, alpha);
   Pose(_glow.Get(), at, 1, alpha * glowShare);
   for (int i = 0; i < kTrails; ++i)
-    Pose(_trail[i].Get(), path.At(step - trailLag[i]), scale * (1 - 0.06f * float(i + 1)),
+    Pose(_trail[i].Get(), path.At(step - trailLag[i]), scale * (1 - trailShrink * float(i + 1)),
          step >= trailLag[i] ? alpha * trailAlpha[i] / tint.a : 0);
 }
 
@@ -166,7 +166,7 @@ void GhostSwimmer::Animate(float dt) {
   SetAlpha(_body.Get(), _fadeFrom * left);
   SetAlpha(_glow.Get(), _fadeFrom * left * glowShare);
   if (eng::SpriteRenderer* body = _body.Get(); body && _phase == Phase::Bitten)
-    body->transform().SetLocalScale(eng::Vec3::One() * scale * (1 + 0.3f * (1 - left)));
+    body->transform().SetLocalScale(eng::Vec3::One() * scale * (1 + biteSwell * (1 - left)));
   float total = fadeTime;
   if (_phase == Phase::Bitten) {
     total = markGrowTime + markHoldTime + markFadeTime;
@@ -174,7 +174,8 @@ void GhostSwimmer::Animate(float dt) {
       const float grow = Clamp01(_t / markGrowTime);
       const float eased = 1 - (1 - grow) * (1 - grow);
       const float fade = Clamp01((_t - markGrowTime - markHoldTime) / markFadeTime);
-      mark->transform().SetLocalScale(eng::Vec3::One() * (0.5f + 0.8f * eased));
+      // Up to its own size, never past it: the art is made at that size once.
+      mark->transform().SetLocalScale(eng::Vec3::One() * (0.4f + 0.6f * eased));
       mark->SetColor(markColor);
       SetAlpha(mark, markColor.a * (1 - fade));
     }

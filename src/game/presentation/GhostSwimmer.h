@@ -44,11 +44,13 @@ class GhostSwimmer : public eng::Component {
   eng::Color tint{0.84f, 0.94f, 1.0f, 0.45f};  // a little washed into the water's blue
   float trailAlpha[kTrails] = {0.2f, 0.09f};
   int trailLag[kTrails] = {5, 10};  // steps behind
+  float trailShrink = 0.06f;        // each copy that much smaller than the one before
   float scale = 0.92f;
   float glowShare = 0.7f;  // of the body's alpha
   float overPlayerAlpha = 0.35f;  // of its alpha, while it overlaps the player's character
   float overPlayerDistance = 1.1f;
   float fadeTime = 0.35f;
+  float biteSwell = 0.08f;  // it swells by this much as it fades at its bite
   float markGrowTime = 0.25f;
   float markHoldTime = 0.45f;
   float markFadeTime = 0.45f;
