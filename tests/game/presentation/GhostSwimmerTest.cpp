@@ -71,6 +71,20 @@ TEST_F(GhostSwimmerTest, AGhostLateForTheStartJoinsAtTheRunsCurrentStep) {
   EXPECT_TRUE(body().enabled());
 }
 
+TEST_F(GhostSwimmerTest, TheMenusMakeTheGhostOfTheDayExpectedNext) {
+  LaunchIntoGame();
+  const fs::path replays = fs::path(dataDir) / replay::kReplaysFolder;
+  fs::create_directories(replays);
+  for (const char* file : {"best.bwr", "daily-2027-01-02.bwr", "ghost-daily-2027-01-02.bwr", "daily-2027-01-03.bwr"})
+    std::ofstream(replays / file) << "a run";
+  engine().State<replay::GhostSourceSlot>().source = source;
+  for (const char* day : {"2027-01-02", "2027-01-03", ""}) {
+    ghost().ExpectDay(day);
+    Frames(1);
+  }
+  EXPECT_EQ(source->prepared, (std::vector<std::string>{"ghost-daily-2027-01-02.bwr", "daily-2027-01-03.bwr", "best.bwr"}));
+}
+
 TEST_F(GhostSwimmerTest, NoGhostWhenOffOrWithNoRunToRace) {
   struct Case {
     const char* name;
