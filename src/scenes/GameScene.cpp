@@ -12,6 +12,7 @@ void BuildGameScene(eng::Scene& scene) {
   BuildBackground(scene, parts);
   BuildField(scene, parts);
   BuildFieldObjects(scene, parts);
+  BuildGhost(scene, parts);
   BuildFrontEnd(scene, parts);
   BuildShop(scene, parts);
   BuildSettingsAndSharing(scene, parts);

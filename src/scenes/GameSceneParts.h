@@ -1,7 +1,7 @@
 #pragma once
 // The game scene is built in passes, each in its own file: the camera and the
 // background, the field (game manager, character, gates, coins, sharks), the other field
-// objects, the front-end, the shop, then settings, sharing and revive. Each pass fills
+// objects, the ghost, the front-end, the shop, then settings, sharing and revive. Each pass fills
 // its part here and may read what the earlier passes built; the game scene builder
 // wires the remaining references across passes.
 namespace eng {
@@ -30,6 +30,7 @@ struct GameSceneParts {
 void BuildBackground(eng::Scene& scene, GameSceneParts& parts);
 void BuildField(eng::Scene& scene, GameSceneParts& parts);
 void BuildFieldObjects(eng::Scene& scene, GameSceneParts& parts);
+void BuildGhost(eng::Scene& scene, GameSceneParts& parts);
 void BuildFrontEnd(eng::Scene& scene, GameSceneParts& parts);
 void BuildShop(eng::Scene& scene, GameSceneParts& parts);
 void BuildSettingsAndSharing(eng::Scene& scene, GameSceneParts& parts);

@@ -5,6 +5,7 @@
 // Nothing opens the revive popup yet: activating "RevivePopup" does.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -26,10 +27,10 @@ namespace {
 
 using namespace scenes::ui;
 
-// The panel with all four switches; without haptics the front-end cuts both heights to
-// 859 and 657, one switch row less.
-constexpr eng::Vec2 kSettingsBgSize{900, 1059};
-constexpr eng::Vec2 kSwitchesSize{700, 857};
+// The panel with all five switches; without haptics the front-end cuts both heights by
+// StartUIController::kSwitchRowCut.
+constexpr eng::Vec2 kSettingsBgSize{900, 1249};
+constexpr eng::Vec2 kSwitchesSize{700, 1047};
 constexpr float kSwitchesTop = -170;  // below the title, from the panel's top
 constexpr float kSwitchRowStep = 190;  // leaves the links at the bottom clear of the last row
 constexpr eng::Vec2 kSwitchRowSize{700, 160};
@@ -46,6 +47,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {"SoundSwitch", "SOUND", "SoundPressed"},
     {"MusicSwitch", "MUSIC", "MusicPressed"},
     {"NotificationsSwitch", "REMINDERS", "NotifPressed"},
+    {"GhostsSwitch", "GHOSTS", "GhostsPressed"},
     {"HapticsSwitch", "VIBRATION", "TapticPressed"},  // last: the row a device without haptics loses
 };
 
@@ -112,8 +114,10 @@ void BuildSettingsPanel(eng::Scene& scene, GameSceneParts& parts, SettingsPanelC
   switchesRect->SetPivot({0.5f, 1});
   switchesRect->SetAnchoredPosition({0, kSwitchesTop});
   eng::Ref<eng::UiImage>* icons[] = {&settings->soundIcon, &settings->musicIcon, &settings->notifIcon,
-                                     &settings->tapticIcon};
-  for (int row = 0; row < 4; ++row) *icons[row] = BuildSwitch(scene, switches, row, kSwitchRows[row], settings);
+                                     &settings->ghostsIcon, &settings->tapticIcon};
+  static_assert(std::size(kSwitchRows) == SettingsPanelController::kSwitches);
+  for (int row = 0; row < SettingsPanelController::kSwitches; ++row)
+    *icons[row] = BuildSwitch(scene, switches, row, kSwitchRows[row], settings);
 
   BuildLink(scene, bg, "PrivacyButton", -200, "Privacy Policy", settings, "PrivacyPressed");
   BuildLink(scene, bg, "TermsButton", 200, "Terms of Use", settings, "TermsPressed");
@@ -123,7 +127,8 @@ void BuildSettingsPanel(eng::Scene& scene, GameSceneParts& parts, SettingsPanelC
   settings->_mainGameManager = parts.gameManager;
   settings->_settingsPopupNode = panel;
   settings->settingsIcons = {"ui_sound_on",  "ui_sound_off", "ui_music_on",   "ui_music_off",
-                             "ui_notif_on",  "ui_notif_off", "ui_haptics_on", "ui_haptics_off"};
+                             "ui_notif_on",  "ui_notif_off", "ui_haptics_on", "ui_haptics_off",
+                             "ui_ghosts_on", "ui_ghosts_off"};
   AddPressFeedback(panel);
   panel->SetActive(false);
 

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "session/GhostMaker.h"
 #include "session/PlatformSetup.h"
 #include "session/SavingOffBanner.h"
 #include "engine/audio/Audio.h"
@@ -19,6 +20,7 @@ namespace brinewick {
 Session::Session(SessionConfig config) : config_(std::move(config)) {}
 
 Session::~Session() {
+  if (ghosts_) ghosts_->Stop();
   engine_.reset();
   // Whatever was set but not yet flushed reaches the disk on a clean exit.
   if (platform_ && platform_->prefs) platform_->prefs->Save();
@@ -41,6 +43,10 @@ bool Session::Boot() {
   engine_->System<eng::Audio>().Seed(config_.seed);
   engine_->System<replay::RunRecorder>().bootSeed = config_.seed;
   LoadSoundBank(engine_->System<eng::Audio>(), settings().Get("assets.dir") + "/sounds/bank.json");
+  if (config_.ghosts) {
+    ghosts_ = std::make_shared<GhostMaker>(settings());
+    engine_->State<replay::GhostSourceSlot>().source = ghosts_;
+  }
   scenes::RegisterScenes(*engine_);
   engine_->scenes().LoadSceneNow(scenes::kBootScene);
   if (std::optional<std::string> stopped = eng::SafeFile::WritesStoppedAt(config_.dataDir))

@@ -23,6 +23,8 @@ class Settings;
 
 namespace brinewick {
 
+class GhostMaker;
+
 struct SessionConfig {
   std::string dataDir;
   uint32_t seed = 1;
@@ -31,6 +33,9 @@ struct SessionConfig {
   eng::Settings* settings = nullptr;
   // Where its trace lines go; null: nowhere. Must outlive it.
   eng::TraceSinks* trace = &eng::Trace::Process();
+  // Whether its runs race ghosts, made on worker threads (GhostMaker): the front ends a
+  // player plays on; never a replay's own session.
+  bool ghosts = false;
 };
 
 class Session {
@@ -49,9 +54,12 @@ class Session {
   eng::Engine& engine() { return *engine_; }
   svc::Platform& platform() { return *platform_; }
   eng::Settings& settings();
+  // The session's ghost maker; null unless SessionConfig::ghosts.
+  GhostMaker* ghosts() { return ghosts_.get(); }
 
  private:
   SessionConfig config_;
+  std::shared_ptr<GhostMaker> ghosts_;  // stopped before the engine goes
   std::unique_ptr<svc::Platform> platform_;  // outlives the engine: shutdown still saves
   std::unique_ptr<eng::Engine> engine_;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "game/presentation/GhostSwimmer.h"
 #include "services/BuiltinAdProvider.h"
 #include "services/EncryptedPrefsStore.h"
 
@@ -58,6 +59,8 @@ void DefineSettings() {
   s.Define("clock.offset-seconds", "0", "moves the device clock, as a player moving the phone's clock would");
 
   s.Define("accessibility.reduce-flashing", "0", "1: no full-screen flash when the character dies");
+  s.Define(std::string(GhostSwimmer::kSettingKey), "1",
+           "0: no ghost of an earlier run races the player's runs, whatever the settings panel's GHOSTS switch says");
   s.Define("player.name", "", "leaderboard name of the local player; empty: the name set in the game's settings, else the login name");
   s.Define("leaderboard.latency-polls", "2", "frames a leaderboard request takes");
 

@@ -27,6 +27,7 @@ std::atomic<bool> g_dev{true};
 std::atomic<bool> g_dev{false};
 #endif
 std::vector<LogCapture*> g_captures;
+thread_local bool t_quiet = false;
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -56,6 +57,7 @@ void RotateIfFull(std::size_t lineBytes) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+  if (t_quiet && level < LogLevel::Warning) return;
   std::lock_guard<std::mutex> guard(g_lock);
   for (LogCapture* c : g_captures) c->lines_.push_back({level, std::string(text)});
   if (g_stderr && level >= g_stderrLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
@@ -106,6 +108,9 @@ void Log::SetStderrLevel(LogLevel lowest) { g_stderrLevel = lowest; }
 LogLevel Log::StderrLevel() { return g_stderrLevel; }
 bool Log::DevLogging() { return g_dev; }
 void Log::SetDevLogging(bool on) { g_dev = on; }
+
+LogQuietThread::LogQuietThread() : before_(t_quiet) { t_quiet = true; }
+LogQuietThread::~LogQuietThread() { t_quiet = before_; }
 
 LogCapture::LogCapture() {
   std::lock_guard<std::mutex> guard(g_lock);

@@ -42,6 +42,19 @@ class Log {
   static void SetDevLogging(bool on);
 };
 
+// While it lives, the lines its thread writes below warnings are dropped: a session a
+// worker thread plays for its own ends keeps its menus' chatter out of the game's log.
+class LogQuietThread {
+ public:
+  LogQuietThread();
+  ~LogQuietThread();
+  LogQuietThread(const LogQuietThread&) = delete;
+  LogQuietThread& operator=(const LogQuietThread&) = delete;
+
+ private:
+  bool before_;
+};
+
 // Collects every line written while it lives; nested captures each see all lines.
 class LogCapture {
  public:

@@ -1,5 +1,7 @@
 #include "engine/text/TextMeasurerSource.h"
 
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace eng {
@@ -9,6 +11,17 @@ namespace {
 TextMeasurerSource& Source() {
   static TextMeasurerSource source;
   return source;
+}
+
+std::thread::id& SourceThread() {
+  static std::thread::id id;
+  return id;
+}
+
+// The source changes on the renderer's thread while another may be measuring.
+std::mutex& SourceLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 size_t CodePoints(std::string_view utf8) {
@@ -28,13 +41,21 @@ FontMetrics EstimatedTextMeasurer::Metrics(const TextStyle& style) {
   return {style.pixels * kAscent, style.pixels * kLineSkip};
 }
 
-void SetTextMeasurerSource(TextMeasurerSource source) { Source() = std::move(source); }
+void SetTextMeasurerSource(TextMeasurerSource source) {
+  std::lock_guard<std::mutex> guard(SourceLock());
+  Source() = std::move(source);
+  SourceThread() = std::this_thread::get_id();
+}
 
-bool HasTextMeasurerSource() { return bool(Source()); }
+bool HasTextMeasurerSource() {
+  std::lock_guard<std::mutex> guard(SourceLock());
+  return bool(Source());
+}
 
 TextMeasurer& MeasurerForFont(const std::string& fontName) {
   static EstimatedTextMeasurer estimate;
-  if (Source())
+  std::lock_guard<std::mutex> guard(SourceLock());
+  if (Source() && std::this_thread::get_id() == SourceThread())
     if (TextMeasurer* m = Source()(fontName)) return *m;
   return estimate;
 }

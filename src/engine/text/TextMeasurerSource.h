@@ -26,9 +26,12 @@ class EstimatedTextMeasurer : public TextMeasurer {
 using TextMeasurerSource = std::function<TextMeasurer*(const std::string& fontName)>;
 
 // The renderer calls this when it opens and again (with an empty source) when it closes.
+// The source's fonts are the installing thread's: a session on another thread (a ghost's)
+// measures by the estimate.
 void SetTextMeasurerSource(TextMeasurerSource source);
 bool HasTextMeasurerSource();
-// The installed source's measurer for the font, else the estimate.
+// The installed source's measurer for the font on the thread that installed it, else the
+// estimate.
 TextMeasurer& MeasurerForFont(const std::string& fontName);
 
 }  // namespace eng

@@ -12,7 +12,9 @@
 
 namespace {
 
-enum IconIndex { kSoundOn = 0, kSoundOff, kMusicOn, kMusicOff, kNotifOn, kNotifOff, kTapticOn, kTapticOff };
+enum IconIndex {
+  kSoundOn = 0, kSoundOff, kMusicOn, kMusicOff, kNotifOn, kNotifOff, kTapticOn, kTapticOff, kGhostsOn, kGhostsOff
+};
 
 void ShowIcon(const eng::Ref<eng::UiImage>& icon, const std::string& sprite) {
   if (eng::UiImage* image = icon.Get()) image->sprite = sprite;
@@ -48,6 +50,7 @@ void SettingsPanelController::Awake() {
   RegisterOperation("MusicPressed", [this] { MusicPressed(); });
   RegisterOperation("NotifPressed", [this] { NotifPressed(); });
   RegisterOperation("TapticPressed", [this] { TapticPressed(); });
+  RegisterOperation("GhostsPressed", [this] { GhostsPressed(); });
   RegisterOperation("PrivacyPressed", [this] { PrivacyPressed(); });
   RegisterOperation("TermsPressed", [this] { TermsPressed(); });
 }
@@ -136,6 +139,14 @@ void SettingsPanelController::TapticPressed() {
   UpdateSettings();
 }
 
+void SettingsPanelController::GhostsPressed() {
+  if (!CanSwitch("Ghosts")) return;
+  StatePersister* s = sp();
+  s->SetGhostsEnabled(!s->GhostsEnabled());
+  s->SaveSettings();
+  UpdateSettings();
+}
+
 void SettingsPanelController::UpdateSettings() {
   StatePersister* s = sp();
   if (!s) return;
@@ -143,8 +154,10 @@ void SettingsPanelController::UpdateSettings() {
   ShowIcon(musicIcon, settingsIcons[s->MusicEnabled() ? kMusicOn : kMusicOff]);
   ShowIcon(notifIcon, settingsIcons[s->NotificationsEnabledByUser() ? kNotifOn : kNotifOff]);
   ShowIcon(tapticIcon, settingsIcons[s->TapticEnabled() ? kTapticOn : kTapticOff]);
-  const bool on[4] = {s->SoundEnabled(), s->MusicEnabled(), s->NotificationsEnabledByUser(), s->TapticEnabled()};
-  for (int i = 0; i < 4; ++i) ShowState(switchStates[i], switchRows[i], on[i]);
+  ShowIcon(ghostsIcon, settingsIcons[s->GhostsEnabled() ? kGhostsOn : kGhostsOff]);
+  const bool on[kSwitches] = {s->SoundEnabled(), s->MusicEnabled(), s->NotificationsEnabledByUser(),
+                              s->GhostsEnabled(), s->TapticEnabled()};
+  for (int i = 0; i < kSwitches; ++i) ShowState(switchStates[i], switchRows[i], on[i]);
 }
 
 void SettingsPanelController::PrivacyPressed() { OpenLink("policy"); }

@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel of the start screen: four switches (sound, music, reminders,
-// haptics) with on/off icons and an ON or OFF each, and the privacy and terms pages.
+// The settings panel of the start screen: five switches (sound, music, reminders,
+// ghosts, haptics) with on/off icons and an ON or OFF each, and the privacy and terms
+// pages.
 //
 // Rules it keeps:
 // - Every switch writes through to the saved settings at once and saves them, so a
@@ -34,13 +35,15 @@ class SettingsPanelController : public eng::Component {
   eng::Ref<eng::UiImage> soundIcon;
   eng::Ref<eng::UiImage> musicIcon;
   eng::Ref<eng::UiImage> notifIcon;
+  eng::Ref<eng::UiImage> ghostsIcon;
   eng::Ref<eng::UiImage> tapticIcon;
-  // Each switch row's ON or OFF and its backing, in the icons' order: an icon alone
-  // said too little.
-  eng::Ref<eng::UiText> switchStates[4];
-  eng::Ref<eng::UiImage> switchRows[4];
-  // Sound on/off, music on/off, notifications on/off, haptics on/off.
-  std::array<std::string, 8> settingsIcons;
+  static constexpr int kSwitches = 5;
+  // Each switch row's ON or OFF and its backing, in the rows' order (sound, music,
+  // reminders, ghosts, haptics): an icon alone said too little.
+  eng::Ref<eng::UiText> switchStates[kSwitches];
+  eng::Ref<eng::UiImage> switchRows[kSwitches];
+  // Sound on/off, music on/off, notifications on/off, haptics on/off, ghosts on/off.
+  std::array<std::string, 10> settingsIcons;
 
   // ---- bound to the panel's controls
   void OpenSettings();
@@ -49,6 +52,7 @@ class SettingsPanelController : public eng::Component {
   void MusicPressed();
   void NotifPressed();
   void TapticPressed();
+  void GhostsPressed();
   void PrivacyPressed();
   void TermsPressed();
 

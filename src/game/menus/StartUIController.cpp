@@ -72,8 +72,8 @@ void StartUIController::PrepareVariables() {
   if (!gameObject().engine().haptics().supported) {
     SetShown(_tapticButton, false);
     tapticSupported = false;
-    if (eng::RectTransform* bg = _settingsBG.Get()) bg->SetSizeDelta({bg->sizeDelta().x, 859});
-    if (eng::RectTransform* c = _settingsButContainer.Get()) c->SetSizeDelta({c->sizeDelta().x, 657});
+    if (eng::RectTransform* bg = _settingsBG.Get()) bg->SetSizeDelta({bg->sizeDelta().x, bg->sizeDelta().y - kSwitchRowCut});
+    if (eng::RectTransform* c = _settingsButContainer.Get()) c->SetSizeDelta({c->sizeDelta().x, c->sizeDelta().y - kSwitchRowCut});
   }
 }
 

@@ -84,7 +84,9 @@ class StartUIController : public eng::Component {
   eng::Ref<eng::GameObject> _coinsPanelBalanceIcon;  // coins won in the panel land here
   eng::Ref<eng::UiText> _watchVideoText;             // the reward, or "NO VIDEO"
   eng::Ref<eng::GameObject> _flyLayer;               // above every panel: flying rewards
-  // Settings panel parts that the first frame adjusts when there is no haptics.
+  // Settings panel parts that the first frame adjusts when there is no haptics: both
+  // lose one switch row's height.
+  static constexpr float kSwitchRowCut = 200;
   eng::Ref<eng::GameObject> _tapticButton;
   eng::Ref<eng::RectTransform> _settingsBG;
   eng::Ref<eng::RectTransform> _settingsButContainer;

@@ -79,6 +79,8 @@ bool StatePersister::NotificationsAsked() const { return GetBoolKey(kNotificatio
 void StatePersister::SetNotificationsAsked(bool v) { Store().SetBool(kNotificationsAskedPrefsKey, v); }
 bool StatePersister::TapticEnabled() const { return GetBoolKey(kVibroEnabledPrefsKey, false); }
 void StatePersister::SetTapticEnabled(bool v) { Store().SetBool(kVibroEnabledPrefsKey, v); }
+bool StatePersister::GhostsEnabled() const { return GetBoolKey(kGhostsEnabledPrefsKey, true); }
+void StatePersister::SetGhostsEnabled(bool v) { Store().SetBool(kGhostsEnabledPrefsKey, v); }
 bool StatePersister::KlichnikShowedForCoins() const { return GetBoolKey(kKlichnikShowedForCoinsPrefsKey, false); }
 void StatePersister::SetKlichnikShowedForCoins(bool v) { Store().SetBool(kKlichnikShowedForCoinsPrefsKey, v); }
 bool StatePersister::MustShowKlichnikForChar() const { return GetBoolKey(kMustShowKlichnikForCharPrefsKey, false); }

@@ -39,6 +39,7 @@ class StatePersister : public eng::Component {
   static constexpr std::string_view kAllCharsUnlockedPrefsKey = "AllCharsUnlocked";
   static constexpr std::string_view kNotificationsAskedPrefsKey = "NotificationsAsked";
   static constexpr std::string_view kVibroEnabledPrefsKey = "VibroEnabled";
+  static constexpr std::string_view kGhostsEnabledPrefsKey = "GhostsEnabled";
   static constexpr std::string_view kKlichnikShowedForCoinsPrefsKey = "KlichnikShowedForCoins";
   static constexpr std::string_view kMustShowKlichnikForCharPrefsKey = "MustShowKlichnikForChar";
   static constexpr std::string_view kVideosShowedTodayPrefsKey = "VideosShowedToday";
@@ -77,6 +78,9 @@ class StatePersister : public eng::Component {
   void SetNotificationsAsked(bool v);
   bool TapticEnabled() const;
   void SetTapticEnabled(bool v);
+  // Whether a ghost of an earlier run races the player's runs (on unless switched off).
+  bool GhostsEnabled() const;
+  void SetGhostsEnabled(bool v);
   bool KlichnikShowedForCoins() const;
   void SetKlichnikShowedForCoins(bool v);
   bool MustShowKlichnikForChar() const;

@@ -58,16 +58,21 @@ TEST_F(SettingsTest, SwitchesAreSavedAtOnceAndSurviveARestart) {
   EXPECT_EQ(Icon("SoundSwitch"), "ui_sound_on");
   EXPECT_EQ(Icon("MusicSwitch"), "ui_music_on");
   EXPECT_EQ(Icon("NotificationsSwitch"), "ui_notif_off");
+  EXPECT_EQ(Icon("GhostsSwitch"), "ui_ghosts_on");  // ghosts race by default
 
   Press("NotificationsSwitch");
   Press("SoundSwitch");
+  Press("GhostsSwitch");
   EXPECT_EQ(Icon("SoundSwitch"), "ui_sound_off");
   EXPECT_EQ(Icon("NotificationsSwitch"), "ui_notif_on");
+  EXPECT_EQ(Icon("GhostsSwitch"), "ui_ghosts_off");
+  EXPECT_FALSE(sp().GhostsEnabled());
   {
     // What the game being killed at this moment would leave on the disk.
     svc::EncryptedPrefsStore disk(dataDir);
     EXPECT_FALSE(disk.GetBool("SoundEnabled", true));
     EXPECT_TRUE(disk.GetBool("NotificationsEnabled", false));
+    EXPECT_FALSE(disk.GetBool("GhostsEnabled", true));
   }
   Press("SettingsCloseButton");
   EXPECT_FALSE(Shown("SettingsPanel"));
@@ -85,6 +90,7 @@ TEST_F(SettingsTest, SwitchesAreSavedAtOnceAndSurviveARestart) {
   Press("SettingsButton");
   EXPECT_EQ(Icon("SoundSwitch"), "ui_sound_off");
   EXPECT_EQ(Icon("NotificationsSwitch"), "ui_notif_on");
+  EXPECT_EQ(Icon("GhostsSwitch"), "ui_ghosts_off");
 }
 
 TEST_F(SettingsTest, MusicStopsAndStartsWithItsSwitchAtOnce) {
@@ -115,10 +121,10 @@ TEST_F(SettingsTest, TheHapticsSwitchExistsOnlyWithARumbleDevice) {
   Press("SettingsButton");
   EXPECT_FALSE(ui().tapticSupported);
   EXPECT_FALSE(Shown("HapticsSwitch"));
-  EXPECT_TRUE(Shown("NotificationsSwitch"));
-  EXPECT_EQ(Size("SettingsBG"), (eng::Vec2{900, 859}));
-  EXPECT_EQ(Size("SettingsSwitches"), (eng::Vec2{700, 657}));
-  EXPECT_TRUE(Inside("NotificationsSwitch", "SettingsSwitches")) << "the last row left fits the shrunk container";
+  EXPECT_TRUE(Shown("GhostsSwitch"));
+  EXPECT_EQ(Size("SettingsBG"), (eng::Vec2{900, 1049}));
+  EXPECT_EQ(Size("SettingsSwitches"), (eng::Vec2{700, 847}));
+  EXPECT_TRUE(Inside("GhostsSwitch", "SettingsSwitches")) << "the last row left fits the shrunk container";
   EXPECT_TRUE(Inside("SettingsSwitches", "SettingsBG"));
   eng::LogCapture log;
   Click("HapticsSwitch");
@@ -128,7 +134,7 @@ TEST_F(SettingsTest, TheHapticsSwitchExistsOnlyWithARumbleDevice) {
   BootWithRumble();
   Press("SettingsButton");
   EXPECT_TRUE(ui().tapticSupported);
-  EXPECT_EQ(Size("SettingsBG"), (eng::Vec2{900, 1059}));
+  EXPECT_EQ(Size("SettingsBG"), (eng::Vec2{900, 1249}));
   EXPECT_TRUE(Inside("HapticsSwitch", "SettingsSwitches"));
   EXPECT_EQ(Icon("HapticsSwitch"), "ui_haptics_off");
   Press("HapticsSwitch");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/FrontEndTestKit.h"
@@ -113,6 +114,12 @@ TEST_F(LinkHandlerTest, AnInstalledFontDecidesWhereTheLinksAre) {
   Tap(at);
   EXPECT_EQ(clicks, (std::vector<Click>{{"policy", "policy", 0}}));
   EXPECT_EQ(asked.back(), "title");
+  // A session on another thread (a ghost's) measures by the estimate, never the fonts.
+  const size_t askedBefore = asked.size();
+  int elsewhere = 0;
+  std::thread([&] { elsewhere = eng::FindIntersectingLink(*label, at); }).join();
+  EXPECT_EQ(elsewhere, -1);
+  EXPECT_EQ(asked.size(), askedBefore);
 }
 
 // ---- the first-launch privacy note
