@@ -71,8 +71,9 @@ TEST_F(GhostMakerTest, ThePathFollowsTheRunStepByStepToItsBite) {
     ASSERT_LE(std::fabs(path->steps[k].y - path->steps[k - 1].y), stepLength * 1.01f) << "step " << k;
   }
   for (uint32_t tap : best.taps)
-    if (tap > 0 && tap <= best.deathStep)
+    if (tap > 0 && tap <= best.deathStep) {
       EXPECT_NE(path->steps[tap].facing, path->steps[tap - 1].facing) << "the tap at step " << tap;
+    }
 }
 
 TEST_F(GhostMakerTest, AFileThatCannotBePlayedGivesNoGhostAndOneLine) {
@@ -103,7 +104,9 @@ TEST_F(GhostMakerTest, AFileThatCannotBePlayedGivesNoGhostAndOneLine) {
     EXPECT_EQ(maker.Find(folder / c.file).state, State::Failed);
     ASSERT_EQ(Starting(log, "ghost: no ghost from " + std::string(c.file) + ": "), 1);
     for (const eng::LogLine& line : log.Lines())
-      if (line.text.rfind("ghost: ", 0) == 0) EXPECT_NE(line.text.find(c.why), std::string::npos) << line.text;
+      if (line.text.rfind("ghost: ", 0) == 0) {
+        EXPECT_NE(line.text.find(c.why), std::string::npos) << line.text;
+      }
   }
 }
 

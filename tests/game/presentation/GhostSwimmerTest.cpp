@@ -110,9 +110,15 @@ TEST_F(GhostSwimmerTest, NoGhostWhenOffOrWithNoRunToRace) {
     Frames(30);
     EXPECT_EQ(ghost().phase(), GhostSwimmer::Phase::Idle);
     EXPECT_FALSE(body().enabled());
-    if (*c.line) EXPECT_EQ(log.Count(c.line), 1);
-    if (!c.best) EXPECT_TRUE(source->prepared.empty()) << "nothing to make";
-    if (*c.setting == '0' || !c.prefs) EXPECT_TRUE(source->prepared.empty()) << "off: nothing made";
+    if (*c.line) {
+      EXPECT_EQ(log.Count(c.line), 1);
+    }
+    if (!c.best) {
+      EXPECT_TRUE(source->prepared.empty()) << "nothing to make";
+    }
+    if (*c.setting == '0' || !c.prefs) {
+      EXPECT_TRUE(source->prepared.empty()) << "off: nothing made";
+    }
   }
 }
 
