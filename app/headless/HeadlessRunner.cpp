@@ -127,7 +127,9 @@ int HeadlessRunner::Run() {
   nlohmann::json report;
   int exitCode = 0;
   {
-    Session session({dataDir_, options_.seed, options_.remoteConfig});
+    SessionConfig config{dataDir_, options_.seed, options_.remoteConfig};
+    config.daily = options_.daily;
+    Session session(config);
     if (!session.Boot()) return 2;
     // A headless session can take any window's shape; the run is the same at every one.
     if (settings.IsGiven("window.size"))

@@ -71,7 +71,9 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
   eng::sdl::GlProbe glProbe = renderer != "auto"             ? eng::sdl::GlProbe()
                               : eng::sdl::GlOnlyOnCpuHere() ? eng::sdl::GlProbe::OnlyCpu()
                                                             : eng::sdl::GlProbe::RecallOrStart(glMemory);
-  Session session({dataDir, options.seed, options.remoteConfig});
+  SessionConfig config{dataDir, options.seed, options.remoteConfig};
+  config.daily = options.daily;
+  Session session(config);
   if (!session.Boot()) return 2;
   // The headless runner's driver, paced by the window's clock: watch the bot play.
   std::optional<SessionDriver> driver;

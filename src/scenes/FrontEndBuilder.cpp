@@ -134,6 +134,22 @@ eng::UiButton* BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUI
   return gift;
 }
 
+// Between Play and the bottom row: DAILY starts the day's challenge; once in it, the
+// button reads ENDLESS (the way back) and the day's tag sits above Play, which plays the
+// daily again.
+void BuildDailyButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui) {
+  eng::UiButton* daily = Button(scene, "DailyButton", menu, {0, -550}, {340, 120}, "ui_button_green");
+  ui->_dailyButton = &daily->gameObject();
+  ui->_dailyButtonText = Heading(scene, "DailyButtonText", &daily->gameObject(), {0, 0}, {320, 100}, "DAILY", 60);
+  Bind(daily, ui, "PlayBtnSound");
+  Bind(daily, ui, "DailyButtonPressed");
+  eng::GameObject* tag = Rect(scene, "DailyTag", menu, {0, 10}, {560, 84});
+  Image(tag, "ui_counter", eng::Color::White(), false);
+  ui->_dailyTagText = Label(scene, "DailyTagText", tag, {0, 0}, {540, 70}, "", 44);
+  ui->_dailyTag = tag;
+  tag->SetActive(false);
+}
+
 void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
   eng::GameObject* layer = Stretch(scene, "MenuLayer", root);
   eng::GameObject* menu = Stretch(scene, "Menu", layer);
@@ -152,6 +168,7 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   Bind(play, ui, "PlayBtnSound");
   Bind(play, ui, "PlayButtonPressed");
 
+  BuildDailyButton(scene, menu, ui);
   eng::UiButton* gift = BuildGiftButton(scene, menu, ui);
 
   // The coin counter is the coins button; flying coins land on its icon.

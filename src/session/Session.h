@@ -11,6 +11,7 @@
 // session from outside between frames does the same.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -31,6 +32,8 @@ struct SessionConfig {
   eng::Settings* settings = nullptr;
   // Where its trace lines go; null: nowhere. Must outlive it.
   eng::TraceSinks* trace = &eng::Trace::Process();
+  // Every run a daily run of this day ("" : today, UTC); none: the endless mode.
+  std::optional<std::string> daily = std::nullopt;
 };
 
 class Session {
