@@ -134,20 +134,24 @@ eng::UiButton* BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUI
   return gift;
 }
 
-// Between Play and the bottom row: DAILY starts the day's challenge; once in it, the
-// button reads ENDLESS (the way back) and the day's tag sits above Play, which plays the
-// daily again.
-void BuildDailyButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui) {
-  eng::UiButton* daily = Button(scene, "DailyButton", menu, {0, -550}, {340, 120}, "ui_button_green");
+// A round button of the bottom row: DAILY starts the day's challenge; once in it, the
+// button reads ENDLESS (the way back) and a ribbon on Play names the day it plays again.
+eng::UiButton* BuildDailyButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui, eng::UiButton* play) {
+  eng::UiButton* daily = Button(scene, "DailyButton", menu, {-110, -740}, {220, 220}, "ui_button_round");
   ui->_dailyButton = &daily->gameObject();
-  ui->_dailyButtonText = Heading(scene, "DailyButtonText", &daily->gameObject(), {0, 0}, {320, 100}, "DAILY", 60);
+  // Dark on the white button, as the other round buttons' art is.
+  ui->_dailyButtonText = Heading(scene, "DailyButtonText", &daily->gameObject(), {0, 0}, {200, 90}, "DAILY", 48);
+  ui->_dailyButtonText->SetColor(eng::Color::Hex(0x2B5C9E));
+  ui->_dailyButtonText->wordWrap = false;
   Bind(daily, ui, "PlayBtnSound");
   Bind(daily, ui, "DailyButtonPressed");
-  eng::GameObject* tag = Rect(scene, "DailyTag", menu, {0, 10}, {560, 84});
+  eng::GameObject* tag = Rect(scene, "DailyTag", &play->gameObject(), {0, -150}, {380, 76});
   Image(tag, "ui_counter", eng::Color::White(), false);
-  ui->_dailyTagText = Label(scene, "DailyTagText", tag, {0, 0}, {540, 70}, "", 44);
+  ui->_dailyTagText = Label(scene, "DailyTagText", tag, {0, 0}, {360, 64}, "", 36);
+  ui->_dailyTagText->wordWrap = false;
   ui->_dailyTag = tag;
   tag->SetActive(false);
+  return daily;
 }
 
 void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
@@ -168,8 +172,8 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   Bind(play, ui, "PlayBtnSound");
   Bind(play, ui, "PlayButtonPressed");
 
-  BuildDailyButton(scene, menu, ui);
   eng::UiButton* gift = BuildGiftButton(scene, menu, ui);
+  eng::UiButton* daily = BuildDailyButton(scene, menu, ui, play);
 
   // The coin counter is the coins button; flying coins land on its icon.
   eng::UiButton* coins = Button(scene, "CoinsButton", menu, {-220, -110}, {360, 120}, "ui_counter", {1, 1});
@@ -205,9 +209,11 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
 
   // The bottom row closes up around what it shows; everything arrives one after another.
   auto* row = menu->AddComponent<ButtonRow>();
-  row->buttons = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
+  row->buttons = {&gift->gameObject(), &daily->gameObject(), &skins->gameObject(), &share->gameObject(),
+                  &board->gameObject()};
   auto* entrance = menu->AddComponent<StaggeredEntrance>();
-  entrance->items = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
+  entrance->items = {&gift->gameObject(), &daily->gameObject(), &skins->gameObject(), &share->gameObject(),
+                     &board->gameObject()};
 }
 
 // No-break spaces inside the links: a link's words never wrap apart.
