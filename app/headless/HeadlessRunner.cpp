@@ -108,6 +108,7 @@ int HeadlessRunner::Run() {
   // answer asked for is waited for in the frame that asked, whatever the wall clock.
   if (!eng::Settings::Global().IsGiven("time.ntp-servers")) eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
   eng::Settings::Global().SetCommandLine("time.answer-in-frame", "1");
+  eng::Settings::Global().SetCommandLine("board.answer-in-frame", "1");
   const eng::Settings& settings = eng::Settings::Global();
   double dt = settings.GetDouble("headless.dt");
   if (!(dt > 0 && dt <= 1)) {

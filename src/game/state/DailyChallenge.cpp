@@ -3,11 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
 #include "game/replay/ReplayFiles.h"
 #include "game/replay/RunRecorder.h"
@@ -158,7 +161,22 @@ std::optional<svc::DailyInfo> DailyChallenge::TodayInfo() const {
   return reader->Daily({});
 }
 
+void DailyChallenge::WaitForAnswerInFrame() {
+  const eng::Settings& settings = eng::Settings::Current();
+  if (!settings.IsDefined(kAnswerInFrameKey) || !settings.GetBool(kAnswerInFrameKey)) return;
+  svc::BoardReader* reader = Reader();
+  if (!reader) return;
+  const std::string key = day_ == Today() ? std::string() : day_;
+  // The reader's own time-out ends the wait when the board never answers.
+  while (reader->DailyState(key) == svc::BoardReader::State::Fetching) {
+    reader->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  OnAnimate(engine_.time());
+}
+
 DailyChallenge::RunStart DailyChallenge::TakeRunStart() {
+  WaitForAnswerInFrame();
   RunStart s;
   s.day = day_;
   if (std::optional<uint64_t> board = BoardSeed(day_)) {

@@ -38,6 +38,7 @@ class DailyChallenge : public eng::EngineSystem {
   };
   static constexpr const char* kCacheFileName = "daily-seeds.json";
   static constexpr size_t kCachedDays = 8;
+  static constexpr const char* kAnswerInFrameKey = "board.answer-in-frame";
 
   explicit DailyChallenge(eng::Engine& engine) : engine_(engine) {}
   // Takes the board's answers as they come.
@@ -73,6 +74,9 @@ class DailyChallenge : public eng::EngineSystem {
     int64_t closesMs = 0;
     int64_t graceMs = 0;
   };
+  // Headless (kAnswerInFrameKey): a run does not start before the board's answer about
+  // its day, so a session is a function of its inputs.
+  void WaitForAnswerInFrame();
   void Take(const svc::DailyInfo& info);
   void LoadCache();
   void SaveCache() const;
