@@ -1,6 +1,7 @@
 // The daily challenge as players meet it: the real executable, headless, the bot playing,
 // on data folders of their own, with the board a real HTTP server on loopback or nowhere.
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <filesystem>
 #include <algorithm>
@@ -28,10 +29,19 @@ std::string NowhereUrl() {
   return "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort(SOCK_STREAM));
 }
 
-std::string DailyAnswer(const std::string& day, const std::string& seed) {
+std::string DailyAnswer(const std::string& day, const std::string& seed, const std::string& winner = "null") {
+  const std::string yesterday = replay::DayBefore(day);
   return R"({"day":")" + day + R"(","board":"daily-)" + day + R"(","seed":")" + seed +
          R"(","opens":0,"closes":4102444800000,"grace_ms":600000,"now":0,"open":true,)"
-         R"("yesterday":{"day":"2027-01-01","board":"daily-2027-01-01","open":false,"winner":null}})";
+         R"("yesterday":{"day":")" + yesterday + R"(","board":"daily-)" + yesterday + R"(","open":false,"winner":)" +
+         winner + "}}";
+}
+
+std::string Base64(const std::vector<uint8_t>& bytes) {
+  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  out.pop_back();  // the terminating zero
+  return out;
 }
 
 std::vector<std::string> Lines(const std::filesystem::path& trace, const std::string& word) {
@@ -111,6 +121,35 @@ TEST(DailyRun, TakesTheBoardsSeedWhenItAnswersAndTheDatesWhenItDoesNot) {
   ASSERT_EQ(fallback.size(), 1u);
   EXPECT_NE(fallback[0].find("source=date"), std::string::npos) << fallback[0];
   for (const std::string& line : silent.Requests()) EXPECT_EQ(line.find("POST"), std::string::npos) << line;
+}
+
+// A closed day's daily fetches the winner's run of that day to race, before its first run.
+TEST(DailyRun, AClosedDayFetchesItsWinnersRun) {
+  const std::string day = "2026-12-30", after = "2026-12-31";
+  TempFolder winner("daily-winner"), racer("daily-racer");
+  PlayDaily(winner, day, NowhereUrl());
+  std::string error;
+  const std::optional<std::vector<uint8_t>> run = replay::ReadReplayBytes(replay::DayBestPath(winner.path(), day), error);
+  ASSERT_TRUE(run) << error;
+
+  const std::string key(64, 'c');
+  const std::string winnerJson = R"({"player":")" + key + R"(","name":"Mira","score":9,"character":0})";
+  test::LoopbackHttpServer board;
+  board.SetReply(200, DailyAnswer(after, "00000000000000aa", winnerJson));  // today's, should today be the day after
+  board.SetReplyFor("/v1/daily/" + day, 200, DailyAnswer(day, replay::SeedText(replay::DateSeed(day))));
+  board.SetReplyFor("/v1/daily/" + after, 200, DailyAnswer(after, "00000000000000aa", winnerJson));
+  board.SetReplyFor("/v1/boards/daily-" + day + "/players/" + key + "/replay", 200,
+                    R"({"replay":")" + Base64(*run) + R"(","score":9,"character":0,"name":"Mira"})");
+  const std::filesystem::path trace = PlayDaily(racer, day, board.Url(""));
+
+  const std::optional<std::vector<uint8_t>> ghost = replay::ReadReplayBytes(replay::DayGhostPath(racer.path(), day), error);
+  ASSERT_TRUE(ghost) << error;
+  EXPECT_EQ(*ghost, *run);
+  ASSERT_EQ(Lines(trace, "daily-ghost").size(), 1u);
+  // Fetched before the run began: the run may race it from its first moment.
+  std::ifstream in(trace);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_LT(text.find(" daily-ghost "), text.find(" run-start ")) << text;
 }
 
 }  // namespace

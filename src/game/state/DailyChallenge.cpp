@@ -167,12 +167,14 @@ void DailyChallenge::WaitForAnswerInFrame() {
   svc::BoardReader* reader = Reader();
   if (!reader) return;
   const std::string key = day_ == Today() ? std::string() : day_;
-  // The reader's own time-out ends the wait when the board never answers.
-  while (reader->DailyState(key) == svc::BoardReader::State::Fetching) {
+  // The reader's own time-out ends the wait when the board never answers. A closed day's
+  // ghost is waited for too: the run races it from its start.
+  for (;;) {
+    OnAnimate(engine_.time());
+    if (reader->DailyState(key) != svc::BoardReader::State::Fetching && ghost_ == Ghost::None) break;
     reader->Poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  OnAnimate(engine_.time());
 }
 
 DailyChallenge::RunStart DailyChallenge::TakeRunStart() {

@@ -75,7 +75,7 @@ class DailyChallenge : public eng::EngineSystem {
     int64_t graceMs = 0;
   };
   // Headless (kAnswerInFrameKey): a run does not start before the board's answer about
-  // its day, so a session is a function of its inputs.
+  // its day (and a closed day's ghost), so a session is a function of its inputs.
   void WaitForAnswerInFrame();
   void Take(const svc::DailyInfo& info);
   void LoadCache();
