@@ -134,13 +134,14 @@ eng::UiButton* BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUI
   return gift;
 }
 
-// A round button of the bottom row: DAILY starts the day's challenge; once in it, the
+// A round button beside Play, clear of its circle and inside the narrowest window (the
+// bottom row has no room for a fourth): DAILY starts the day's challenge; once in it, the
 // button reads ENDLESS (the way back) and a ribbon on Play names the day it plays again.
 eng::UiButton* BuildDailyButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui, eng::UiButton* play) {
-  eng::UiButton* daily = Button(scene, "DailyButton", menu, {-110, -740}, {220, 220}, "ui_button_round");
+  eng::UiButton* daily = Button(scene, "DailyButton", menu, {330, -330}, {180, 180}, "ui_button_round");
   ui->_dailyButton = &daily->gameObject();
   // Dark on the white button, as the other round buttons' art is.
-  ui->_dailyButtonText = Heading(scene, "DailyButtonText", &daily->gameObject(), {0, 0}, {200, 90}, "DAILY", 48);
+  ui->_dailyButtonText = Heading(scene, "DailyButtonText", &daily->gameObject(), {0, 0}, {164, 80}, "DAILY", 40);
   ui->_dailyButtonText->SetColor(eng::Color::Hex(0x2B5C9E));
   ui->_dailyButtonText->wordWrap = false;
   Bind(daily, ui, "PlayBtnSound");
@@ -209,8 +210,7 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
 
   // The bottom row closes up around what it shows; everything arrives one after another.
   auto* row = menu->AddComponent<ButtonRow>();
-  row->buttons = {&gift->gameObject(), &daily->gameObject(), &skins->gameObject(), &share->gameObject(),
-                  &board->gameObject()};
+  row->buttons = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
   auto* entrance = menu->AddComponent<StaggeredEntrance>();
   entrance->items = {&gift->gameObject(), &daily->gameObject(), &skins->gameObject(), &share->gameObject(),
                      &board->gameObject()};

@@ -32,7 +32,7 @@ void StartUIController::DailyButtonPressed() {
 void StartUIController::ShowDailyMode() {
   const DailyChallenge& daily = gameObject().engine().System<DailyChallenge>();
   if (eng::UiText* t = _dailyButtonText.Get()) {
-    t->fontSize = daily.on() ? 36.0f : 48.0f;  // the longer word in the same circle
+    t->fontSize = daily.on() ? 28.0f : 40.0f;  // the longer word in the same circle
     t->SetText(daily.on() ? "ENDLESS" : "DAILY");
   }
   if (eng::GameObject* tag = _dailyTag.Get()) tag->SetActive(daily.on());
