@@ -26,7 +26,8 @@ namespace {
 constexpr size_t kMaxCacheBytes = 64 * 1024;
 
 int64_t TrustedUnixSeconds() {
-  if (ZT::TimeManager* tm = ZT::TimeManager::Instance()) return tm->CurrentTime();
+  if (eng::Engine::CurrentOrNull())
+    if (ZT::TimeManager* tm = ZT::TimeManager::Instance()) return tm->CurrentTime();
   return svc::DeviceClock::UnixNow();
 }
 
