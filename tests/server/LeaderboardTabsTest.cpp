@@ -17,6 +17,7 @@
 #include "services/BoardClient.h"
 #include "services/Platform.h"
 #include "session/PlatformSetup.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/LoopbackPorts.h"
 #include "support/SessionFixture.h"
 
@@ -183,6 +184,39 @@ TEST_F(LeaderboardTabsTest, DailyShowsTodaysBoardAndThePlayersRankThereOrWhyNot)
   ASSERT_TRUE(FramesUntil([&] { return Status() == LeaderboardScreen::kDailyUnreachableText; })) << Status();
   EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Daily);
   EXPECT_EQ(RowsShown(), 0);
+}
+
+// What the day's board says of its entries' characters and of yesterday's winner shows,
+// names as plain text (the service's daily answers from a loopback stand-in).
+TEST_F(LeaderboardTabsTest, DailyNamesEachRunsCharacterAndYesterdaysWinner) {
+  const std::string day = DailyChallenge::Today(), yesterday = replay::DayBefore(day);
+  const std::string board = replay::DailyBoardName(day);
+  test::LoopbackHttpServer service;
+  service.SetReply(404, R"({"error":"no such page"})");
+  service.SetReplyFor("/v1/daily", 200,
+                      R"({"day":")" + day + R"(","board":")" + board + R"(","seed":"00c0ffee5eed1234","opens":0,)"
+                      R"("closes":4102444800000,"grace_ms":600000,"now":0,"open":true,"yesterday":{"day":")" +
+                          yesterday + R"(","open":false,"winner":{"player":")" + std::string(64, 'e') +
+                          R"(","name":"<b>Otto</b>","score":77,"character":1}}})");
+  service.SetReplyFor("/v1/boards/" + board + "/top", 200,
+                      R"({"board":")" + board + R"(","entries":[{"rank":1,"name":"Mira","score":30,"character":4},)"
+                      R"({"rank":2,"name":"Ada","score":20,"character":0}]})");
+  eng::Settings::Global().SetCommandLine("board.url", service.Url(""));
+  LaunchIntoGame();
+  Seconds(1);
+  ASSERT_TRUE(FramesUntil([&] { return engine().System<DailyChallenge>().TodayInfo().has_value(); }));
+  Open();
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardDailyTab"));
+  ASSERT_TRUE(FramesUntil([&] { return RowsShown() == 2; }));
+  const StatePersister& persister = sp();
+  EXPECT_EQ(Screen().rows[0].character->plainText(), persister.chars[4].name);
+  EXPECT_EQ(Screen().rows[1].character->plainText(), persister.chars[0].name);
+  EXPECT_EQ(Status(), "No verified run of yours today yet");
+  EXPECT_EQ(Screen().yesterdayText->plainText(), "Yesterday's winner: <b>Otto</b>  77  " + persister.chars[1].name);
+  // The other tabs have no yesterday line.
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardLocalTab"));
+  Frames(1);
+  EXPECT_FALSE(Screen().yesterdayText->gameObject().activeSelf());
 }
 
 }  // namespace
