@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "replay/Daily.h"
 
 namespace brinewick {
 namespace {
@@ -125,6 +126,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--verify") {
       if (!needValue(v) || v.empty()) return fail("--verify needs a replay file");
       o.verify = v;
+    } else if (arg == "--daily") {
+      // The day is optional: a next word that is no option is taken for it.
+      std::string day = inlineValue ? value : i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0 ? argv[++i] : "";
+      if (!day.empty() && !replay::IsDayText(day))
+        return fail("--daily: '" + eng::Log::Excerpt(day) + "' is not a day (YYYY-MM-DD)");
+      o.daily = day;
     } else if (arg == "--log") {
       if (!needValue(v)) return fail("--log needs dev or release");
       if (v != "dev" && v != "release") return fail("--log: '" + eng::Log::Excerpt(v) + "' is not dev or release");
@@ -138,6 +145,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (!o.replay.empty() && !o.verify.empty()) return fail("--replay and --verify go one at a time");
   if ((!o.replay.empty() || !o.verify.empty()) && (!o.script.empty() || o.bot || o.runs > 0))
     return fail("--replay and --verify play the recorded taps: no --script, --bot or --runs with them");
+  if ((!o.replay.empty() || !o.verify.empty()) && o.daily) return fail("--replay and --verify keep the run's own day: no --daily");
   return r;
 }
 
@@ -168,6 +176,7 @@ std::string HelpText() {
       "                          seconds into the run; or in the window)\n"
       "  --verify FILE           replay headless as fast as it goes: exit 0 when the recorded score comes\n"
       "                          out again, 1 when not, 2 when the file is bad\n"
+      "  --daily [YYYY-MM-DD]    every run a daily challenge of that day (default: today, UTC)\n"
       "  --log dev|release       whether the development log writes\n"
       "\n"
       "Settings (command line, then BRINEWICK_KEY in the environment, then settings.conf):\n";

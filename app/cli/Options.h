@@ -29,6 +29,8 @@ struct Options {
   std::string log;  // "dev", "release" or empty for the build's default
   std::string replay;  // a replay file to play back
   std::string verify;  // a replay file to check, headless, as fast as it goes
+  // Every run a daily run of this day ("YYYY-MM-DD"; empty: today, UTC); none: endless.
+  std::optional<std::string> daily;
 };
 
 struct ParseResult {

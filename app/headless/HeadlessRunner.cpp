@@ -108,6 +108,7 @@ int HeadlessRunner::Run() {
   // answer asked for is waited for in the frame that asked, whatever the wall clock.
   if (!eng::Settings::Global().IsGiven("time.ntp-servers")) eng::Settings::Global().SetCommandLine("time.ntp-servers", "");
   eng::Settings::Global().SetCommandLine("time.answer-in-frame", "1");
+  eng::Settings::Global().SetCommandLine("board.answer-in-frame", "1");
   const eng::Settings& settings = eng::Settings::Global();
   double dt = settings.GetDouble("headless.dt");
   if (!(dt > 0 && dt <= 1)) {
@@ -129,6 +130,7 @@ int HeadlessRunner::Run() {
   {
     SessionConfig config{dataDir_, options_.seed, options_.remoteConfig};
     config.ghosts = true;
+    config.daily = options_.daily;
     Session session(std::move(config));
     if (!session.Boot()) return 2;
     // A headless session can take any window's shape; the run is the same at every one.

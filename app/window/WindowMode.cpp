@@ -73,6 +73,7 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
                                                             : eng::sdl::GlProbe::RecallOrStart(glMemory);
   SessionConfig config{dataDir, options.seed, options.remoteConfig};
   config.ghosts = true;
+  config.daily = options.daily;
   Session session(std::move(config));
   if (!session.Boot()) return 2;
   // The headless runner's driver, paced by the window's clock: watch the bot play.

@@ -62,12 +62,6 @@ uint64_t SplitMix(uint64_t& s) {
   return z ^ (z >> 31);
 }
 
-std::string Hex(uint64_t v) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-  return text;
-}
-
 }  // namespace
 
 bool IsDayText(std::string_view day) { return DaysOf(day).has_value(); }
@@ -115,6 +109,23 @@ uint64_t DateSeed(std::string_view day) {
   return seed;
 }
 
+std::string SeedText(uint64_t seed) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(seed));
+  return text;
+}
+
+std::optional<uint64_t> ParseSeedText(std::string_view text) {
+  if (text.size() != 16) return std::nullopt;
+  uint64_t v = 0;
+  for (char c : text) {
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    v = v << 4 | uint64_t(d);
+  }
+  return v;
+}
+
 eng::Random::State DailyRandom(uint64_t seed) {
   uint64_t s = seed;
   const uint64_t a = SplitMix(s), b = SplitMix(s);
@@ -148,7 +159,7 @@ void ApplyDailyStart(Replay& r, std::string_view day, uint64_t seed) {
 
 std::string DailyStartProblem(const Replay& r, std::string_view day, uint64_t seed) {
   if (r.day != day) return r.day.empty() ? "not a daily run" : "a run of " + r.day + ", not of " + std::string(day);
-  if (r.daySeed != seed) return "the day's seed is " + Hex(seed) + ", the run's " + Hex(r.daySeed);
+  if (r.daySeed != seed) return "the day's seed is " + SeedText(seed) + ", the run's " + SeedText(r.daySeed);
   Replay expected = r;
   ApplyDailyStart(expected, day, seed);
   const eng::Time& a = r.clock;

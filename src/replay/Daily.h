@@ -36,6 +36,9 @@ std::optional<std::string> DayOfBoard(std::string_view board);
 
 // The day's seed when no board gives one: a hash of the date, the same everywhere.
 uint64_t DateSeed(std::string_view day);
+// A seed as the board writes it (16 lowercase hex digits), and back (nullopt otherwise).
+std::string SeedText(uint64_t seed);
+std::optional<uint64_t> ParseSeedText(std::string_view text);
 
 // The day's start, written over the parts of r that decide the sharks; the player's own
 // fields (character, counters, sound, hint) are left as they are.

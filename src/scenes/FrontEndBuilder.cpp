@@ -134,6 +134,27 @@ eng::UiButton* BuildGiftButton(eng::Scene& scene, eng::GameObject* menu, StartUI
   return gift;
 }
 
+// A round button beside Play, clear of its circle and inside the narrowest window (the
+// bottom row has no room for a fourth): DAILY starts the day's challenge; once in it, the
+// button reads ENDLESS (the way back) and a ribbon on Play names the day it plays again.
+eng::UiButton* BuildDailyButton(eng::Scene& scene, eng::GameObject* menu, StartUIController* ui, eng::UiButton* play) {
+  eng::UiButton* daily = Button(scene, "DailyButton", menu, {330, -330}, {180, 180}, "ui_button_round");
+  ui->_dailyButton = &daily->gameObject();
+  // Dark on the white button, as the other round buttons' art is.
+  ui->_dailyButtonText = Heading(scene, "DailyButtonText", &daily->gameObject(), {0, 0}, {164, 80}, "DAILY", 40);
+  ui->_dailyButtonText->SetColor(eng::Color::Hex(0x2B5C9E));
+  ui->_dailyButtonText->wordWrap = false;
+  Bind(daily, ui, "PlayBtnSound");
+  Bind(daily, ui, "DailyButtonPressed");
+  eng::GameObject* tag = Rect(scene, "DailyTag", &play->gameObject(), {0, -150}, {380, 76});
+  Image(tag, "ui_counter", eng::Color::White(), false);
+  ui->_dailyTagText = Label(scene, "DailyTagText", tag, {0, 0}, {360, 64}, "", 36);
+  ui->_dailyTagText->wordWrap = false;
+  ui->_dailyTag = tag;
+  tag->SetActive(false);
+  return daily;
+}
+
 void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) {
   eng::GameObject* layer = Stretch(scene, "MenuLayer", root);
   eng::GameObject* menu = Stretch(scene, "Menu", layer);
@@ -153,6 +174,7 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   Bind(play, ui, "PlayButtonPressed");
 
   eng::UiButton* gift = BuildGiftButton(scene, menu, ui);
+  eng::UiButton* daily = BuildDailyButton(scene, menu, ui, play);
 
   // The coin counter is the coins button; flying coins land on its icon.
   eng::UiButton* coins = Button(scene, "CoinsButton", menu, {-220, -110}, {360, 120}, "ui_counter", {1, 1});
@@ -190,7 +212,8 @@ void BuildMenu(eng::Scene& scene, eng::GameObject* root, StartUIController* ui) 
   auto* row = menu->AddComponent<ButtonRow>();
   row->buttons = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
   auto* entrance = menu->AddComponent<StaggeredEntrance>();
-  entrance->items = {&gift->gameObject(), &skins->gameObject(), &share->gameObject(), &board->gameObject()};
+  entrance->items = {&gift->gameObject(), &daily->gameObject(), &skins->gameObject(), &share->gameObject(),
+                     &board->gameObject()};
 }
 
 // No-break spaces inside the links: a link's words never wrap apart.

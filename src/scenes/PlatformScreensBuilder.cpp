@@ -48,9 +48,12 @@ LeaderboardScreen::Row LeaderboardRow(eng::Scene& scene, eng::GameObject* box, i
   row.highlight = Image(mark, "ui_row_mark", eng::Color::White(), false);
   mark->SetActive(false);
   row.rank = Label(scene, "LeaderboardRank" + n, obj, {-360, 0}, {90, 90}, "", 50);
-  row.name = Label(scene, "LeaderboardName" + n, obj, {-50, 0}, {540, 90}, "", 50, eng::UiAlignment::MiddleLeft);
-  row.score = Label(scene, "LeaderboardScore" + n, obj, {280, 0}, {200, 90}, "", 50, eng::UiAlignment::MiddleRight);
-  for (eng::UiText* t : {row.rank.Get(), row.name.Get(), row.score.Get()}) {
+  row.name = Label(scene, "LeaderboardName" + n, obj, {-110, 0}, {420, 90}, "", 50, eng::UiAlignment::MiddleLeft);
+  // The Daily tab's character, small, between the name and the score.
+  row.character = Label(scene, "LeaderboardChar" + n, obj, {150, 0}, {150, 90}, "", 30, eng::UiAlignment::MiddleLeft);
+  row.score = Label(scene, "LeaderboardScore" + n, obj, {300, 0}, {160, 90}, "", 50, eng::UiAlignment::MiddleRight);
+  row.character->ellipsis = true;
+  for (eng::UiText* t : {row.rank.Get(), row.name.Get(), row.character.Get(), row.score.Get()}) {
     t->wordWrap = false;
   }
   row.name->ellipsis = true;
@@ -64,8 +67,8 @@ LeaderboardScreen::Row LeaderboardRow(eng::Scene& scene, eng::GameObject* box, i
 // of the menu's round buttons below the panel.
 eng::UiImage* LeaderboardTab(eng::Scene& scene, eng::GameObject* panel, LeaderboardScreen* screen, const char* name,
                              const char* text, float x, const char* operation) {
-  eng::UiButton* tab = Button(scene, std::string("Leaderboard") + name + "Tab", panel, {x, 745}, {330, 100}, "ui_panel");
-  Heading(scene, std::string("Leaderboard") + name + "TabText", &tab->gameObject(), {0, 0}, {310, 90}, text, 54);
+  eng::UiButton* tab = Button(scene, std::string("Leaderboard") + name + "Tab", panel, {x, 745}, {300, 100}, "ui_panel");
+  Heading(scene, std::string("Leaderboard") + name + "TabText", &tab->gameObject(), {0, 0}, {280, 90}, text, 54);
   Bind(tab, screen, operation);
   return tab->gameObject().GetComponent<eng::UiImage>();
 }
@@ -75,8 +78,9 @@ void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
   eng::GameObject* panel = Stretch(scene, "LeaderboardScreen", root);
   Image(panel, "ui_dim", {0, 0, 0, 0.7f});
   eng::GameObject* box = Rect(scene, "LeaderboardPanel", panel, {0, 0}, {940, 1400});
-  screen->globalTab = LeaderboardTab(scene, panel, screen, "Global", "GLOBAL", -190, "ShowGlobal");
-  screen->localTab = LeaderboardTab(scene, panel, screen, "Local", "LOCAL", 190, "ShowLocal");
+  screen->globalTab = LeaderboardTab(scene, panel, screen, "Global", "GLOBAL", -310, "ShowGlobal");
+  screen->dailyTab = LeaderboardTab(scene, panel, screen, "Daily", "DAILY", 0, "ShowDaily");
+  screen->localTab = LeaderboardTab(scene, panel, screen, "Local", "LOCAL", 310, "ShowLocal");
   Image(box, "ui_panel");
   Heading(scene, "LeaderboardTitle", box, {0, 590}, {760, 110}, "BEST SCORES", 76);
   for (int i = 0; i < 10; ++i) screen->rows.push_back(LeaderboardRow(scene, box, i));
@@ -87,6 +91,11 @@ void BuildLeaderboard(eng::Scene& scene, eng::GameObject* root) {
   screen->statusText = Label(scene, "LeaderboardStatusText", status, {0, 0}, {810, 64}, "", 36);
   screen->statusText->wordWrap = false;
   screen->statusText->ellipsis = true;
+  // Between the title and the first row, clear of the rank line and REPLAY under it.
+  screen->yesterdayText = Label(scene, "LeaderboardYesterday", box, {0, 516}, {840, 40}, "", 30);
+  screen->yesterdayText->wordWrap = false;
+  screen->yesterdayText->ellipsis = true;
+  screen->yesterdayText->gameObject().SetActive(false);
   Bind(Button(scene, "LeaderboardCloseButton", box, {400, 630}, {130, 130}, "ui_close"), screen, "Close");
   BuildBoardReplayButton(scene, box);
   screen->panel = panel;

@@ -14,6 +14,8 @@ struct LeaderboardEntry {
   int rank = 0;  // 1 for the best; equal scores share a rank
   std::string playerName;
   std::int64_t score = 0;
+  int character = -1;   // a day's board: the character of the entry's best run; -1 unknown
+  std::string player{}; // the global board's key of the entry (64 hex); empty locally
 };
 
 class LeaderboardService {

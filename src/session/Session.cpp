@@ -10,6 +10,7 @@
 #include "game/presentation/AnalyticsActivator.h"
 #include "game/presentation/SoundBankLoader.h"
 #include "game/replay/RunRecorder.h"
+#include "game/state/DailyChallenge.h"
 #include "scenes/Scenes.h"
 #include "services/DeviceClock.h"
 #include "services/PrefsStore.h"
@@ -49,6 +50,9 @@ bool Session::Boot() {
   }
   scenes::RegisterScenes(*engine_);
   engine_->scenes().LoadSceneNow(scenes::kBootScene);
+  // Made now, so the board's answer about today is on its way before anyone asks.
+  DailyChallenge& daily = engine_->System<DailyChallenge>();
+  if (config_.daily) daily.Enter(*config_.daily);
   if (std::optional<std::string> stopped = eng::SafeFile::WritesStoppedAt(config_.dataDir))
     SavingOffBanner::Show(*engine_, *stopped);
   return true;

@@ -11,6 +11,7 @@
 // session from outside between frames does the same.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -36,6 +37,8 @@ struct SessionConfig {
   // Whether its runs race ghosts, made on worker threads (GhostMaker): the front ends a
   // player plays on; never a replay's own session.
   bool ghosts = false;
+  // Every run a daily run of this day ("" : today, UTC); none: the endless mode.
+  std::optional<std::string> daily = std::nullopt;
 };
 
 class Session {

@@ -52,6 +52,8 @@ void DefineSettings() {
   s.Define("remote.timeout-ms", "10000", "time-out of the remote values fetch");
   s.Define("board.url", "", "http(s) address of the global board service; empty: runs stay local");
   s.Define("board.timeout-ms", "10000", "time-out of one submission to the global board");
+  s.Define("board.answer-in-frame", "0",
+           "1: a daily run that starts while the board's answer about the day is on its way waits for it (headless)");
 
   s.Define("time.ntp-servers", "time.google.com time.cloudflare.com 0.pool.ntp.org",
            "NTP servers tried in order, name or name:port, separated by spaces (headless: none unless given)");

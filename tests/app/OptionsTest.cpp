@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/Options.h"
 #include "session/SettingsCatalog.h"
@@ -19,7 +21,8 @@ TEST(Options, BadOptionsExitTwoWithOneLineNamingThem) {
   } cases[] = {
       {"--seed banana", "--seed"},         {"--frames -3", "--frames"}, {"--seconds x", "--seconds"},
       {"--set nosuch.key=1", "nosuch.key"}, {"--log loud", "--log"},    {"--wibble", "--wibble"},
-      {"--set novalue", "--set"},
+      {"--set novalue", "--set"},          {"--daily 2027-02-30", "--daily"}, {"--daily=tomorrow", "--daily"},
+      {"--daily --verify x.bwr", "--daily"},
   };
   for (const Case& c : cases) {
     auto [rc, out] = RunBrinewick(c.args);
@@ -67,6 +70,28 @@ TEST(Options, ParsesValuesInBothForms) {
   ASSERT_EQ(r.options.sets.size(), 1u);
   EXPECT_EQ(r.options.sets[0].second, "0.02");
   EXPECT_EQ(r.options.trace, "-");
+}
+
+// The day is optional: alone, or before another option, --daily means today.
+TEST(Options, DailyTakesADayOrNone) {
+  brinewick::DefineSettings();
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<std::string> daily;
+  } cases[] = {
+      {{"--headless"}, std::nullopt},
+      {{"--daily"}, ""},
+      {{"--daily", "--headless"}, ""},
+      {{"--daily", "2027-01-02", "--headless"}, "2027-01-02"},
+      {{"--daily=2024-02-29"}, "2024-02-29"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"brinewick"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto r = brinewick::ParseOptions(int(argv.size()), argv.data());
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.daily, c.daily) << c.args.size();
+  }
 }
 
 }  // namespace

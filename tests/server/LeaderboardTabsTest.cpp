@@ -1,4 +1,4 @@
-// The leaderboard screen's Global and Local tabs: the real scenes headless against the
+// The leaderboard screen's Global, Daily and Local tabs: the real scenes headless against the
 // real board service and Redis on loopback.
 #include <gtest/gtest.h>
 
@@ -9,12 +9,15 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/presentation/LeaderboardScreen.h"
+#include "game/state/DailyChallenge.h"
+#include "replay/Daily.h"
 #include "game/state/GameCenterManager.h"
 #include "network/NetworkMakers.h"
 #include "server/BoardStack.h"
 #include "services/BoardClient.h"
 #include "services/Platform.h"
 #include "session/PlatformSetup.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/LoopbackPorts.h"
 #include "support/SessionFixture.h"
 
@@ -131,6 +134,89 @@ TEST_F(LeaderboardTabsTest, WithoutAReachableBoardItShowsLocalAndSaysSo) {
     EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Local);
     session.reset();
   }
+}
+
+// The Daily tab reads today's board, not the global one; offline it says so and stays.
+TEST_F(LeaderboardTabsTest, DailyShowsTodaysBoardAndThePlayersRankThereOrWhyNot) {
+  const std::string today = replay::DailyBoardName(DailyChallenge::Today());
+  board::ServiceOptions options;
+  options.boards = {"score", today};  // the day's board named, so the service keeps it
+  BoardStack stack(1, options);
+  eng::Settings::Global().SetCommandLine("board.url", "http://127.0.0.1:" + std::to_string(stack.port()));
+  eng::Settings::Global().SetCommandLine("player.name", "Ada");
+  LaunchIntoGame();
+  Seconds(1);
+  const std::string me = svc::Platform::Current().board->PlayerId();
+  board::Redis redis(stack.endpoint());
+  for (int i = 0; i < 3; ++i) {
+    board::Verdict v;
+    v.board = i < 2 ? today : "score";  // the global board has its own
+    v.id = std::to_string(2000 + i) + "-0";
+    v.player = i == 1 ? me : std::string(63, 'd') + "0123456789abcdef"[i];
+    v.name = i == 1 ? "Ada" : "Diver " + std::to_string(i);
+    v.verified = true;
+    v.score = 90 - i * 10;
+    v.unixMs = 1798000000000 + i;
+    ASSERT_TRUE(board::ApplyVerdict(redis, v));
+  }
+  Open();
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardDailyTab"));
+  Frames(1);
+  EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Daily);
+  ASSERT_TRUE(FramesUntil([&] { return Status().starts_with("Your rank"); })) << Status();
+  EXPECT_EQ(Status(), "Your rank: 2   best 80");
+  EXPECT_EQ(RowsShown(), 2);
+  EXPECT_EQ(Screen().rows[0].name->plainText(), "Diver 0");
+  EXPECT_TRUE(Screen().rows[1].highlight->gameObject().activeSelf());
+  // Global again: the global board's one entry, not the day's.
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardGlobalTab"));
+  ASSERT_TRUE(FramesUntil([&] { return Status() == "No verified run of yours yet"; })) << Status();
+  EXPECT_EQ(RowsShown(), 1);
+  EXPECT_EQ(Screen().rows[0].name->plainText(), "Diver 2");
+
+  session.reset();
+  eng::Settings::Global().SetCommandLine(
+      "board.url", "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort(SOCK_STREAM)));
+  LaunchIntoGame();
+  Seconds(1);
+  Open();
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardDailyTab"));
+  ASSERT_TRUE(FramesUntil([&] { return Status() == LeaderboardScreen::kDailyUnreachableText; })) << Status();
+  EXPECT_EQ(Screen().tab(), LeaderboardScreen::Tab::Daily);
+  EXPECT_EQ(RowsShown(), 0);
+}
+
+// What the day's board says of its entries' characters and of yesterday's winner shows,
+// names as plain text (the service's daily answers from a loopback stand-in).
+TEST_F(LeaderboardTabsTest, DailyNamesEachRunsCharacterAndYesterdaysWinner) {
+  const std::string day = DailyChallenge::Today(), yesterday = replay::DayBefore(day);
+  const std::string board = replay::DailyBoardName(day);
+  test::LoopbackHttpServer service;
+  service.SetReply(404, R"({"error":"no such page"})");
+  service.SetReplyFor("/v1/daily", 200,
+                      R"({"day":")" + day + R"(","board":")" + board + R"(","seed":"00c0ffee5eed1234","opens":0,)"
+                      R"("closes":4102444800000,"grace_ms":600000,"now":0,"open":true,"yesterday":{"day":")" +
+                          yesterday + R"(","open":false,"winner":{"player":")" + std::string(64, 'e') +
+                          R"(","name":"<b>Otto</b>","score":77,"character":1}}})");
+  service.SetReplyFor("/v1/boards/" + board + "/top", 200,
+                      R"({"board":")" + board + R"(","entries":[{"rank":1,"name":"Mira","score":30,"character":4},)"
+                      R"({"rank":2,"name":"Ada","score":20,"character":0}]})");
+  eng::Settings::Global().SetCommandLine("board.url", service.Url(""));
+  LaunchIntoGame();
+  Seconds(1);
+  ASSERT_TRUE(FramesUntil([&] { return engine().System<DailyChallenge>().TodayInfo().has_value(); }));
+  Open();
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardDailyTab"));
+  ASSERT_TRUE(FramesUntil([&] { return RowsShown() == 2; }));
+  const StatePersister& persister = sp();
+  EXPECT_EQ(Screen().rows[0].character->plainText(), persister.chars[4].name);
+  EXPECT_EQ(Screen().rows[1].character->plainText(), persister.chars[0].name);
+  EXPECT_EQ(Status(), "No verified run of yours today yet");
+  EXPECT_EQ(Screen().yesterdayText->plainText(), "Yesterday's winner: <b>Otto</b>  77  " + persister.chars[1].name);
+  // The other tabs have no yesterday line.
+  ASSERT_TRUE(brinewick::Press(engine(), "LeaderboardLocalTab"));
+  Frames(1);
+  EXPECT_FALSE(Screen().yesterdayText->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 (ephemeral port), one connection at a time on its
-// own thread. Every request gets the configured status and body, then the connection is
-// closed. Silent mode reads the request and never answers (for time-outs).
+// own thread. Every request gets the configured status and body (or the one set for its
+// path), then the connection is closed. Silent mode reads the request and never answers (for time-outs).
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,11 @@ class LoopbackHttpServer {
     status_ = status;
     body_ = std::move(body);
   }
+  // The answer to requests for this path (without the query) in place of the default.
+  void SetReplyFor(const std::string& path, int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    byPath_[path] = {status, std::move(body)};
+  }
   // Without a length the body ends when the connection closes.
   void SetSendLength(bool on) { sendLength_ = on; }
   void SetSilent(bool on) { silent_ = on; }
@@ -74,7 +80,7 @@ class LoopbackHttpServer {
         requests_.push_back(head.substr(0, head.find("\r\n")));
       }
       if (silent_) HoldUntilClosed(client);
-      else Answer(client);
+      else Answer(client, head);
       ::close(client);
     }
   }
@@ -100,14 +106,19 @@ class LoopbackHttpServer {
     }
   }
 
-  void Answer(int client) {
+  void Answer(int client, const std::string& head) {
     std::string reply;
     {
       std::lock_guard lock(mutex_);
-      reply = "HTTP/1.1 " + std::to_string(status_) + " " + Reason(status_) + "\r\n" +
+      const size_t from = head.find(' ') + 1;
+      const std::string path = head.substr(from, head.find_first_of(" ?", from) - from);
+      auto it = byPath_.find(path);
+      const int status = it != byPath_.end() ? it->second.first : status_;
+      const std::string& body = it != byPath_.end() ? it->second.second : body_;
+      reply = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n" +
               "Content-Type: application/json\r\nConnection: close\r\n";
-      if (sendLength_) reply += "Content-Length: " + std::to_string(body_.size()) + "\r\n";
-      reply += "\r\n" + body_;
+      if (sendLength_) reply += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+      reply += "\r\n" + body;
     }
     size_t sent = 0;
     while (sent < reply.size()) {
@@ -135,6 +146,7 @@ class LoopbackHttpServer {
   mutable std::mutex mutex_;
   int status_ = 200;
   std::string body_ = "{}";
+  std::map<std::string, std::pair<int, std::string>> byPath_;
   std::vector<std::string> requests_;
   std::thread thread_;
 };

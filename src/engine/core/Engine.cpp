@@ -238,6 +238,16 @@ void Engine::Forget(Component* c) {
   lateUpdaters_.Remove(c->order_);
 }
 
+void Engine::SetClock(const Time& clock) {
+  const double scaled = clock.time - time_.time;
+  const double real = clock.realtimeSinceStartup - time_.realtimeSinceStartup;
+  const int64_t frames = clock.frameCount - time_.frameCount;
+  time_ = clock;
+  invoker_.Shift(scaled);
+  for (DelayedDestroy& d : delayedDestroy_) d.at += scaled;
+  routines_.Shift(scaled, real, frames);
+}
+
 void Engine::DestroyImmediate(GameObject* obj) {
   if (obj) DestroyNow(obj);
 }

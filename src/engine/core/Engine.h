@@ -74,6 +74,10 @@ class Engine {
   };
 
   Time& time() { return time_; }
+  // Sets the clocks to `clock` (a replay's, a day's start) and moves every pending due
+  // time by the same jump, so an invoke, a delayed destroy or a routine's wait stays as
+  // far ahead as it was: a clock set backwards stalls nothing, one set forwards fires nothing early.
+  void SetClock(const Time& clock);
   Random& random() { return random_; }
   Input& input() { return input_; }
   ScreenInfo& screen() { return screen_; }

@@ -30,6 +30,10 @@ size_t Invoker::Count() const {
   return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
 }
 
+void Invoker::Shift(double by) {
+  for (Entry& e : entries_) e.at += by;
+}
+
 void Invoker::Update(double now) {
   ++updating_;
   size_t n = entries_.size();

@@ -17,6 +17,8 @@ class Invoker {
   void CancelAll(const Component* owner);
   bool IsInvoking(const Component* owner, std::string_view operation) const;
   void Update(double now);
+  // The clock jumped by `by` seconds: every due time moves with it.
+  void Shift(double by);
   void Clear() { entries_.clear(); }
   size_t Count() const;
 

@@ -121,6 +121,16 @@ void RoutineScheduler::Resume(const Time& time) {
   }
 }
 
+void RoutineScheduler::Shift(double scaled, double real, int64_t frames) {
+  for (auto& e : entries_) {
+    if (!e->inUse) continue;
+    RoutineSlot& s = e->slot;
+    s.waitFrame += frames;
+    if (s.wait == WaitKind::Seconds) s.wakeAt += scaled;
+    if (s.wait == WaitKind::Realtime) s.wakeAt += real;
+  }
+}
+
 void RoutineScheduler::Clear() {
   for (size_t i = 0; i < entries_.size(); ++i) Release(*entries_[i], uint32_t(i));
 }

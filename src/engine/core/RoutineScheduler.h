@@ -1,5 +1,6 @@
 #pragma once
 // Owns running routines and resumes them once a frame (frame step 5).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class RoutineScheduler {
   size_t RunningCount() const;
 
   void Resume(const Time& time);
+  // The clocks jumped (scaled and real seconds, frames): waits keep what they had left.
+  void Shift(double scaled, double real, int64_t frames);
   void Clear();
 
  private:

@@ -169,8 +169,17 @@ void MainGameManager::UpdateCharAtStart() {
     sp->currentCharType = 0;
   }
   if (sp->IsRosterIndex(sp->currentCharType) &&
-      sp->chars[size_t(sp->currentCharType)].ability == StatePersister::CharAbility::RandomChar)
-    sp->currentCharType = sp->GetRandomCharNumber();
+      sp->chars[size_t(sp->currentCharType)].ability == StatePersister::CharAbility::RandomChar) {
+    // A daily run's sharks come from the day's generator alone, the same for every player:
+    // the surprise character is drawn from a generator of its own (the day and the run's number).
+    const replay::Replay* run = gameObject().engine().System<replay::RunRecorder>().current();
+    if (run && !run->day.empty()) {
+      eng::Random own(uint32_t(run->daySeed ^ (run->daySeed >> 32)) ^ (uint32_t(run->game.gamesPlayed) * 2654435761u));
+      sp->currentCharType = sp->GetRandomCharNumber(own);
+    } else {
+      sp->currentCharType = sp->GetRandomCharNumber();
+    }
+  }
   if (CharController* ch = _charController.Get()) {
     ch->SwitchToCharType(sp->currentCharType);
     ch->ShowCharAtStart();

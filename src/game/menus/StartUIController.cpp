@@ -49,6 +49,7 @@ void StartUIController::Awake() {
   RegisterOperation("PlayBtnSound", [this] { PlayBtnSound(); });
   RegisterOperation("PlayPopupSound", [this] { PlayPopupSound(); });
   RegisterOperation("GiftButtonPressed", [this] { GiftButtonPressed(); });
+  RegisterOperation("DailyButtonPressed", [this] { DailyButtonPressed(); });
 }
 
 void StartUIController::OnEnable() {
@@ -106,6 +107,7 @@ void StartUIController::SetMenuButtonsShown(bool shown) {
   SetShown(_coinsButton, shown);
   SetShown(_gcButton, shown);
   SetShown(_settingsButton, shown);
+  SetShown(_dailyButton, shown);
 }
 
 void StartUIController::LockMenuButtons() {
@@ -129,6 +131,7 @@ void StartUIController::UnlockMenuButtons() {
 
 void StartUIController::ShowUI() {
   UnlockMenuButtons();
+  ShowDailyMode();
   if (eng::Animator* menu = _anim.Get()) {
     menu->ResetTrigger("HideUI");
     menu->SetTrigger("ShowUI");

@@ -11,7 +11,8 @@
 //   only animates the value CheckFreeGift last computed.
 // Implementation: StartUIController.cpp (flow), StartUIControllerCoinsPanel.cpp,
 // StartUIControllerRewards.cpp (payouts, counting labels, flying coins and character),
-// StartUIControllerSkinsButton.cpp (icon and badge), StartUIControllerGift.cpp.
+// StartUIControllerSkinsButton.cpp (icon and badge), StartUIControllerGift.cpp,
+// StartUIControllerDaily.cpp (the DAILY button and the day's tag).
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,10 @@ class StartUIController : public eng::Component {
   eng::Ref<eng::GameObject> _gcButton;
   eng::Ref<eng::GameObject> _coinsButton;
   eng::Ref<eng::UiButton> _playButton;
+  eng::Ref<eng::GameObject> _dailyButton;  // DAILY, or ENDLESS while in the daily mode
+  eng::Ref<eng::UiText> _dailyButtonText;
+  eng::Ref<eng::GameObject> _dailyTag;     // above Play in the daily mode: the day
+  eng::Ref<eng::UiText> _dailyTagText;
   eng::Ref<eng::GameObject> _skinsShopNode;
   eng::Ref<eng::GameObject> _settingsPopupNode;
   eng::Ref<eng::GameObject> _coinsPanelNode;
@@ -110,6 +115,8 @@ class StartUIController : public eng::Component {
   void PlayBtnSound();
   void PlayPopupSound();
   void GiftButtonPressed();
+  // Endless: into today's daily and its run at once. Daily: back to the endless mode.
+  void DailyButtonPressed();
 
   // ---- called by the game manager, the chest, the shop and the revive popup
   void ShowEndGameNode(int colorIndex, bool storyVictory);
@@ -157,6 +164,8 @@ class StartUIController : public eng::Component {
   void HideUI();
   void EnablePlayButton();
   void SetMenuButtonsShown(bool shown);
+  // The DAILY button's word and the day's tag, as the mode is now.
+  void ShowDailyMode();
   // Once Play is pressed nothing of the menu may be pressed while it animates away; the
   // buttons this turned off are turned on again when the menu shows.
   void LockMenuButtons();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,8 @@
 #include "game/gameplay/Toolbox.h"
 #include "game/presentation/SoundManager.h"
 #include "game/replay/ReplayFiles.h"
+#include "game/state/DailyChallenge.h"
+#include "replay/Daily.h"
 #include "replay/ReplayFormat.h"
 #include "replay/SimulationId.h"
 #include "game/state/StatePersister.h"
@@ -25,6 +28,21 @@ namespace {
 
 // Remote values a run reads (the after-run chest's rhythm); the rest are the menus'.
 constexpr const char* kRunRemoteKeys[] = {"SessionToShowEndGameChest"};
+
+// The score of the player's kept best of the run's day, when it was played on the same
+// seed (a best on the date's seed is no best on the board's); 0 without one.
+int32_t DayBestOnSeed(const std::filesystem::path& dataDir, const Replay& run) {
+  std::string error;
+  const std::filesystem::path path = DayBestPath(dataDir, run.day);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return 0;
+  const std::optional<Replay> best = LoadReplay(path, error);
+  if (!best) {
+    eng::Log::Warning("Replay: the day's best cannot be read (" + error + "); the run counts as a new best");
+    return 0;
+  }
+  return best->daySeed == run.daySeed ? best->score : 0;
+}
 
 StatePersister* Persister() {
   Toolbox* tb = Toolbox::Instance();
@@ -90,8 +108,9 @@ Replay RunRecorder::Capture(MainGameManager& gm) const {
   return r;
 }
 
-void RunRecorder::Apply(const Replay& r, MainGameManager& gm) {
-  engine_.time() = r.clock;
+void RunRecorder::Apply(const Replay& r, MainGameManager& gm, bool live) {
+  // A live session's clock may go back here: what is pending keeps its time left.
+  engine_.SetClock(r.clock);
   engine_.SetFixedAccumulator(r.fixedAccumulator);
   engine_.random().SetState(r.random);
   const GameStart& g = r.game;
@@ -108,7 +127,9 @@ void RunRecorder::Apply(const Replay& r, MainGameManager& gm) {
     store->SetBool(StatePersister::kTapHintDonePrefsKey, g.tapHintDone);
   }
   if (StatePersister* sp = Persister()) sp->sessionInDay = g.sessionInDay;
-  if (svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && platform->remote) {
+  // A live daily run reads the day's values through DailyChallenge; the player's own
+  // remote values stay for the menus.
+  if (svc::Platform* platform = svc::Platform::CurrentOrNull(); !live && platform && platform->remote) {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : r.remote) doc[key] = value;
     platform->remote->LoadDocument(doc.dump());
@@ -119,16 +140,33 @@ void RunRecorder::Apply(const Replay& r, MainGameManager& gm) {
 }
 
 void RunRecorder::RunStarting(MainGameManager& gm) {
+  DailyChallenge& daily = engine_.System<DailyChallenge>();
+  std::string day;
+  uint64_t daySeed = 0;
   if (playing_) {
     if (playedOnce_) {
       // A replay session plays its one run; another would be a run nobody recorded.
       eng::Log::Warning("Replay: a second run started in a replay session; it is not recorded");
     } else {
-      Apply(*playing_, gm);
+      Apply(*playing_, gm, false);
       playedOnce_ = true;
     }
+    day = playing_->day;
+    daySeed = playing_->daySeed;
+  } else if (daily.on()) {
+    // The day's start over the live one: the player's own fields stay theirs.
+    const DailyChallenge::RunStart start = daily.TakeRunStart();
+    Replay r = Capture(gm);
+    ApplyDailyStart(r, start.day, start.seed);
+    Apply(r, gm, true);
+    day = start.day;
+    daySeed = start.seed;
+  } else {
+    daily.EndlessRunStarting();
   }
   current_ = Capture(gm);
+  current_->day = day;
+  current_->daySeed = daySeed;
   gm_ = &gm;
   startFrame_ = engine_.time().frameCount;
   inRun_ = true;
@@ -164,12 +202,20 @@ void RunRecorder::RunEnded(int score) {
   current_.reset();
   if (writing_ && !playing_)
     if (svc::Platform* platform = svc::Platform::CurrentOrNull(); platform && !platform->dataDir.empty()) {
-      KeepRun(platform->dataDir, *lastRun_);
+      const Replay& run = *lastRun_;
+      // Read before KeepRun replaces it: the best of the day this run has to beat.
+      const int32_t dayBest = run.day.empty() ? 0 : DayBestOnSeed(platform->dataDir, run);
+      KeepRun(platform->dataDir, run);
       // Only a new best: the board keeps a player's best, anything less would be work for nothing.
-      if (platform->board && lastRun_->score > lastRun_->game.bestScore) {
-        const std::vector<uint8_t> bytes = EncodeReplay(*lastRun_);
-        if (platform->board->Submit(svc::kGlobalBoard, platform->board->DisplayName(), bytes))
-          eng::Log::Info("board: queued a new best of " + std::to_string(lastRun_->score));
+      std::string board;
+      if (run.day.empty() && run.score > run.game.bestScore)
+        board = svc::kGlobalBoard;
+      else if (!run.day.empty() && run.score > dayBest && engine_.System<DailyChallenge>().MaySubmit(run))
+        board = DailyBoardName(run.day);
+      if (platform->board && !board.empty()) {
+        const std::vector<uint8_t> bytes = EncodeReplay(run);
+        if (platform->board->Submit(board, platform->board->DisplayName(), bytes))
+          eng::Log::Info("board: queued a new best of " + std::to_string(run.score) + " on " + board);
       }
     }
   if (onRunFinished) onRunFinished(*lastRun_);

@@ -14,7 +14,13 @@
 // - At the end of every whole second of a run (step 60, 120, ...; in step 6 of the frame,
 //   after the tweens and animators) the simulation's state is hashed into the run.
 // - Playing, the run that starts next is the replay's: Apply overwrites the clocks, the
-//   generator, the counters and the carry-over with the recorded ones.
+//   generator, the counters and the carry-over with the recorded ones, and the run keeps
+//   the replay's day and seed.
+// - In daily mode (DailyChallenge) a live run starts from the day's start: the live state
+//   captured, replay::ApplyDailyStart over it, applied. A daily run that beats the day's
+//   best on the same seed goes to the day's board (while it is open); an endless run to
+//   the global board as before. The clock is set with Engine::SetClock, so what was
+//   pending keeps its time left.
 #include <functional>
 #include <optional>
 
@@ -71,7 +77,8 @@ class RunRecorder : public eng::EngineSystem {
   std::function<void(const Replay&)> onRunFinished;
 
  private:
-  void Apply(const Replay& r, MainGameManager& gm);
+  // live: a daily start over a player's session (their remote values stay in place).
+  void Apply(const Replay& r, MainGameManager& gm, bool live);
   Replay Capture(MainGameManager& gm) const;
 
   eng::Engine& engine_;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/gameplay/Constants.h"
 #include "game/state/CharInfo.h"
@@ -118,6 +119,8 @@ class StatePersister : public eng::Component {
   void OpenAllChars();
   void CheckForAbilities();
   int GetRandomCharNumber();
+  // The same pick drawn from `random` (a daily run's own, so the run's generator is the day's alone).
+  int GetRandomCharNumber(eng::Random& random);
   int GetVideosForCharIndex(int charIndex) const;
   bool VideoViewedForChar(int charIndex);
   std::vector<int> GetChestClosedCharIndexes() const;

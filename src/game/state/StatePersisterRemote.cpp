@@ -1,10 +1,13 @@
 // The values the remote config may override, each read at every use with the built-in
 // value as its fallback, so a bad or missing remote value never stops the game.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
+#include "game/state/DailyChallenge.h"
 #include "game/state/RemoteLookup.h"
 #include "game/state/StatePersister.h"
 #include "services/Platform.h"
@@ -23,6 +26,10 @@ int StatePersister::CoinsForVideo() const {
   return RemoteInt(Constants::kCoinsForVideoParseKey, Constants::kCoinsForVideoDefaultValue);
 }
 int StatePersister::SessionToShowEndGameChest() const {
+  // A daily run's chest comes at the day's rhythm, the same for every player.
+  if (std::optional<int> fixed = eng::Engine::Current().System<DailyChallenge>().RunRemote(
+          Constants::kSessionToShowEndGameChestParseKey))
+    return *fixed;
   return RemoteInt(Constants::kSessionToShowEndGameChestParseKey, Constants::kSessionToShowEndGameChestDefaultValue);
 }
 int StatePersister::MaxVideosPerDay() const {

@@ -34,7 +34,9 @@ void StatePersister::CheckForAbilities() {
     if (c.ability == CharAbility::DoubleCoins && IfCharOpened(c.name)) SetDoubleCoinsEnabled(true);
 }
 
-int StatePersister::GetRandomCharNumber() {
+int StatePersister::GetRandomCharNumber() { return GetRandomCharNumber(gameObject().engine().random()); }
+
+int StatePersister::GetRandomCharNumber(eng::Random& random) {
   std::vector<int> candidates;
   for (size_t i = 0; i < chars.size(); ++i)
     if (chars[i].ability != CharAbility::RandomChar && IfCharOpened(chars[i].name)) candidates.push_back(int(i));
@@ -42,7 +44,7 @@ int StatePersister::GetRandomCharNumber() {
     eng::Log::Warning("SP: no owned character to pick at random; playing the first one");
     return 0;
   }
-  return candidates[size_t(gameObject().engine().random().Range(0, int(candidates.size())))];
+  return candidates[size_t(random.Range(0, int(candidates.size())))];
 }
 
 int StatePersister::GetVideosForCharIndex(int charIndex) const {

@@ -96,7 +96,7 @@ TEST_F(FrontEndTest, OnlyAHigherScoreIsANewBest) {
 
 TEST_F(FrontEndTest, FirstLaunchShowsOnlyLogoPlayAndThePrivacyNote) {
   Boot(false);
-  for (const char* name : {"PlayButton", "GiftButton", "SkinsButton", "CoinsButton", "LeaderboardButton",
+  for (const char* name : {"PlayButton", "DailyButton", "GiftButton", "SkinsButton", "CoinsButton", "LeaderboardButton",
                            "SettingsButton", "ShareButton", "WatchVideoButton", "CoinsCloseButton",
                            "ChestContinueButton", "ChestClaimButton", "ChestCloseButton"}) {
     int n = 0;
@@ -116,7 +116,8 @@ TEST_F(FrontEndTest, FirstLaunchShowsOnlyLogoPlayAndThePrivacyNote) {
   ASSERT_TRUE(WaitFor([&] { return !ui().playButtonDisabled(); }, 3));
   // The end screen's REPLAY shows with it.
   EXPECT_EQ(ShownButtons(), (std::set<std::string>{"PlayButton", "GiftButton", "CoinsButton", "LeaderboardButton",
-                                                   "SkinsButton", "SettingsButton", "ShareButton", "ReplayButton"}))
+                                                   "SkinsButton", "SettingsButton", "ShareButton", "ReplayButton",
+                                                   "DailyButton"}))
       << "after the first run every menu button is back";
   EXPECT_FALSE(Shown("PrivacyNote"));
   EXPECT_TRUE(sp().WasFirstStart());
