@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/Toolbox.h"
 #include "game/replay/RunRecorder.h"
+#include "game/state/DailyChallenge.h"
 #include "game/state/StatePersister.h"
 #include "services/Platform.h"
 
@@ -46,12 +47,12 @@ void GhostSwimmer::PrepareForMenus() {
   _menusPrepared = true;
   replay::GhostSource* source = Source();
   if (!source || !On()) return;
-  // The run expected next: the day asked for, else one of the last run's kind.
+  // The run expected next: the day asked for, else the daily mode's day, else the endless mode's.
   std::string day;
   if (_expectedDay)
     day = *_expectedDay;
-  else if (const auto& last = gameObject().engine().System<replay::RunRecorder>().lastRun())
-    day = last->day;
+  else if (const DailyChallenge& daily = gameObject().engine().System<DailyChallenge>(); daily.on())
+    day = daily.day();
   if (std::optional<std::filesystem::path> file = FileFor(day)) source->Prepare(*file);
 }
 
@@ -83,6 +84,13 @@ void GhostSwimmer::LateUpdate() {
     RunStarted();
   }
   _inRun = inRun;
+  // DAILY or ENDLESS pressed in the menus: the next run is of the other kind.
+  if (const DailyChallenge& daily = gameObject().engine().System<DailyChallenge>();
+      !inRun && (daily.on() ? daily.day() : std::string()) != _menusMode) {
+    _menusMode = daily.on() ? daily.day() : std::string();
+    _expectedDay.reset();
+    _menusPrepared = false;
+  }
   if (!inRun && !_menusPrepared) PrepareForMenus();
   const float dt = gameObject().engine().time().deltaTime;
 

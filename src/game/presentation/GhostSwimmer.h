@@ -82,6 +82,7 @@ class GhostSwimmer : public eng::Component {
   bool _menusPrepared = false;
   bool _inRun = false;
   std::optional<std::string> _expectedDay;
+  std::string _menusMode;  // the daily mode's day the menus last saw ("" endless)
   std::filesystem::path _file;
   std::shared_ptr<const replay::GhostPath> _path;
   float _t = 0;  // into the bite's mark or the fade

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/replay/ReplayFiles.h"
 #include "game/replay/RunRecorder.h"
+#include "game/state/DailyChallenge.h"
 #include "session/UiPress.h"
 #include "support/SessionFixture.h"
 
@@ -83,6 +84,14 @@ TEST_F(GhostSwimmerTest, TheMenusMakeTheGhostOfTheDayExpectedNext) {
     Frames(1);
   }
   EXPECT_EQ(source->prepared, (std::vector<std::string>{"ghost-daily-2027-01-02.bwr", "daily-2027-01-03.bwr", "best.bwr"}));
+
+  // DAILY and ENDLESS pressed in the menus: the ghost follows the mode.
+  source->prepared.clear();
+  engine().System<DailyChallenge>().Enter("2027-01-03");
+  Frames(1);
+  engine().System<DailyChallenge>().Leave();
+  Frames(1);
+  EXPECT_EQ(source->prepared, (std::vector<std::string>{"daily-2027-01-03.bwr", "best.bwr"}));
 }
 
 TEST_F(GhostSwimmerTest, NoGhostWhenOffOrWithNoRunToRace) {
