@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/Bot.h"
 #include "engine/core/Engine.h"
 #include "game/replay/RunRecorder.h"
 #include "game/state/DailyChallenge.h"
 #include "replay/Daily.h"
+#include "session/SessionDriver.h"
 #include "session/UiPress.h"
 #include "support/SessionFixture.h"
 
@@ -79,6 +81,35 @@ TEST_F(DailySession, TheSurpriseCharacterMeetsTheSameSharks) {
   }
   ASSERT_GT(spawns[0].size(), 1u);
   EXPECT_EQ(spawns[0], spawns[1]);
+}
+
+// A day's scores mean the same for everyone: double coins double the coins a player
+// keeps, never the score.
+TEST(DailyScore, ACoinScoresOneInADailyRunAndDoubleCoinsStillPay) {
+  for (const bool daily : {false, true}) {
+    std::vector<std::string> coins;
+    eng::TraceSinks sinks;
+    sinks.AddListener([&](std::string_view line) {
+      if (line.find(" coin ") != std::string_view::npos) coins.emplace_back(line);
+    });
+    const std::string folder = testing_support::FreshTempDir("daily-double");
+    brinewick::SessionConfig config{folder, 1, ""};
+    config.trace = &sinks;
+    if (daily) config.daily = "2027-01-02";
+    brinewick::Session s(config);
+    ASSERT_TRUE(s.Boot());
+    {
+      eng::Engine::Scope scope(s.engine());
+      Toolbox::Instance()->statePersister->SetDoubleCoinsEnabled(true);
+    }
+    brinewick::SessionDriver driver(s, 1.0 / 60.0);
+    brinewick::AddBot(driver);
+    driver.SetRunLimit(1);
+    driver.Run(60 * 120);
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(coins.empty()) << "the character picks up a coin before its bite";
+    EXPECT_NE(coins[0].find("amount=2 score=" + std::string(daily ? "1" : "2")), std::string::npos) << coins[0];
+  }
 }
 
 }  // namespace

@@ -207,7 +207,11 @@ void MainGameManager::CoinCatchedNotif(CoinController* cc, const std::string& /*
     if (CoinController* up = coinUpController.Get()) up->Show();
   }
   int amount = sp->DoubleCoinsEnabled() ? 2 : 1;
-  currentScore = eng::SaturatingAdd(currentScore, amount);
+  // A day's scores mean the same for everyone: a coin scores one there, and double coins
+  // double only the coins kept.
+  const replay::Replay* run = gameObject().engine().System<replay::RunRecorder>().current();
+  const int points = run && !run->day.empty() ? 1 : amount;
+  currentScore = eng::SaturatingAdd(currentScore, points);
   sp->SetTotalCoins(eng::SaturatingAdd(sp->TotalCoins(), amount));
   sp->SaveSettings();  // at once: a death a frame later must not lose the coin
   UpdateScoreOnGameField();
