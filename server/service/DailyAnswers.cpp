@@ -24,6 +24,7 @@ json DailyRulesJson() {
   replay::ApplyDailyStart(start, "2027-01-01", 0);
   json rules = json::object();
   for (const auto& [key, value] : start.remote) rules[key] = value;
+  rules["PointsPerCoin"] = replay::kDailyPointsPerCoin;
   return rules;
 }
 

@@ -19,6 +19,9 @@ namespace replay {
 inline constexpr std::string_view kDailyBoardPrefix = "daily-";
 // The chest's rhythm in every daily run: the game's own default.
 inline constexpr int32_t kDailyChestEvery = 3;
+// What a coin scores in every daily run, whatever the player owns (double coins double
+// only the coins kept).
+inline constexpr int32_t kDailyPointsPerCoin = 1;
 
 // "YYYY-MM-DD" naming a real date between 2000 and 2999.
 bool IsDayText(std::string_view day);

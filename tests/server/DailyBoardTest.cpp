@@ -48,7 +48,7 @@ TEST(DailyBoard, EveryServiceServesTheOneSeedDrawnOnceTheDayBegins) {
   EXPECT_EQ(a["grace_ms"], 600000);
   EXPECT_TRUE(a["open"]);
   EXPECT_NEAR(double(a["now"]), double(a["opens"]) + 12 * kHourMs, 60000);
-  EXPECT_EQ(a["rules"], nlohmann::json({{"SessionToShowEndGameChest", 3}}));
+  EXPECT_EQ(a["rules"], nlohmann::json({{"SessionToShowEndGameChest", 3}, {"PointsPerCoin", 1}}));
   EXPECT_EQ(a["yesterday"]["day"], replay::DayBefore(kDay));
   EXPECT_TRUE(a["yesterday"]["winner"].is_null());
   EXPECT_FALSE(a["yesterday"]["open"]);  // noon: its grace ran out long ago

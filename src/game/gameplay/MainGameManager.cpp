@@ -17,6 +17,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/replay/RunRecorder.h"
 #include "game/state/StatePersister.h"
+#include "replay/Daily.h"
 #include "services/Browser.h"
 
 using GameState = Constants::GameState;
@@ -210,7 +211,7 @@ void MainGameManager::CoinCatchedNotif(CoinController* cc, const std::string& /*
   // A day's scores mean the same for everyone: a coin scores one there, and double coins
   // double only the coins kept.
   const replay::Replay* run = gameObject().engine().System<replay::RunRecorder>().current();
-  const int points = run && !run->day.empty() ? 1 : amount;
+  const int points = run && !run->day.empty() ? replay::kDailyPointsPerCoin : amount;
   currentScore = eng::SaturatingAdd(currentScore, points);
   sp->SetTotalCoins(eng::SaturatingAdd(sp->TotalCoins(), amount));
   sp->SaveSettings();  // at once: a death a frame later must not lose the coin
