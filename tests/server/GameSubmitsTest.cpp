@@ -2,12 +2,14 @@
 // is signed, queued, sent, verified by a worker replaying it, and ranked.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "BoardStore.h"
 #include "GameVerifier.h"
 #include "Redis.h"
 #include "game/replay/ReplayFiles.h"
+#include "replay/Daily.h"
 #include "server/BoardStack.h"
 #include "support/LoopbackPorts.h"
 #include "support/RunBrinewick.h"
@@ -75,6 +77,31 @@ TEST(GameSubmits, ABotsNewBestIsVerifiedAndRanked) {
   ASSERT_FALSE(stats.elements.empty());
   for (size_t i = 0; i + 1 < stats.elements.size(); i += 2)
     EXPECT_EQ(stats.elements[i].str, "verified") << stats.elements[i].str << " " << stats.elements[i + 1].str;
+}
+
+// The day's run, end to end: the game takes the board's seed, its best of the day goes to
+// the day's board, a worker reproduces it, and it ranks there with its character.
+TEST(GameSubmits, ADailyRunLandsOnTheDaysBoardOnly) {
+  BoardStack stack(2, {}, false, std::make_unique<board::GameVerifier>());
+  testing_support::TempFolder data("game-submits-daily");
+  const std::string day = replay::DayOf(std::time(nullptr));
+  const std::string out =
+      Launch(data.path(), "http://127.0.0.1:" + std::to_string(stack.port()), "--headless --bot --runs 2 --seed 4 --daily");
+  std::string error;
+  const auto kept = replay::LoadReplay(replay::DayBestPath(data.path(), day), error);
+  ASSERT_TRUE(kept) << error << "\n" << out;
+  EXPECT_EQ(kept->day, day);
+  nlohmann::json top;
+  for (int i = 0; i < 6000; ++i) {
+    top = stack.Get("/v1/boards/" + replay::DailyBoardName(day) + "/top?n=10").second;
+    if (!top["entries"].empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump() << "\n" << out;
+  EXPECT_EQ(top["entries"][0]["score"], kept->score);
+  EXPECT_EQ(top["entries"][0]["character"], kept->game.charIndex);
+  EXPECT_EQ(top["entries"][0]["player"], kept->player);
+  EXPECT_TRUE(stack.Get("/v1/boards/score/top?n=10").second["entries"].empty()) << "a day's run is no endless run";
 }
 
 TEST(GameSubmits, ANewBestQueuedWhileTheBoardIsDownGoesOutAtTheNextLaunch) {
