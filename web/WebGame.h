@@ -4,7 +4,8 @@
 // arrived, the fixed 1/60 s steps its real time is worth (FixedStepClock), the picture
 // blended between the last two steps (FrameBlend). With the bot (?bot=1) it plays many
 // steps a frame, writes the trace to the console and, after the runs asked for, the
-// last replay as one base64 line.
+// last replay as one base64 line; then the page plays on without the bot until the end
+// screen has settled and the board's queue has gone out ("brinewick-settled").
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ class WebGame {
  private:
   struct Parts;
   void FinishBotRuns();
+  // After the bot's runs: true once the end screen has settled and the board's queue
+  // is sent (or given up on), with a console line.
+  bool Settled(double now);
   PageQuery query_;
   std::unique_ptr<Parts> parts_;
 };

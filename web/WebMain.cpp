@@ -11,6 +11,7 @@
 #include "BrowserPage.h"
 #include "PageQuery.h"
 #include "WebGame.h"
+#include "WebMakers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
@@ -61,18 +62,26 @@ uint32_t ClockSeed() {
 int main() {
   using namespace brinewick;
   DefineSettings();
-  InstallPlatformMakers({});  // no libcurl, no D-Bus in a page
+  InstallPlatformMakers(web::PageMakers());  // fetch and the Notifications API
   web::PageQuery query = web::ParsePageQuery(web::PageSearch());
   if (query.seed == 0) query.seed = ClockSeed();
 
   eng::Settings& settings = eng::Settings::Global();
   settings.SetCommandLine("assets.dir", "/assets");
-  settings.SetCommandLine("time.ntp-servers", "");  // no UDP in a browser: the device clock
   eng::Log::SetStderrLevel(eng::LogLevel::Warning);
-  // As headless: answers within the frame, so the bot's run is a function of the seed.
+  // The board that serves the page (/play) is the global board, its clock the trusted
+  // time; no UDP in a browser, so no NTP. Elsewhere (a plain file server) the device clock.
+  const std::string origin = web::ServedByBoard() ? web::PageOrigin() : "";
+  settings.SetCommandLine("board.url", origin);
+  // As headless: answers within the frame, so the bot's run is a function of the seed;
+  // a fetch cannot answer within a frame, so the bot keeps the device clock.
   if (query.bot) settings.SetCommandLine("time.answer-in-frame", "1");
+  settings.SetCommandLine("time.ntp-servers", origin.empty() || query.bot ? "" : origin + "/v1/time");
+  if (!query.remote.empty()) settings.SetCommandLine("remote.url", web::PageOrigin() + query.remote);
   if (query.bot || query.trace) eng::Trace::Open("-");
 
+  // For the page's tests: the page runs the same with or without isolation.
+  web::ConsoleLine(std::string("brinewick-isolated ") + (web::CrossOriginIsolated() ? "1" : "0"));
   benchFrames = query.bench;
   game = new web::WebGame(query);  // lives as long as the page
   if (!game->Start()) return 1;
