@@ -31,13 +31,25 @@ double Percentile(std::vector<double> v, double p) {
   return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// One line for make bench: the CPU a frame takes in the page and the time between
-// animation frames, p50 and p99, in milliseconds.
+// The intervals between the browser's time stamps of the animation frames from the
+// `from`th on (the shell records them under ?bench).
+EM_JS(int, JsFrameStampCount, (), { return Module.frameStamps ? Module.frameStamps.length : 0; });
+EM_JS(double, JsFrameStampInterval, (int at), { return Module.frameStamps[at + 1] - Module.frameStamps[at]; });
+
+int stampsFrom = -1;
+
+// One line for make bench: the CPU a frame takes in the page, the time between the
+// game's frames by its own clock (when each began), and between the browser's frame
+// stamps (what the display is paced by), p50 and p99, in milliseconds.
 void ReportBench() {
-  char line[160];
-  std::snprintf(line, sizeof line, "brinewick-bench frames=%zu cpu-p50=%.2f cpu-p99=%.2f interval-p50=%.2f interval-p99=%.2f",
+  std::vector<double> stampMs;
+  for (int i = stampsFrom; i >= 0 && i + 1 < JsFrameStampCount(); ++i) stampMs.push_back(JsFrameStampInterval(i));
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "brinewick-bench frames=%zu cpu-p50=%.2f cpu-p99=%.2f interval-p50=%.2f interval-p99=%.2f "
+                "stamp-p50=%.2f stamp-p99=%.2f",
                 cpuMs.size(), Percentile(cpuMs, 0.5), Percentile(cpuMs, 0.99), Percentile(intervalMs, 0.5),
-                Percentile(intervalMs, 0.99));
+                Percentile(intervalMs, 0.99), Percentile(stampMs, 0.5), Percentile(stampMs, 0.99));
   brinewick::web::ConsoleLine(line);
 }
 
@@ -45,6 +57,7 @@ void OneFrame() {
   const double startMs = emscripten_get_now();
   const bool more = game->Frame(startMs / 1000.0);
   if (benchFrames > 0 && int(cpuMs.size()) < benchFrames) {
+    if (stampsFrom < 0) stampsFrom = JsFrameStampCount() - 1;
     cpuMs.push_back(emscripten_get_now() - startMs);
     if (lastStart >= 0) intervalMs.push_back(startMs - lastStart);
     if (int(cpuMs.size()) == benchFrames) ReportBench();

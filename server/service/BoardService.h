@@ -6,8 +6,10 @@
 //   GET  /v1/boards/<b>/around/<player>?radius=R   the player's rank and R either side (0..25)
 //   GET  /v1/boards/<b>/players/<player>           the player's best and rank
 //   GET  /v1/boards/<b>/submissions/<id>           pending, verified (200) or rejected (422)
+//   GET  /v1/time                                  {"now": unix ms}, never cached (the page's clock)
 //   GET  /healthz (= /readyz): ready when a write and a read of Redis succeed on its
-//        primary; /livez: the process answers; /metrics (Prometheus text); / (the page)
+//        primary; /livez: the process answers; /metrics (Prometheus text); / (the page,
+//        linking /play when the browser build is served)
 // Answers: 400 malformed, 401 bad signature, 404 unknown board or player, 413 body too
 // large, 422 a replay that is not a replay of this build or one the game could not have
 // recorded, 409 a run first sent by another player, 429 rate limit, 503 no Redis. A run
