@@ -11,9 +11,11 @@ namespace {
 // a share or a clipboard write needs. 1: the share sheet, 2: the clipboard, 0: neither.
 EM_JS(int, JsShareText, (const char* textPtr, const char* picturePtr), {
   const text = UTF8ToString(textPtr);
+  // After the game's own lines of this frame, in the same queue.
+  const say = (line) => (Module.line || console.log)(line);
   const copy = () => {
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(() => console.log("brinewick-shared clipboard"),
+      navigator.clipboard.writeText(text).then(() => say("brinewick-shared clipboard"),
                                                (err) => console.warn("brinewick: clipboard refused: " + err));
       return 2;
     }
@@ -26,7 +28,7 @@ EM_JS(int, JsShareText, (const char* textPtr, const char* picturePtr), {
     const file = new File([bytes], "brinewick.jpg", { type: "image/jpeg" });
     if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
   } catch (e) {}
-  navigator.share(data).then(() => console.log("brinewick-shared sheet"), (err) => {
+  navigator.share(data).then(() => say("brinewick-shared sheet"), (err) => {
     // The player closing the sheet is no failure; a browser that refuses it, the clipboard then.
     if (!err || err.name !== "AbortError") copy();
   });

@@ -55,6 +55,7 @@ struct WebGame::Parts {
   double last = -1;
   double lastSave = 0;
   double settleFrom = -1, settleUntil = -1;  // after the bot's runs (WebGame::Settled)
+  bool settled = false;
   bool shown = false;
 };
 
@@ -148,7 +149,8 @@ bool WebGame::Frame(double now) {
     p.clock.Reset();
     return true;
   }
-  return settling ? !Settled(now) : true;
+  if (settling && !p.settled) p.settled = Settled(now);
+  return true;
 }
 
 bool WebGame::Settled(double now) {

@@ -215,6 +215,30 @@ TEST_F(WebPage, TheBotsRunsInThePageEndOnTheirScreenAndVerifyNatively) {
   EXPECT_EQ(out.find("it may not play the same"), std::string::npos) << out;
 }
 
+// After the bot's run the page is the player's: on a phone's screen the share button
+// puts the message on the clipboard (headless Chromium has no share sheet), and the
+// coins panel's video plays the built-in video card to its end (15 s) and pays.
+TEST_F(WebPage, ThePagesShareAndRewardedVideoWorkAfterARun) {
+  PageServer server(temp_.path() / "server.log");
+  int status = -1;
+  const std::vector<std::string> lines = PageLines(
+      "390x844@2", {server.Url("?seed=7&bot=1&runs=1"), "brinewick-settled", "tap:234,689",
+                    " share text=,brinewick-shared clipboard", "tap:265,40", " panel-open name=coins", "tap:195,500",
+                    " video-end , coins total="}, status);
+  ASSERT_EQ(status, 0) << (lines.empty() ? "" : lines.back());
+  EXPECT_EQ(Count(lines, " press target=ShareButton"), 1);
+  EXPECT_EQ(Count(lines, " video-start from=coins"), 1);
+  EXPECT_EQ(Count(lines, " video-end viewed=1"), 1);
+  int before = -1, after = -1;
+  bool watched = false;
+  for (const std::string& l : lines) {
+    watched |= l.find(" video-end viewed=1") != std::string::npos;
+    if (size_t at = l.find(" coins total="); at != std::string::npos) (watched ? after : before) = std::stoi(l.substr(at + 13));
+  }
+  EXPECT_GE(before, 0);
+  EXPECT_EQ(after, before + 50) << "the video's coins";
+}
+
 TEST_F(WebPage, TheCanvasFillsTheViewportAtTheDevicePixelRatio) {
   PageServer server(temp_.path() / "server.log");
   for (const char* size : {"390x844@3", "1280x800@1"}) {
