@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "BrowserPage.h"
@@ -35,6 +36,14 @@ constexpr int kBotStepsPerFrame = 20;
 constexpr double kSaveEverySeconds = 5.0;
 // After the bot's runs, the end screen's entrance is over within this.
 constexpr double kSettleSeconds = 1.5;
+
+// What draws the WebGL context SDL made: headless Chromium's is SwiftShader, on the CPU.
+EM_JS(char*, JsWebGlRenderer, (), {
+  const gl = typeof GLctx !== "undefined" ? GLctx : null;
+  if (!gl) return allocateUTF8("none");
+  const info = gl.getExtension("WEBGL_debug_renderer_info");
+  return allocateUTF8(String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)));
+});
 
 EM_JS(int, JsViewportWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, JsViewportHeight, (), { return window.innerHeight | 0; });
@@ -101,6 +110,13 @@ bool WebGame::Start() {
   }
   // For the page's tests and the curious: the drawing's size in device pixels.
   ConsoleLine("brinewick-canvas " + std::to_string(p.window.pixelWidth()) + "x" + std::to_string(p.window.pixelHeight()));
+  if (p.window.isOpenGL()) {
+    char* gl = JsWebGlRenderer();
+    ConsoleLine(std::string("brinewick-renderer webgl ") + (gl ? gl : ""));
+    std::free(gl);
+  } else {
+    ConsoleLine("brinewick-renderer software");
+  }
   return true;
 }
 
