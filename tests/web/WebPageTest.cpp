@@ -2,8 +2,8 @@
 // (without cross-origin isolation, as most servers are): what the page shows at
 // 1280x800 and at a run's end, the bot's runs in the page verified by the native
 // --verify, the canvas at the device's pixel ratio, saves that survive a reload, and a
-// board that serves the page at /play, takes its runs and verifies them with its
-// native worker. Skipped when build/web has not been made (make web), or
+// board that serves the page at /play, takes its runs (again after a refusal for now)
+// and verifies them with its native worker; share and the rewarded video after a run. Skipped when build/web has not been made (make web), or
 // puppeteer-core (build/npm) or Chromium is missing.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -335,6 +335,39 @@ TEST_F(WebPage, ARunPlayedAtPlayIsVerifiedByTheBoardsNativeWorker) {
   bool fromBoard = false;
   for (const std::string& l : lines) fromBoard |= l.find(" time-ready delta=") != std::string::npos && l.find("source=ntp") != std::string::npos;
   EXPECT_TRUE(fromBoard);
+}
+
+// The page's queue outlasts a board that cannot take the run: the first send gets a
+// 503 (Redis away), the run stays queued in IndexedDB, and the retry after the back-off
+// reaches the board once it is back.
+TEST_F(WebPage, APageRunTheBoardRefusedForNowIsSentAgainAfterTheBackOff) {
+  board::ServiceOptions options;
+  options.playDir = (kSource / "build/web").string();
+  board_test::BoardStack board(1, options, false, std::make_unique<board::GameVerifier>());
+  board.redis().Stop();
+  int status = -1;
+  std::vector<std::string> lines;
+  std::thread page([&] {
+    lines = PageLines("390x844", {"http://127.0.0.1:" + std::to_string(board.port()) + "/play/index.html?seed=7&bot=1&runs=1",
+                                  "brinewick-settled"}, status);
+  });
+  bool refused = false;
+  for (int i = 0; i < 600 && !refused; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto metrics = board.http().Get("/metrics");
+    refused = metrics && metrics->body.find(R"(requests_total{route="submit",status="503"})") != std::string::npos;
+  }
+  board.redis().Start();
+  page.join();
+  ASSERT_TRUE(refused) << "the page never tried while the board was away";
+  ASSERT_EQ(status, 0) << (lines.empty() ? "" : lines.back());
+  EXPECT_EQ(LineStarting(lines, "brinewick-settled "), "board-queue=0");
+  nlohmann::json top;
+  for (int i = 0; i < 3000 && top["entries"].empty(); ++i) {
+    top = board.Get("/v1/boards/score/top?n=10").second;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(top["entries"].size(), 1u) << top.dump();
 }
 
 }  // namespace
