@@ -3,8 +3,9 @@
 // 1280x800 and at a run's end, the bot's runs in the page verified by the native
 // --verify, the canvas at the device's pixel ratio, saves that survive a reload, and a
 // board that serves the page at /play, takes its runs (again after a refusal for now)
-// and verifies them with its native worker; share and the rewarded video after a run. Skipped when build/web has not been made (make web), or
-// puppeteer-core (build/npm) or Chromium is missing.
+// and verifies them with its native worker; share and the rewarded video after a run.
+// Skipped when build/web has not been made (make web), or puppeteer-core (build/npm) or
+// Chromium is missing.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
