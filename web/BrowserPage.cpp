@@ -11,14 +11,28 @@ EM_JS(char*, JsPageSearch, (), {
   return allocateUTF8(location.search || "");
 });
 
+EM_JS(char*, JsPageOrigin, (), {
+  return allocateUTF8(location.origin || "");
+});
+
+EM_JS(int, JsCrossOriginIsolated, (), {
+  return self.crossOriginIsolated ? 1 : 0;
+});
+
+EM_JS(int, JsServedByBoard, (), {
+  return location.pathname.startsWith("/play/") ? 1 : 0;
+});
+
 EM_JS(void, JsSaveDataFolder, (), {
   if (Module.syncing) { Module.syncAgain = true; return; }
   Module.syncing = true;
   const done = (err) => {
     Module.syncing = false;
+    if (Module.syncAgain) { Module.syncAgain = false; _BrinewickSaveAgain(); }
+    if (Module.syncing) return;  // a later save is on its way: the lines wait for it
+    if (Module.releaseLines) Module.releaseLines();
     console.log(err ? "brinewick-saved failed " + err : "brinewick-saved ok");
     if (Module.onSaved) Module.onSaved(!err);
-    if (Module.syncAgain) { Module.syncAgain = false; _BrinewickSaveAgain(); }
   };
   FS.syncfs(false, done);
 });
@@ -28,17 +42,24 @@ EM_JS(void, JsShowGame, (), {
 });
 
 EM_JS(void, JsConsoleLine, (const char* line), {
-  console.log(UTF8ToString(line));
+  (Module.line || console.log)(UTF8ToString(line));
 });
 
-}  // namespace
-
-std::string PageSearch() {
-  char* raw = JsPageSearch();
+// A string the page made (allocateUTF8), taken over and freed.
+std::string Taken(char* raw) {
   std::string s = raw ? raw : "";
   std::free(raw);
   return s;
 }
+
+}  // namespace
+
+std::string PageSearch() { return Taken(JsPageSearch()); }
+
+std::string PageOrigin() { return Taken(JsPageOrigin()); }
+
+bool CrossOriginIsolated() { return JsCrossOriginIsolated() != 0; }
+bool ServedByBoard() { return JsServedByBoard() != 0; }
 
 void SaveDataFolder() { JsSaveDataFolder(); }
 void ShowGame() { JsShowGame(); }

@@ -6,6 +6,12 @@
 namespace brinewick::web {
 
 std::string PageSearch();  // location.search, "?seed=7&bot=1" or ""
+// The page's address up to its path ("http://127.0.0.1:8080"): the board that serves it.
+std::string PageOrigin();
+// Whether the page has cross-origin isolation (it needs none: it runs on one thread).
+bool CrossOriginIsolated();
+// Whether the page was served as a page of the board's (/play/...), which answers /v1.
+bool ServedByBoard();
 // Writes the data folder's files to IndexedDB in the background; a later call waits
 // for the one before it.
 void SaveDataFolder();

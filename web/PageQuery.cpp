@@ -1,5 +1,6 @@
 #include "PageQuery.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace brinewick::web {
@@ -11,6 +12,14 @@ bool ReadNumber(std::string_view text, T& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size()) return false;
   out = v;
+  return true;
+}
+
+// Only a path of the page's own origin: never another host ("//x") nor an escape.
+bool IsPlainPath(std::string_view path) {
+  if (path.size() < 2 || path.size() > 200 || path[0] != '/' || path[1] == '/') return false;
+  for (char c : path)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '/')) return false;
   return true;
 }
 
@@ -38,6 +47,8 @@ PageQuery ParsePageQuery(std::string_view search) {
     } else if (key == "runs") {
       int runs = 0;
       if (ReadNumber(value, runs) && runs >= 0) q.runs = runs;
+    } else if (key == "remote" && IsPlainPath(value)) {
+      q.remote = std::string(value);
     } else if (key == "renderer" && (value == "opengl" || value == "software")) {
       q.renderer = std::string(value);
     }

@@ -16,9 +16,12 @@ struct PageQuery {
   // "opengl" (WebGL, at the device's pixel ratio; SDL's software renderer where the
   // browser has no WebGL) or "software" (SDL's, in CSS pixels).
   std::string renderer = "opengl";
+  // The remote values document, a path on the page's own origin ("/values.json").
+  std::string remote;
 };
 
-// "?seed=7&bot=1" or "seed=7&bot=1"; unknown keys and bad numbers are ignored.
+// "?seed=7&bot=1" or "seed=7&bot=1"; unknown keys, bad numbers and a remote that is no
+// plain path ("/" then letters, digits, "-_./") are ignored.
 PageQuery ParsePageQuery(std::string_view search);
 
 }  // namespace brinewick::web

@@ -3,12 +3,15 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "BrowserPage.h"
 #include "Base64.h"
+#include "PageShare.h"
 #include "automation/Bot.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
 #include "engine/render/RenderList.h"
@@ -17,6 +20,8 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "game/replay/ReplayFiles.h"
+#include "services/BoardClient.h"
+#include "services/ShareService.h"
 #include "session/Session.h"
 #include "session/SessionDriver.h"
 #include "window/FixedStepClock.h"
@@ -29,6 +34,16 @@ namespace {
 constexpr int kBotStepsPerFrame = 20;
 // Saved files go to IndexedDB this often while playing (and when the bot is done).
 constexpr double kSaveEverySeconds = 5.0;
+// After the bot's runs, the end screen's entrance is over within this.
+constexpr double kSettleSeconds = 1.5;
+
+// What draws the WebGL context SDL made: headless Chromium's is SwiftShader, on the CPU.
+EM_JS(char*, JsWebGlRenderer, (), {
+  const gl = typeof GLctx !== "undefined" ? GLctx : null;
+  if (!gl) return allocateUTF8("none");
+  const info = gl.getExtension("WEBGL_debug_renderer_info");
+  return allocateUTF8(String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)));
+});
 
 EM_JS(int, JsViewportWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, JsViewportHeight, (), { return window.innerHeight | 0; });
@@ -36,6 +51,7 @@ EM_JS(int, JsViewportHeight, (), { return window.innerHeight | 0; });
 }  // namespace
 
 struct WebGame::Parts {
+  PageShare share{(std::filesystem::path(kDataDir) / svc::ShareService::kPictureFileName).string()};
   eng::sdl::SdlContext context;
   eng::sdl::SdlWindow window;
   std::optional<eng::sdl::SdlRenderer> drawer;
@@ -47,6 +63,8 @@ struct WebGame::Parts {
   FrameBlend blend;
   double last = -1;
   double lastSave = 0;
+  double settleFrom = -1, settleUntil = -1;  // after the bot's runs (WebGame::Settled)
+  bool settled = false;
   bool shown = false;
 };
 
@@ -74,6 +92,8 @@ bool WebGame::Start() {
     return false;
   }
   const eng::Settings& settings = eng::Settings::Global();
+  // A save is durable only once IndexedDB has it: every durable write starts the copy.
+  eng::SafeFile::SetOnDurable([] { SaveDataFolder(); });
   p.drawer.emplace(p.window.renderer(), p.window.isOpenGL(), settings.Get("assets.dir"));
   p.session.emplace(SessionConfig{kDataDir, query_.seed, ""});
   if (!p.session->Boot()) {
@@ -90,6 +110,13 @@ bool WebGame::Start() {
   }
   // For the page's tests and the curious: the drawing's size in device pixels.
   ConsoleLine("brinewick-canvas " + std::to_string(p.window.pixelWidth()) + "x" + std::to_string(p.window.pixelHeight()));
+  if (p.window.isOpenGL()) {
+    char* gl = JsWebGlRenderer();
+    ConsoleLine(std::string("brinewick-renderer webgl ") + (gl ? gl : ""));
+    std::free(gl);
+  } else {
+    ConsoleLine("brinewick-renderer software");
+  }
   return true;
 }
 
@@ -103,12 +130,17 @@ bool WebGame::Frame(double now) {
   eng::sdl::PolledEvents events = p.input.Poll(engine.input(), p.window.window());
   if (events.resized) p.window.UpdateScreen(engine.screen());
 
-  const bool fast = query_.bot && query_.bench == 0;
+  const bool settling = p.settleUntil >= 0;
+  const bool fast = query_.bot && query_.bench == 0 && !settling;
   const int steps = fast ? kBotStepsPerFrame : p.clock.Advance(dt);
   bool over = false;
   for (int i = 0; i < steps && !over; ++i) {
     p.blend.Remember(engine);
-    over = p.driver->Run(1) == SessionDriver::Stop::Runs;
+    // Once the bot's runs are done the game goes on with no pilot: the end screen settles.
+    if (settling)
+      p.session->Frame(FixedStepClock::kStep);
+    else
+      over = p.driver->Run(1) == SessionDriver::Stop::Runs;
   }
 
   p.blend.Apply(fast ? 1.0f : p.clock.alpha());
@@ -128,8 +160,23 @@ bool WebGame::Frame(double now) {
   }
   if (over) {
     FinishBotRuns();
-    return false;
+    p.settleFrom = now;
+    p.settleUntil = now + eng::Settings::Global().GetDouble("board.timeout-ms") / 1000.0;
+    p.clock.Reset();
+    return true;
   }
+  if (settling && !p.settled) p.settled = Settled(now);
+  return true;
+}
+
+bool WebGame::Settled(double now) {
+  Parts& p = *parts_;
+  const svc::BoardClient* board = p.session->platform().board.get();
+  const size_t queued = board ? board->QueuedCount() : 0;
+  // As headless: the board's queue gets board.timeout-ms to go out.
+  if (now - p.settleFrom < kSettleSeconds || (queued > 0 && now < p.settleUntil)) return false;
+  ConsoleLine("brinewick-settled board-queue=" + std::to_string(queued));
+  SaveDataFolder();
   return true;
 }
 

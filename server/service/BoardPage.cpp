@@ -18,6 +18,9 @@ const std::string_view kBoardPageHtml = R"html(<!doctype html>
   header { text-align: center; padding: 28px 16px 8px; }
   h1 { margin: 0; font-size: clamp(28px, 7vw, 48px); letter-spacing: 1px; text-shadow: 0 3px 0 rgba(0,0,0,0.25); }
   .sub { opacity: 0.75; font-size: 14px; margin-top: 6px; }
+  .play { display: inline-block; margin-top: 12px; padding: 8px 18px; border-radius: 18px; background: var(--coin);
+          color: var(--deep); text-decoration: none; }
+  .play[hidden] { display: none; }
   main { display: flex; flex-wrap: wrap; gap: 20px; justify-content: center; padding: 16px; }
   section { background: rgba(3, 22, 44, 0.55); border-radius: 22px; padding: 16px 14px 10px;
             width: 100%; max-width: 460px; box-shadow: 0 8px 24px rgba(0,0,0,0.3); }
@@ -52,6 +55,7 @@ const std::string_view kBoardPageHtml = R"html(<!doctype html>
 <header><h1>Brinewick</h1><div class="sub" id="status">Loading the boards...</div>
 <form id="find"><input id="who" name="find" placeholder="Find a player by name or id" maxlength="96" autocomplete="off">
 <button type="submit">Find</button></form>
+<a id="play" class="play" href="/play/" hidden>Play in your browser</a>
 <nav><button type="button" id="tab-boards" class="on">Boards</button><button type="button" id="tab-daily">Daily</button></nav></header>
 <div class="found"><section id="found"></section></div>
 <main id="boards"></main>
@@ -210,5 +214,14 @@ setInterval(refresh, 15000);
 </body>
 </html>
 )html";
+
+std::string BoardPageHtml(bool withPlay) {
+  std::string page(kBoardPageHtml);
+  constexpr std::string_view kHiddenLink = R"( href="/play/" hidden>)";
+  if (withPlay)
+    if (size_t at = page.find(kHiddenLink); at != std::string::npos)
+      page.replace(at, kHiddenLink.size(), R"( href="/play/">)");
+  return page;
+}
 
 }  // namespace board

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "BoardPage.h"
@@ -26,6 +28,23 @@ json EntryJson(const BoardEntry& e) {
   json out = {{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}, {"at", e.unixMs}};
   if (e.character >= 0) out["character"] = e.character;
   return out;
+}
+
+// The trusted time for the browser build, which has no NTP: never cached, with a Date
+// header for clients that read only that.
+HttpResponse TimeNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char date[40];
+  std::snprintf(date, sizeof date, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.tm_wday], utc.tm_mday,
+                kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return {200, "application/json", json({{"now", ms}}).dump(), {{"Cache-Control", "no-store"}, {"Date", date}}};
 }
 
 // "/v1/boards/b/top" as {"v1", "boards", "b", "top"}.
@@ -56,6 +75,7 @@ std::string RouteOf(const HttpRequest& req) {
   }
   if (req.path == "/healthz" || req.path == "/readyz") return "healthz";
   if (req.path == "/livez") return "livez";
+  if (req.path == "/v1/time") return "time";
   if (req.path == "/metrics") return "metrics";
   if (req.path == "/") return "page";
   return "other";
@@ -191,9 +211,10 @@ HttpResponse BoardService::Route(const HttpRequest& req) {
   }
   if (req.path == "/healthz" || req.path == "/readyz") return Health();
   if (req.path == "/livez") return Json(200, {{"status", "alive"}});
+  if (req.path == "/v1/time") return TimeNow();
   if (req.path == "/metrics") return {200, "text/plain; version=0.0.4", RenderMetrics(), {}};
   if (req.path == "/")
-    return {200, "text/html; charset=utf-8", std::string(kBoardPageHtml),
+    return {200, "text/html; charset=utf-8", BoardPageHtml(play_ != nullptr),
             {{"Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'; script-src 'unsafe-inline'"}}};
   if (s.size() < 4 || s[0] != "v1" || s[1] != "boards") return Error(404, "no such page");
   const std::string& board = s[2];

@@ -8,8 +8,10 @@
 //   GET  /v1/boards/<b>/submissions/<id>           pending, verified (200) or rejected (422)
 //   GET  /v1/daily, /v1/daily/<day>                a day's seed, times and yesterday's winner
 //   GET  /v1/boards/daily-<day>/players/<p>/replay the player's best of a closed day
+//   GET  /v1/time                                  {"now": unix ms}, never cached (the page's clock)
 //   GET  /healthz (= /readyz): ready when a write and a read of Redis succeed on its
-//        primary; /livez: the process answers; /metrics (Prometheus text); / (the page)
+//        primary; /livez: the process answers; /metrics (Prometheus text); / (the page,
+//        linking /play when the browser build is served)
 // Answers: 400 malformed, 401 bad signature, 403 a day's run asked for while its board is
 // open, 404 unknown board, player or day, 413 body too large, 422 a replay that is not a
 // replay of this build, one the game could not have recorded or one not of the board's

@@ -29,32 +29,41 @@ void HttpsFetcher::Cancel() {
   curl_multi_remove_handle(multi_, easy_);
   curl_easy_cleanup(easy_);
   easy_ = nullptr;
+  if (headers_) curl_slist_free_all(static_cast<curl_slist*>(headers_));
+  headers_ = nullptr;
 }
 
-void HttpsFetcher::Start(const std::string& url, long timeoutMs, size_t maxBodyBytes) {
+void HttpsFetcher::Send(const FetchRequest& request) {
   Cancel();
   body_.clear();
   tooLarge_ = false;
   errorText_[0] = '\0';
-  maxBodyBytes_ = maxBodyBytes;
+  maxBodyBytes_ = request.maxBodyBytes;
   if (!multi_) multi_ = curl_multi_init();
   easy_ = multi_ ? curl_easy_init() : nullptr;
   if (!easy_) {
     failedToStart_ = FetchResult{false, 0, {}, "cannot start a transfer"};
     return;
   }
-  curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
+  if (!request.contentType.empty()) {
+    postBody_ = request.postBody;
+    headers_ = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody_.size()));
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, postBody_.data());
+  }
   // Only web addresses: a configured value must not reach files or other protocols.
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, request.timeoutMs);
   // Signals for DNS time-outs would interrupt the game's main thread.
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Brinewick/" BRINEWICK_VERSION);
-  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBodyBytes));
+  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &HttpsFetcher::OnBody);
   curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
@@ -105,6 +114,7 @@ FetchResult HttpsFetcher::Finish(int code) {
     result.error = errorText_[0] ? errorText_ : curl_easy_strerror(CURLcode(code));
   } else if (result.status < 200 || result.status > 299) {
     result.error = "HTTP status " + std::to_string(result.status);
+    result.body = std::move(body_);
   } else {
     result.ok = true;
     result.body = std::move(body_);

@@ -1,6 +1,6 @@
 #pragma once
-// The remote values' fetcher over HTTP(S): libcurl's multi interface, advanced by Poll()
-// once a frame on the caller's thread (services/RemoteFetcher.h).
+// Requests over HTTP(S) (the remote values, the global board): libcurl's multi
+// interface, advanced by Poll() once a frame on the caller's thread (services/RemoteFetcher.h).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@ class HttpsFetcher final : public RemoteFetcher {
   HttpsFetcher(const HttpsFetcher&) = delete;
   HttpsFetcher& operator=(const HttpsFetcher&) = delete;
 
-  void Start(const std::string& url, long timeoutMs, size_t maxBodyBytes) override;
+  void Send(const FetchRequest& request) override;
   std::optional<FetchResult> Poll() override;
   bool Busy() const override { return easy_ != nullptr || failedToStart_.has_value(); }
   void Cancel() override;
@@ -28,6 +28,8 @@ class HttpsFetcher final : public RemoteFetcher {
   void* multi_ = nullptr;  // CURLM*, kept opaque so curl.h stays out of this header
   void* easy_ = nullptr;   // CURL*
   std::string body_;
+  std::string postBody_;  // curl reads it while the transfer runs
+  void* headers_ = nullptr;  // curl_slist*
   size_t maxBodyBytes_ = 0;
   bool tooLarge_ = false;
   std::optional<FetchResult> failedToStart_;

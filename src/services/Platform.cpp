@@ -11,6 +11,7 @@
 #include "services/LeaderboardService.h"
 #include "services/NotificationService.h"
 #include "services/PrefsStore.h"
+#include "services/RemoteFetcher.h"
 #include "services/RemoteValues.h"
 
 namespace svc {

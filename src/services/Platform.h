@@ -3,6 +3,7 @@
 // attaches it to its engine, and polls it once a frame; game components reach the
 // services through Current(): the running engine's platform.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class NotificationService;
 class AnalyticsService;
 class BoardClient;
 class BoardReader;
+class RemoteFetcher;
 
 class Platform {
  public:
@@ -51,6 +53,8 @@ class Platform {
   std::unique_ptr<BoardClient> board;
   // The global board's top and the player's rank, for the leaderboard screen; null with it.
   std::unique_ptr<BoardReader> boardReader;
+  // Makes an HTTP requester (trusted time over HTTP); empty in a process without network.
+  std::function<std::unique_ptr<RemoteFetcher>()> makeFetcher;
 
   // Once a frame, before the frame runs: network progress and callbacks.
   void Poll(double sessionSeconds, int64_t unixSeconds);

@@ -29,6 +29,7 @@ std::unique_ptr<svc::Platform> MakePlatform(const std::string& dataDir, const en
   auto p = std::make_unique<svc::Platform>();
   p->dataDir = dataDir;
   p->clockOffsetSeconds = s.GetInt("clock.offset-seconds");
+  p->makeFetcher = makers.fetcher;
 
   p->prefs = std::make_unique<svc::EncryptedPrefsStore>(dataDir, s.Get("prefs.key-text"), s.Get("prefs.salt"));
 

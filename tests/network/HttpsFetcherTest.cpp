@@ -79,7 +79,8 @@ TEST(HttpsFetcher, AcceptsOnly2xxRepliesWithinTheCap) {
     ASSERT_TRUE(result.has_value()) << c.name;
     EXPECT_EQ(result->ok, c.error.empty()) << c.name;
     EXPECT_EQ(result->error, c.error) << c.name;
-    EXPECT_EQ(result->body.size(), c.error.empty() ? c.bodyBytes : 0u) << c.name;
+    // A refusal's body is its reason (the board's {"error": ...}); an oversized one is dropped.
+    EXPECT_EQ(result->body.size(), c.error.starts_with("reply larger") ? 0u : c.bodyBytes) << c.name;
     EXPECT_EQ(result->status, c.status) << c.name;
   }
 }

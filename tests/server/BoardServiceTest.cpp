@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 #include "BoardStore.h"
+#include "engine/core/SafeFile.h"
 #include "server/BoardStack.h"
+#include "support/TempFolder.h"
 #include "server/BoardTestPlayer.h"
 
 namespace {
@@ -201,6 +206,51 @@ TEST(BoardService, HealthAndReadsAnswerWhileRedisIsAwayAndAfter) {
   EXPECT_EQ(stack.Verdict("score", reply["submission"]).second["state"], "verified");
   EXPECT_EQ(stack.Get("/v1/boards/nope/top").first, 404);
   EXPECT_EQ(stack.Get("/v1/boards/score/players/xyz").first, 400);
+}
+
+// The browser build's trusted time: the service's clock, never a cached copy, and not
+// Redis's to give (it answers with Redis away).
+TEST(BoardService, TheTimeIsTheServicesClockNeverCachedEvenWithRedisAway) {
+  BoardStack stack(0);
+  stack.redis().Stop();
+  const auto before = std::chrono::system_clock::now();
+  auto reply = stack.http().Get("/v1/time");
+  const auto after = std::chrono::system_clock::now();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->get_header_value("Cache-Control"), "no-store");
+  const nlohmann::json body = nlohmann::json::parse(reply->body, nullptr, false);
+  ASSERT_TRUE(body.is_object() && body["now"].is_number_integer()) << reply->body;
+  const auto ms = [](auto t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+  };
+  EXPECT_GE(body["now"].get<std::int64_t>(), ms(before));
+  EXPECT_LE(body["now"].get<std::int64_t>(), ms(after));
+  // The same second in the Date header, in HTTP's own format.
+  const std::time_t stamp = std::time_t(body["now"].get<std::int64_t>() / 1000);
+  std::tm utc{};
+  gmtime_r(&stamp, &utc);
+  char date[40];
+  std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  EXPECT_EQ(reply->get_header_value("Date"), date);
+  EXPECT_EQ(stack.Get("/v1/time/").first, 404);
+}
+
+// The page at "/" links to the browser build only when this service serves one.
+TEST(BoardService, ThePageLinksToPlayOnlyWhenTheBrowserBuildIsServed) {
+  testing_support::TempFolder web("board-play");
+  std::string why;
+  ASSERT_TRUE(eng::SafeFile::Replace(web.path() / "index.html", "<!doctype html><title>game</title>", why)) << why;
+  board::ServiceOptions withPlay;
+  withPlay.playDir = web.path().string();
+  for (bool play : {false, true}) {
+    BoardStack stack(0, play ? withPlay : board::ServiceOptions{});
+    auto page = stack.http().Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body.find(R"(href="/play/">)") != std::string::npos, play) << "play " << play;
+    EXPECT_EQ(page->body.find(R"(href="/play/" hidden>)") != std::string::npos, !play) << "play " << play;
+    EXPECT_EQ(stack.http().Get("/play/index.html")->status, play ? 200 : 404);
+  }
 }
 
 }  // namespace

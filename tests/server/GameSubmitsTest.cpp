@@ -53,6 +53,31 @@ nlohmann::json TopOnceItHolds(BoardStack& stack, int score) {
   return top;
 }
 
+// Where there is no NTP (the browser), the board's /v1/time is the trusted time: a device
+// clock two hours ahead is corrected by it; a board that does not answer leaves the
+// device clock, as no NTP server does.
+TEST(GameSubmits, TheBoardsClockOverHttpIsTheTrustedTime) {
+  BoardStack stack(0);
+  const int dead = testing_support::UnusedLoopbackPort(SOCK_STREAM);
+  for (int port : {stack.port(), dead}) {
+    testing_support::TempFolder data("board-time");
+    auto [rc, out] = testing_support::RunBrinewick(
+        "--headless --seconds 1 --seed 3 --trace - --data-dir " + data.path().string() +
+        " --set clock.offset-seconds=7200 --set time.ntp-servers=http://127.0.0.1:" + std::to_string(port) +
+        "/v1/time", false);
+    ASSERT_EQ(rc, 0) << out;
+    const size_t at = out.find(" time-ready delta=");
+    ASSERT_NE(at, std::string::npos) << out;
+    const int delta = std::stoi(out.substr(at + 18));
+    if (port == dead) {
+      EXPECT_EQ(delta, 0) << out;
+      EXPECT_NE(out.find("source=device", at), std::string::npos) << out;
+    } else {
+      EXPECT_NEAR(delta, -7200, 1) << out;
+    }
+  }
+}
+
 TEST(GameSubmits, ABotsNewBestIsVerifiedAndRanked) {
   BoardStack stack(2, {}, false, std::make_unique<board::GameVerifier>());
   testing_support::TempFolder data("game-submits");

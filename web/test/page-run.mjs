@@ -4,7 +4,8 @@
 // that URL's WAIT words (comma-separated, in order) have come. Exits 0 when all came,
 // 1 when the page fails: an error, a "brinewick-failed" line, or nothing after
 // LIMIT_SECONDS (a guard against a hung page only).
-// A URL of the form tap:X,Y taps the touch screen there (CSS pixels) instead of loading.
+// A URL of the form tap:X,Y taps the touch screen there (CSS pixels) instead of loading;
+// shot:FILE saves what the page shows as a PNG (its WAIT is then "-", nothing to wait for).
 // Usage: node page-run.mjs WIDTH HEIGHT RATIO URL WAIT [URL WAIT ...]
 import { createRequire } from "module";
 import os from "os";
@@ -34,6 +35,7 @@ try {
     const text = msg.text();
     console.log(text);
     if (text.startsWith("brinewick-failed")) settle(1);
+    if (waiting[0] === "-") return;
     if (waiting.length && text.includes(waiting[0])) waiting.shift();
     if (!waiting.length) settle(0);
   });
@@ -44,8 +46,15 @@ try {
     const timer = setTimeout(() => { console.log("page-run: gave up waiting for " + waiting[0]); settle(1); },
                              1000 * LIMIT_SECONDS);
     const tap = steps[i].match(/^tap:(\d+),(\d+)$/);
-    if (tap) await page.touchscreen.tap(+tap[1], +tap[2]);
-    else await page.goto(steps[i]);
+    const shot = steps[i].match(/^shot:(.+)$/);
+    if (shot) {
+      await page.screenshot({ path: shot[1] });
+      settle(0);
+    } else if (tap) {
+      await page.touchscreen.tap(+tap[1], +tap[2]);
+    } else {
+      await page.goto(steps[i]);
+    }
     code = await done;
     clearTimeout(timer);
   }

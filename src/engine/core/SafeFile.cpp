@@ -112,6 +112,15 @@ bool Stopped(const fs::path& path, std::string& why) {
   return true;
 }
 
+std::function<void()>& DurableHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void Durable() {
+  if (DurableHook()) DurableHook()();
+}
+
 // The replace itself, every step by name inside the open folder.
 bool ReplaceInFolder(int folder, const std::string& name, std::string_view bytes, std::string& why,
                      const SafeFile::BeforeRename& beforeRename) {
@@ -146,6 +155,7 @@ bool ReplaceInFolder(int folder, const std::string& name, std::string_view bytes
     why = "flushing the folder: " + ErrnoText();
     return false;
   }
+  Durable();
   return true;
 }
 
@@ -342,8 +352,11 @@ bool SafeFile::SyncFolder(const fs::path& folder, std::string& why) {
     return false;
   }
   ::close(fd);
+  Durable();
   return true;
 }
+
+void SafeFile::SetOnDurable(std::function<void()> hook) { DurableHook() = std::move(hook); }
 
 void SafeFile::StopWritesIn(const fs::path& folder, std::string reason) {
   std::lock_guard<std::mutex> guard(g_stoppedLock);

@@ -64,6 +64,11 @@ class SafeFile {
   // Makes renames in the folder durable.
   static bool SyncFolder(const std::filesystem::path& folder, std::string& why);
 
+  // Called on the writing thread after each replace or folder sync has made a write
+  // durable: where files are durable only once copied further (the browser's /data, on
+  // IndexedDB) the front end starts that copy here. Set once, before any write.
+  static void SetOnDurable(std::function<void()> hook);
+
   // The same by name inside an open folder (SafeFolder), so no link on the way is followed.
   static bool ReplaceIn(int folder, const std::string& name, std::string_view bytes, std::string& why);
   static bool RenameIn(int folder, const std::string& from, const std::string& to, std::string& why);

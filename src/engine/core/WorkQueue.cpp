@@ -14,6 +14,10 @@ void WorkQueue::Stop() {
 }
 
 void WorkQueue::Push(std::function<void()> job) {
+  if (threads_ == 0) {
+    if (!stopping_) job();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;

@@ -2,7 +2,8 @@
 // A few worker threads that run jobs in the order given. A job whose result is taken
 // before a worker has started it runs on the taker instead, so the main thread never
 // waits behind other jobs in the queue. The threads start with the first job: one
-// thread a job (std::async) cost 0.1 ms each to start and an arena each to keep.
+// thread a job (std::async) cost 0.1 ms each to start and an arena each to keep. A queue
+// of no threads (a build without them, the browser's) runs each job as it is given.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +15,13 @@
 #include <vector>
 
 namespace eng {
+
+// A browser build without pthreads has no threads to start: its queues run jobs in place.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kBuildHasThreads = false;
+#else
+inline constexpr bool kBuildHasThreads = true;
+#endif
 
 template <class T>
 class Task {
@@ -56,7 +64,7 @@ class Task {
 
 class WorkQueue {
  public:
-  explicit WorkQueue(int threads) : threads_(threads < 1 ? 1 : threads) {}
+  explicit WorkQueue(int threads) : threads_(threads < 0 ? 0 : threads) {}
   ~WorkQueue() { Stop(); }
   WorkQueue(const WorkQueue&) = delete;
   WorkQueue& operator=(const WorkQueue&) = delete;

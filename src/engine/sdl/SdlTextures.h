@@ -122,7 +122,7 @@ class SdlTextures {
   SpriteTexture white_;
   bool cpuStretch_ = false;  // SDL's software renderer
   // A scene's art is some forty sprites wanted within a frame or two: up to five at once.
-  WorkQueue workers_{std::clamp(int(std::thread::hardware_concurrency()) - 1, 2, 5)};
+  WorkQueue workers_{kBuildHasThreads ? std::clamp(int(std::thread::hardware_concurrency()) - 1, 2, 5) : 0};
 };
 
 }  // namespace eng::sdl

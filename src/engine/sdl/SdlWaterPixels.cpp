@@ -1,3 +1,4 @@
+#include "engine/core/WorkQueue.h"
 #include "engine/sdl/SdlWaterPixels.h"
 
 #include <SDL.h>
@@ -47,7 +48,7 @@ void BlendToward(const uint32_t* __restrict in, uint32_t* __restrict out, int n,
 // at 1080x1920, too many for one core inside a frame.
 template <class Fn>
 void ForRowBands(int rows, Fn fn) {
-  const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+  const int bands = eng::kBuildHasThreads ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
   if (bands == 1 || rows < 64) {
     fn(0, rows);
     return;

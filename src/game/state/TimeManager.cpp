@@ -14,7 +14,8 @@
 #include "services/DeviceClock.h"
 #include "services/Platform.h"
 #include "services/PrefsStore.h"
-#include "services/SntpClient.h"
+#include "services/RemoteFetcher.h"
+#include "services/ServerTimeQuery.h"
 
 namespace ZT {
 
@@ -69,7 +70,10 @@ eng::Routine TimeManager::NtpRoutine() {
     for (const std::string& host : *servers) {
       DebugLog("TM: GetNtpTime from server: " + host);
       // Off the main thread: each frame only looks whether the answer is in.
-      svc::SntpQuery query = svc::SntpQuery::Start(host, SERVER_TIMEOUT);
+      const auto& makeFetcher = svc::Platform::Current().makeFetcher;
+      const bool http = svc::ServerTimeQuery::IsHttp(host);
+      svc::ServerTimeQuery query =
+          svc::ServerTimeQuery::Start(host, SERVER_TIMEOUT, http && makeFetcher ? makeFetcher() : nullptr);
       std::optional<svc::SntpResult> r;
       if (AnswerInFrame()) {
         // Headless: the answer lands in this frame, not a wall-clock-dependent one later.

@@ -1,6 +1,6 @@
 #pragma once
 // Trusted time: device UTC seconds corrected by an offset learned once per run from NTP
-// servers (one query at a time, on a worker, polled each frame), and named timers kept as stored stamps. Before it is
+// servers or a board's /v1/time (one query at a time, polled each frame), and named timers kept as stored stamps. Before it is
 // ready every timer reports its full length; restarts asked for early apply at completion.
 #include <cstdint>
 #include <string>

@@ -71,4 +71,16 @@ TEST(WorkQueue, AJobsExceptionReachesItsTaker) {
   EXPECT_THROW(task.Take(), std::runtime_error);
 }
 
+// The browser build without threads: every job is done by the time Submit returns.
+TEST(WorkQueue, AQueueWithoutThreadsRunsEachJobAsItIsGiven) {
+  eng::WorkQueue queue(0);
+  eng::Task<std::thread::id> task = queue.Submit([] { return std::this_thread::get_id(); });
+  EXPECT_TRUE(task.ready());
+  EXPECT_EQ(task.Take(), std::this_thread::get_id());
+  queue.Stop();
+  eng::Task<int> late = queue.Submit([] { return 9; });
+  EXPECT_FALSE(late.ready()) << "nothing runs at Submit after a stop";
+  EXPECT_EQ(late.Take(), 9);
+}
+
 }  // namespace
