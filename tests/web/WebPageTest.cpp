@@ -151,7 +151,6 @@ struct Picture {
 bool Water(int r, int g, int b) { return b > r + 40 && b > g + 10; }
 bool Green(int r, int g, int b) { return g > r + 60 && g > b + 40; }
 bool White(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
-bool Gold(int r, int g, int b) { return r > 200 && g > 160 && b < 120; }
 bool Cover(int r, int g, int b) { return std::abs(r - 0x0b) < 6 && std::abs(g - 0x2a) < 6 && std::abs(b - 0x3a) < 6; }
 
 class WebPage : public ::testing::Test {
