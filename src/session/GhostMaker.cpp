@@ -30,7 +30,7 @@ std::string StampOf(const fs::path& file) {
   const auto size = fs::file_size(file, ec);
   if (ec) return "missing";
   const auto changed = fs::last_write_time(file, ec);
-  return std::to_string(size) + "@" + std::to_string(changed.time_since_epoch().count());
+  return std::to_string(size) + "@" + std::to_string(static_cast<long long>(changed.time_since_epoch().count()));
 }
 
 // Behind the game's own thread when the cores are few: a ghost may be late, a frame not.
