@@ -9,31 +9,19 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/sdl/SdlContext.h"
-#include "engine/sdl/SdlWindow.h"
-#include "support/ScopedEnv.h"
+#include "SdlTestKit.h"
 
 namespace {
 
 struct SdlBlendFillTest : ::testing::Test {
-  test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-  eng::sdl::SdlContext context;
-  eng::sdl::SdlWindow window;
+  sdl_test::SoftwareWindow shown;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* screen = nullptr;
   std::vector<uint8_t> noise;
 
   void SetUp() override {
-    ASSERT_TRUE(context.ok()) << context.error();
-    eng::sdl::WindowConfig config;
-    config.visible = false;
-    config.vsync = false;
-    config.renderer = "software";
-    config.width = 101;  // odd: rows end off the four-pixel step
-    config.height = 60;
-    ASSERT_TRUE(window.Open(config));
-    renderer = window.renderer();
-    screen = SDL_GetWindowSurface(window.window());
+    ASSERT_TRUE(renderer = shown.Open(101, 60));  // odd: rows end off the four-pixel step
+    screen = SDL_GetWindowSurface(shown.window.window());
     ASSERT_TRUE(screen);
     if (screen->format->format != SDL_PIXELFORMAT_RGB888) GTEST_SKIP() << "the screen is not XRGB here";
     // Every byte value under the fill, the top bytes included.
