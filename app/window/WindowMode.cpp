@@ -1,5 +1,7 @@
 #include "window/WindowMode.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -63,6 +65,10 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
     }
   }
   if (!CheckDisplay()) return 2;  // before anything boots: one line, nothing else
+  // One malloc arena for every thread: the art, clip and music workers each kept an arena
+  // of their own, whose freed pages the main thread never reused (about 10 MiB at the
+  // peak). Their big buffers come from the system's pages anyway.
+  mallopt(M_ARENA_MAX, 1);
   const std::string renderer = RendererSetting(eng::Settings::Global().Get("window.renderer"));
   // Without a GPU the answer is known; else remembered from an earlier launch on this
   // machine as it is, or forked now, while this process has one thread, to answer while

@@ -198,40 +198,51 @@ void AddBubble(Buffer& buf, double start, double hz, double length, double gain,
   AddTone(buf, t);
 }
 
-void AddEcho(Buffer& buf, double delaySeconds, double feedback, double mix) {
+EchoLine::EchoLine(double delaySeconds, double feedback, double mix, int channels, size_t frames)
+    : d_(std::clamp<size_t>(ToFrames(delaySeconds), 1, std::max<size_t>(1, frames))),
+      ch_(size_t(channels)),
+      fb_(float(feedback)),
+      m_(float(mix)),
+      dry_(d_ * ch_, 0.0f),
+      wet_(d_ * ch_, 0.0f) {}
+
+void EchoLine::Run(Buffer& buf, bool write) {
   const size_t frames = buf.frames();
-  const size_t d = std::clamp<size_t>(ToFrames(delaySeconds), 1, std::max<size_t>(1, frames));
-  const size_t ch = size_t(buf.channels);
-  if (frames == 0) return;
-  std::vector<float> dry(d * ch, 0.0f), wet(d * ch, 0.0f);
-  const float fb = float(feedback), m = float(mix);
-  for (int pass = buf.loop ? 0 : 1; pass < 2; ++pass) {
-    for (size_t i = 0; i < frames; ++i) {
-      // Counting on across passes keeps the delay line continuous over the loop point.
-      // Each sample is read before it is overwritten, so no copy of the dry signal is kept.
-      const size_t r = ((size_t(pass) * frames + i) % d) * ch;
-      if (ch == 1) {
-        const float w = dry[r] + fb * wet[r];
-        const float in = buf.data[i];
-        dry[r] = in;
-        wet[r] = w;
-        if (pass == 1) buf.data[i] = in + m * w;
-      } else {
-        // Ping-pong: the sum enters on the left and bounces right, left, right.
-        const float wl = 0.5f * (dry[r] + dry[r + 1]) + fb * wet[r + 1];
-        const float wr = fb * wet[r];
-        const float inL = buf.data[i * 2], inR = buf.data[i * 2 + 1];
-        dry[r] = inL;
-        dry[r + 1] = inR;
-        wet[r] = wl;
-        wet[r + 1] = wr;
-        if (pass == 1) {
-          buf.data[i * 2] = inL + m * wl;
-          buf.data[i * 2 + 1] = inR + m * wr;
-        }
+  size_t at = count_ % d_;
+  count_ += frames;
+  for (size_t i = 0; i < frames; ++i, at = at + 1 == d_ ? 0 : at + 1) {
+    // Each sample is read before it is overwritten, so no copy of the dry signal is kept.
+    const size_t r = at * ch_;
+    if (ch_ == 1) {
+      const float w = dry_[r] + fb_ * wet_[r];
+      const float in = buf.data[i];
+      dry_[r] = in;
+      wet_[r] = w;
+      if (write) buf.data[i] = in + m_ * w;
+    } else {
+      // Ping-pong: the sum enters on the left and bounces right, left, right.
+      const float wl = 0.5f * (dry_[r] + dry_[r + 1]) + fb_ * wet_[r + 1];
+      const float wr = fb_ * wet_[r];
+      const float inL = buf.data[i * 2], inR = buf.data[i * 2 + 1];
+      dry_[r] = inL;
+      dry_[r + 1] = inR;
+      wet_[r] = wl;
+      wet_[r + 1] = wr;
+      if (write) {
+        buf.data[i * 2] = inL + m_ * wl;
+        buf.data[i * 2 + 1] = inR + m_ * wr;
       }
     }
   }
+}
+
+void AddEcho(Buffer& buf, double delaySeconds, double feedback, double mix) {
+  if (buf.frames() == 0) return;
+  EchoLine line(delaySeconds, feedback, mix, buf.channels, buf.frames());
+  // On a loop a first pass fills the delay line, so the echoes at the start are those
+  // from the end.
+  if (buf.loop) line.Run(buf, false);
+  line.Run(buf, true);
 }
 
 }  // namespace eng::synth

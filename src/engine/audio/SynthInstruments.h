@@ -60,4 +60,19 @@ void AddBubble(Buffer& buf, double start, double hz, double length, double gain,
 // passes so the echoes at the start are those from the end.
 void AddEcho(Buffer& buf, double delaySeconds, double feedback, double mix);
 
+// The same echo over a sound made a window at a time: the delay line carries on from one
+// window to the next, so windows given in order come out as the whole buffer would.
+// `frames`: the whole sound's, which bounds the delay as AddEcho's buffer does.
+class EchoLine {
+ public:
+  EchoLine(double delaySeconds, double feedback, double mix, int channels, size_t frames);
+  // `write` false: only heard, to fill the delay line.
+  void Run(Buffer& buf, bool write = true);
+
+ private:
+  size_t d_, ch_, count_ = 0;
+  float fb_, m_;
+  std::vector<float> dry_, wet_;
+};
+
 }  // namespace eng::synth

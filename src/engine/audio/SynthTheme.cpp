@@ -164,39 +164,78 @@ void AddTune(Buffer& b, const Section& s, double at) {
 // One section with everything that rings on past its end (the echo dies away within the
 // tail): sections are made apart and laid into the loop afterwards.
 constexpr double kTailSeconds = 5;
+constexpr double kEchoSeconds = 1.5 * kBeat;  // the tunes' echo, three eighths behind
+constexpr double kWindowSeconds = 8 * kBeat;  // two bars: the pieces a section is made in
 
-// `from`: only the frames from there on are wanted (a tail): the windows of pad, bass and
-// pulse before it are left out, which changes no frame after it.
-Buffer RenderSection(int index, size_t from = 0) {
-  const Section& s = kSections[index];
+// The pad, bass and pulse of one window of a section (part.first: where in the section).
+void AddBed(Buffer& part, const Section& s, int index) {
   const double start = index * kSectionSeconds;
-  // The tunes get an echo of their own, three eighths behind.
+  // The pad first, into the empty window, so it can swell where it lies.
+  AddPad(part, s, 0);
+  for (size_t i = 0; i < part.frames(); ++i) {
+    const double t = start + double(part.first + i) / kRate;
+    const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * t)));
+    part.data[i * 2] *= swell;
+    part.data[i * 2 + 1] *= swell;
+  }
+  AddBass(part, s, 0);
+  AddPulse(part, s, 0, index);
+}
+
+Buffer RenderSection(int index) {
+  const Section& s = kSections[index];
   Buffer mix = MakeBuffer(kSectionSeconds + kTailSeconds, 2);
   AddArp(mix, s, 0);
   AddTune(mix, s, 0);
-  AddEcho(mix, 1.5 * kBeat, 0.3, 0.3);
+  AddEcho(mix, kEchoSeconds, 0.3, 0.3);
   // The rest is made two bars at a time and added onto the tunes (a sum of two, the same
   // either way round), so no second buffer as long as the section is needed.
-  const double windowSeconds = 8 * kBeat;
-  const size_t window = ToFrames(windowSeconds);
-  for (size_t first = from / window * window; first < mix.frames(); first += window) {
-    Buffer part = MakeBuffer(windowSeconds, 2);
+  const size_t window = ToFrames(kWindowSeconds);
+  for (size_t first = 0; first < mix.frames(); first += window) {
+    Buffer part = MakeBuffer(kWindowSeconds, 2);
     part.first = first;
-    // The pad first, into the empty window, so it can swell where it lies.
-    AddPad(part, s, 0);
-    for (size_t i = 0; i < part.frames(); ++i) {
-      const double t = start + double(first + i) / kRate;
-      const float swell = 1 - 0.3f * (0.5f + 0.5f * Sine(float(kSwellHz * t)));
-      part.data[i * 2] *= swell;
-      part.data[i * 2 + 1] *= swell;
-    }
-    AddBass(part, s, 0);
-    AddPulse(part, s, 0, index);
+    AddBed(part, s, index);
     const size_t n = std::min(part.frames(), mix.frames() - first) * 2;
     for (size_t i = 0; i < n; ++i) mix.data[first * 2 + i] += part.data[i];
   }
   return mix;
 }
+
+// A section made a window at a time, in order, its tail last: the same sums as
+// RenderSection, the tunes' echo carried from window to window.
+class SectionMaker {
+ public:
+  explicit SectionMaker(int index)
+      : index_(index),
+        frames_(ToFrames(kSectionSeconds + kTailSeconds)),
+        window_(ToFrames(kWindowSeconds)),
+        echo_(kEchoSeconds, 0.3, 0.3, 2, frames_) {}
+
+  // The next window (the tail's cut at the section's end). `tunesOnly`: no bed, for a
+  // window only passed over on the way to a later one.
+  Buffer Next(bool tunesOnly = false) {
+    const Section& s = kSections[index_];
+    Buffer mix;
+    mix.channels = 2;
+    mix.first = made_;
+    mix.data.assign(std::min(window_, frames_ - made_) * 2, 0.0f);
+    AddArp(mix, s, 0);
+    AddTune(mix, s, 0);
+    echo_.Run(mix);
+    made_ += mix.frames();
+    if (tunesOnly) return mix;
+    Buffer part = MakeBuffer(kWindowSeconds, 2);
+    part.first = mix.first;
+    AddBed(part, s, index_);
+    for (size_t i = 0; i < mix.data.size(); ++i) mix.data[i] += part.data[i];
+    return mix;
+  }
+
+ private:
+  int index_;
+  size_t frames_, window_, made_ = 0;
+  EchoLine echo_;
+};
 
 // The loop is held in the sections' own buffers: each section's stretch of it is the head
 // of its buffer, and the tail that rings past is added onto the next section's head (a
@@ -310,58 +349,74 @@ namespace {
 // the music changes and this does not.
 constexpr float kThemeGain = 0x1.006d4ep-1f;
 
-// A stretch of the loop in 16-bit, and what its section rang on past it (for the next).
-struct Stretch {
-  size_t index = 0;
+constexpr size_t kWindowsInSection = size_t(kBars / 2);
+constexpr size_t kWindows = kWindowsInSection * size_t(kSectionCount);
+
+// A window of the loop in 16-bit.
+struct Piece {
+  size_t index = kWindows;
   std::vector<int16_t> samples;
-  Buffer tail;
 };
 
-Buffer TailOf(const Buffer& section, size_t stretch) {
-  Buffer tail;
-  tail.channels = 2;
-  tail.data.assign(section.data.begin() + std::ptrdiff_t(stretch * 2), section.data.end());
-  return tail;
-}
+using BubbleList = std::shared_ptr<const std::vector<BubbleAt>>;
 
-// As the loop lays it: the section, the one before's tail onto its head, then the
-// bubbles over it in the order they were picked.
-Stretch MakeStretch(size_t index, const Buffer& before, const std::vector<BubbleAt>& bubbles) {
-  const size_t stretch = ToFrames(kSectionSeconds), total = stretch * size_t(kSectionCount);
-  Buffer section = RenderSection(int(index));
-  for (size_t i = 0; i < before.data.size(); ++i) section.data[i] += before.data[i];
-  const size_t from = index * stretch, to = from + stretch;
-  for (const BubbleAt& b : bubbles) {
-    const size_t at = ToFrames(b.start);
-    const size_t length = ToFrames(b.length + 0.01);
-    const bool hits = (at < to && at + length > from) || (at + length > from + total);
-    if (!hits) continue;
-    const Buffer bubble = b.Make();
-    for (size_t f = 0; f < bubble.frames(); ++f) {
-      const size_t frame = (at + f) % total;
-      if (frame < from || frame >= to) continue;
-      float* into = &section.data[(frame - from) * 2];
-      into[0] += bubble.data[f * 2];
-      into[1] += bubble.data[f * 2 + 1];
-    }
+// The loop a window at a time, in order, as Theme() lays it: the section, the one
+// before's tail onto its head, then the bubbles over it in the order they were picked.
+// Holds one section's echo and nothing else between windows.
+class LoopMaker {
+ public:
+  // Ready to make window `index`: the windows before it in its section are passed over,
+  // and for a section's first, the section before up to its tail.
+  LoopMaker(size_t index, BubbleList bubbles) : next_(index), bubbles_(std::move(bubbles)) {
+    const size_t section = index / kWindowsInSection, in = index % kWindowsInSection;
+    const size_t from = in == 0 ? (section + size_t(kSectionCount) - 1) % size_t(kSectionCount) : section;
+    section_ = std::make_unique<SectionMaker>(int(from));
+    for (size_t i = 0; i < (in == 0 ? kWindowsInSection : in); ++i) section_->Next(true);
   }
-  Stretch out;
-  out.index = index;
-  out.tail = TailOf(section, stretch);
-  section.data.resize(stretch * 2);
-  AppendPcm(section, kThemeGain, out.samples);
-  return out;
-}
+
+  size_t next() const { return next_; }
+
+  Piece Make() {
+    const size_t window = ToFrames(kWindowSeconds), total = window * kWindows;
+    Buffer before;
+    if (next_ % kWindowsInSection == 0) {
+      before = section_->Next();  // the tail of the section before
+      section_ = std::make_unique<SectionMaker>(int(next_ / kWindowsInSection));
+    }
+    Buffer part = section_->Next();
+    for (size_t i = 0; i < before.data.size(); ++i) part.data[i] += before.data[i];
+    const size_t from = next_ * window, to = from + window;
+    for (const BubbleAt& b : *bubbles_) {
+      const size_t at = ToFrames(b.start);
+      const size_t length = ToFrames(b.length + 0.01);
+      const bool hits = (at < to && at + length > from) || (at + length > from + total);
+      if (!hits) continue;
+      const Buffer bubble = b.Make();
+      for (size_t f = 0; f < bubble.frames(); ++f) {
+        const size_t frame = (at + f) % total;
+        if (frame < from || frame >= to) continue;
+        float* into = &part.data[(frame - from) * 2];
+        into[0] += bubble.data[f * 2];
+        into[1] += bubble.data[f * 2 + 1];
+      }
+    }
+    Piece out;
+    out.index = next_;
+    AppendPcm(part, kThemeGain, out.samples);
+    next_ = (next_ + 1) % kWindows;
+    return out;
+  }
+
+ private:
+  size_t next_;
+  BubbleList bubbles_;
+  std::unique_ptr<SectionMaker> section_;  // of next_, or the one before when only its tail is left
+};
 
 class ThemeLoopStream : public TrackStream {
  public:
   ThemeLoopStream() : bubbles_(std::make_shared<std::vector<BubbleAt>>(Bubbles())) {
-    // The top needs the last section's tail, which wraps onto it.
-    first_ = std::async(std::launch::async, [bubbles = bubbles_] {
-      const size_t stretch = ToFrames(kSectionSeconds);
-      const Buffer last = TailOf(RenderSection(kSectionCount - 1, stretch), stretch);
-      return MakeStretch(0, last, *bubbles);
-    });
+    first_ = std::async(std::launch::async, [this] { return MakeAt(0); });
   }
   ~ThemeLoopStream() override {
     if (first_.valid()) first_.wait();
@@ -370,7 +425,7 @@ class ThemeLoopStream : public TrackStream {
 
   int sampleRate() const override { return kRate; }
   int channels() const override { return 2; }
-  size_t frames() const override { return stretch_ * size_t(kSectionCount); }
+  size_t frames() const override { return window_ * kWindows; }
 
   bool Ready() override {
     std::lock_guard lock(mutex_);
@@ -380,12 +435,12 @@ class ThemeLoopStream : public TrackStream {
   void Read(size_t frame, size_t count, int16_t* out) override {
     std::lock_guard lock(mutex_);
     while (count > 0) {
-      const size_t index = frame / stretch_, in = frame % stretch_;
-      const Stretch& s = Get(index);
-      const size_t n = std::min(count, stretch_ - in);
+      const size_t index = frame / window_, in = frame % window_;
+      const Piece& s = Get(index);
+      const size_t n = std::min(count, window_ - in);
       std::copy_n(s.samples.data() + in * 2, n * 2, out);
-      // Past halfway, the next stretch is begun: it has half a stretch's time to be made.
-      if (in + n > stretch_ / 2) Ahead(index);
+      // Past halfway, the next window is begun: it has half a window's time to be made.
+      if (in + n > window_ / 2) Ahead(index);
       frame += n;
       count -= n;
       out += n * 2;
@@ -393,42 +448,46 @@ class ThemeLoopStream : public TrackStream {
   }
 
  private:
-  const Stretch& Get(size_t index) {
+  // On this thread or, made ahead, on a worker: never both at once (a worker's future is
+  // waited for before the maker is touched again).
+  Piece MakeAt(size_t index) {
+    if (!maker_ || maker_->next() != index) maker_ = std::make_unique<LoopMaker>(index, bubbles_);
+    return maker_->Make();
+  }
+
+  const Piece& Get(size_t index) {
     if (first_.valid()) top_ = first_.get();
     if (index == 0) return top_;
-    if (current_.index == index && !current_.samples.empty()) return current_;
+    if (current_.index == index) return current_;
     if (next_.valid() && nextIndex_ == index) {
       current_ = next_.get();
       return current_;
     }
-    // Not made ahead (a seek): made here, from the section before's tail.
+    // Not made ahead (a seek): made here.
     if (next_.valid()) next_.wait();
     next_ = {};
-    const Buffer before = TailOf(RenderSection(int(index - 1), stretch_), stretch_);
-    current_ = MakeStretch(index, before, *bubbles_);
+    nextIndex_ = kWindows;
+    current_ = MakeAt(index);
     return current_;
   }
 
   void Ahead(size_t index) {
     const size_t following = index + 1;
-    if (following >= size_t(kSectionCount) || nextIndex_ == following) return;
+    if (following >= kWindows || nextIndex_ == following) return;
     if (next_.valid()) next_.wait();
     nextIndex_ = following;
-    // The top keeps its tail for the next time round; another's is needed only once.
-    Buffer tail = index == 0 ? top_.tail : std::move(current_.tail);
-    next_ = std::async(std::launch::async, [following, tail = std::move(tail), bubbles = bubbles_] {
-      return MakeStretch(following, tail, *bubbles);
-    });
+    next_ = std::async(std::launch::async, [this, following] { return MakeAt(following); });
   }
 
-  const size_t stretch_ = ToFrames(kSectionSeconds);
-  std::shared_ptr<const std::vector<BubbleAt>> bubbles_;
+  const size_t window_ = ToFrames(kWindowSeconds);
+  BubbleList bubbles_;
+  std::unique_ptr<LoopMaker> maker_;
   std::mutex mutex_;
-  std::future<Stretch> first_;
-  Stretch top_;      // kept: the loop comes back to it
-  Stretch current_;  // the stretch being read, when not the top
-  std::future<Stretch> next_;
-  size_t nextIndex_ = 0;
+  std::future<Piece> first_;
+  Piece top_;      // kept: the loop comes back to it
+  Piece current_;  // the window being read, when not the top
+  std::future<Piece> next_;
+  size_t nextIndex_ = kWindows;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <typeinfo>
+
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -29,8 +31,12 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
 Camera* Camera::main() {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return nullptr;
-  for (Camera* c : e->FindObjectsOfType<Camera>())
-    if (c->isMain) return c;
+  // What FindObjectsOfType<Camera> finds, in its order, picked by exact type (Camera is
+  // final): a dynamic_cast of every component was a third of a headless frame, asked
+  // every frame by the tap hint.
+  for (Component* c : e->FindObjectsOfType<Component>())
+    if (typeid(*c) == typeid(Camera))
+      if (auto* camera = static_cast<Camera*>(c); camera->isMain) return camera;
   return nullptr;
 }
 

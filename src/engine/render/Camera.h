@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   float orthographicSize = 5;
   Color backgroundColor = Color::Hex(0x1E88B8);

@@ -155,13 +155,16 @@ Mix_Chunk* SdlClipBank::Pitch(const std::string& name, Clip& clip, int key) {
   if (SDL_BuildAudioCVT(&cvt, device_.format, Uint8(device_.channels), fromRate, device_.format,
                         Uint8(device_.channels), device_.rate) < 0)
     return unpitched();
-  Pitched p{key, std::vector<Uint8>(size_t(clip.base->alen) * size_t(cvt.len_mult)), nullptr};
-  std::memcpy(p.samples.data(), clip.base->abuf, clip.base->alen);
-  cvt.buf = p.samples.data();
+  std::vector<Uint8> work(size_t(clip.base->alen) * size_t(cvt.len_mult));
+  std::memcpy(work.data(), clip.base->abuf, clip.base->alen);
+  cvt.buf = work.data();
   cvt.len = int(clip.base->alen);
   if (SDL_ConvertAudio(&cvt) < 0) return unpitched();
   const int frameBytes = SDL_AUDIO_BITSIZE(device_.format) / 8 * device_.channels;
-  p.samples.resize(size_t(cvt.len_cvt - cvt.len_cvt % frameBytes));  // shrinking keeps the buffer
+  // Kept at the size it came out: the converter's room is several times that, and every
+  // pitch a clip is played at stays for the rest of the run.
+  Pitched p{key, std::vector<Uint8>(work.begin(), work.begin() + (cvt.len_cvt - cvt.len_cvt % frameBytes)), nullptr};
+  work = {};
   p.chunk = Mix_QuickLoad_RAW(p.samples.data(), Uint32(p.samples.size()));
   if (!p.chunk) return unpitched();
   clip.pitched.push_back(std::move(p));  // moving the vector keeps its buffer where the chunk points

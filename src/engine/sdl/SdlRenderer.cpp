@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sdl/SdlBlendFill.h"
 #include "engine/sdl/SdlDraw.h"
 #include "engine/text/TextMeasurerSource.h"
 
@@ -161,6 +162,7 @@ bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2
   if (!flat) return false;
   const SDL_FRect dst{item.center.x - size.x / 2, float(screenHeight) - item.center.y - size.y / 2, size.x, size.y};
   const Color c{flat->r * item.color.r, flat->g * item.color.g, flat->b * item.color.b, flat->a * item.color.a};
+  if (c.a < 1 && BlendFillOnScreen(renderer_, dst, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a))) return true;
   SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   SDL_RenderFillRectF(renderer_, &dst);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/SynthInstruments.h"
 
 namespace {
@@ -32,6 +34,31 @@ TEST(SynthKit, AWindowHoldsExactlyItsStretchOfTheWholeSound) {
         for (size_t c = 0; c < 2; ++c)
           ASSERT_EQ(window.data[f * 2 + c], whole.data[(first + f) * 2 + c])
               << "frame " << first + f << ", windows of " << seconds << " s";
+    }
+  }
+}
+
+// The echo a window at a time, in windows shorter and longer than its delay, is the
+// whole buffer's echo: the delay line carries across the windows' edges.
+TEST(SynthKit, AnEchoRunAWindowAtATimeIsTheWholeBuffersEcho) {
+  for (int channels : {1, 2}) {
+    Buffer whole = MakeBuffer(0.6, channels);
+    Play(whole);
+    const Buffer dry = whole;
+    AddEcho(whole, 0.07, 0.4, 0.3);
+    for (double seconds : {0.013, 0.1, 0.25}) {
+      EchoLine line(0.07, 0.4, 0.3, channels, dry.frames());
+      const size_t size = ToFrames(seconds) * size_t(channels);
+      for (size_t first = 0; first < dry.data.size(); first += size) {
+        Buffer window;
+        window.channels = channels;
+        window.data.assign(dry.data.begin() + std::ptrdiff_t(first),
+                           dry.data.begin() + std::ptrdiff_t(std::min(first + size, dry.data.size())));
+        line.Run(window);
+        for (size_t i = 0; i < window.data.size(); ++i)
+          ASSERT_EQ(window.data[i], whole.data[first + i])
+              << "sample " << first + i << ", " << channels << " channels, windows of " << seconds << " s";
+      }
     }
   }
 }

@@ -9,27 +9,15 @@
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlRendererScaled.h"
 #include "engine/sdl/SdlWindow.h"
-#include "support/ScopedEnv.h"
+#include "SdlTestKit.h"
 
 namespace {
 
 struct SdlRendererScaledTest : ::testing::Test {
-  test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
-  eng::sdl::SdlContext context;
-  eng::sdl::SdlWindow window;
+  sdl_test::SoftwareWindow screen;
   SDL_Renderer* renderer = nullptr;
 
-  void SetUp() override {
-    ASSERT_TRUE(context.ok()) << context.error();
-    eng::sdl::WindowConfig config;
-    config.visible = false;
-    config.vsync = false;
-    config.renderer = "software";
-    config.width = 600;
-    config.height = 700;
-    ASSERT_TRUE(window.Open(config));
-    renderer = window.renderer();
-  }
+  void SetUp() override { ASSERT_TRUE(renderer = screen.Open(600, 700)); }
   // size x size (64 unless given): the left half red, the right half blue; alpha as given.
   SDL_Texture* Art(Uint8 alpha, int w = 64, int h = 64) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

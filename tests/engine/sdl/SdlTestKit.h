@@ -16,7 +16,9 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlScreenshot.h"
+#include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/ScopedEnv.h"
@@ -128,5 +130,25 @@ struct OffscreenScene {
 };
 
 inline const char* kRenderers[] = {"software", "opengl"};
+
+// A hidden window w x h on SDL's software renderer, under the real offscreen driver.
+struct SoftwareWindow {
+  test::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+  eng::sdl::SdlContext context;
+  eng::sdl::SdlWindow window;
+
+  // The renderer, or nullptr with a test failure.
+  SDL_Renderer* Open(int w, int h) {
+    EXPECT_TRUE(context.ok()) << context.error();
+    eng::sdl::WindowConfig config;
+    config.visible = false;
+    config.vsync = false;
+    config.renderer = "software";
+    config.width = w;
+    config.height = h;
+    EXPECT_TRUE(context.ok() && window.Open(config));
+    return window.renderer();
+  }
+};
 
 }  // namespace sdl_test

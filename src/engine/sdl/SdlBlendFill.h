@@ -1,0 +1,18 @@
+#pragma once
+// A translucent plain rect blended straight into the software renderer's window surface.
+// SDL's own blended fill works a pixel at a time with three divisions (a full-screen
+// dimmer or flash took about 4 ms at 1080x1920); this gives the same bytes four pixels
+// at a time.
+#include <cstdint>
+
+struct SDL_Renderer;
+struct SDL_FRect;
+
+namespace eng::sdl {
+
+// Blends rgba over the rect as SDL_RenderFillRectF with SDL_BLENDMODE_BLEND would, once
+// what is queued before it is drawn. False, with nothing drawn, where it does not apply:
+// a GL renderer, a target texture, a screen not in XRGB, a scale, a viewport or a clip.
+bool BlendFillOnScreen(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+}  // namespace eng::sdl
