@@ -13,6 +13,7 @@
 #include "engine/core/Settings.h"
 #include "game/replay/RunRecorder.h"
 #include "replay/Daily.h"
+#include "replay/ReplayFormat.h"
 #include "replay/SimulationId.h"
 #include "session/ReplaySession.h"
 #include "session/Session.h"

@@ -6,10 +6,13 @@
 #include <filesystem>
 
 #include "BoardStore.h"
+#include "DailyReplays.h"
+#include "DailyStore.h"
 #include "GameVerifier.h"
 #include "Redis.h"
 #include "game/replay/ReplayFiles.h"
 #include "replay/Daily.h"
+#include "replay/ReplayFormat.h"
 #include "server/BoardStack.h"
 #include "support/LoopbackPorts.h"
 #include "support/RunBrinewick.h"
@@ -110,6 +113,15 @@ TEST(GameSubmits, ADailyRunLandsOnTheDaysBoardOnly) {
   BoardStack stack(2, {}, false, std::make_unique<board::GameVerifier>());
   testing_support::TempFolder data("game-submits-daily");
   const std::string day = replay::DayOf(std::time(nullptr));
+  // The bot plays every run of a day alike, and a run of no coin is nobody's best: the day
+  // gets a seed on which the bot scores, as if the service had drawn it.
+  std::uint64_t seed = 1;
+  for (;; ++seed) {
+    const replay::DecodeResult run = replay::DecodeReplay(board_test::BotDailyRun(day, &seed, std::string(64, 'a'), 0));
+    ASSERT_TRUE(run.replay) << run.error;
+    if (run.replay->score > 0) break;
+  }
+  board::Redis(stack.endpoint()).Command({"SET", board::SeedKey(day), board::SeedHex(seed)});
   const std::string out =
       Launch(data.path(), "http://127.0.0.1:" + std::to_string(stack.port()), "--headless --bot --runs 2 --seed 4 --daily");
   std::string error;
@@ -123,6 +135,8 @@ TEST(GameSubmits, ADailyRunLandsOnTheDaysBoardOnly) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(top["entries"].size(), 1u) << top.dump() << "\n" << out;
+  EXPECT_GT(kept->score, 0);
+  EXPECT_EQ(kept->daySeed, seed);
   EXPECT_EQ(top["entries"][0]["score"], kept->score);
   EXPECT_EQ(top["entries"][0]["character"], kept->game.charIndex);
   EXPECT_EQ(top["entries"][0]["player"], kept->player);
