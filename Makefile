@@ -26,7 +26,8 @@ debug: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-test: debug
+# The browser build too, so the page's tests in headless Chromium run rather than skip.
+test: debug web
 	ctest --preset debug
 
 # The game, its assets, desktop entry, icons and metainfo under PREFIX.
