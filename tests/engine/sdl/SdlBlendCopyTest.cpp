@@ -15,30 +15,7 @@ namespace {
 
 uint32_t Next(uint32_t& state) { return state = state * 1664525u + 1013904223u; }
 
-struct SdlBlendCopyTest : ::testing::Test {
-  sdl_test::SoftwareWindow shown;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Surface* screen = nullptr;
-  std::vector<uint8_t> noise;
-
-  void SetUp() override {
-    ASSERT_TRUE(renderer = shown.Open(101, 60));
-    screen = SDL_GetWindowSurface(shown.window.window());
-    ASSERT_TRUE(screen);
-    if (screen->format->format != SDL_PIXELFORMAT_RGB888) GTEST_SKIP() << "the screen is not XRGB here";
-    noise.resize(size_t(screen->pitch) * size_t(screen->h));
-    uint32_t state = 12345;
-    for (uint8_t& b : noise) b = uint8_t(Next(state) >> 24);
-  }
-  std::vector<uint8_t> Pixels() {
-    SDL_RenderFlush(renderer);
-    const auto* p = static_cast<const uint8_t*>(screen->pixels);
-    return {p, p + noise.size()};
-  }
-  void Reset() {
-    SDL_RenderFlush(renderer);
-    std::memcpy(screen->pixels, noise.data(), noise.size());
-  }
+struct SdlBlendCopyTest : sdl_test::NoisyScreenTest {
   // Art of every byte value, with runs of clear and of opaque texels as real art has.
   SDL_Texture* Art(Uint32 format, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
