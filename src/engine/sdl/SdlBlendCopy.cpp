@@ -80,6 +80,28 @@ SDL_Texture* TextureWithPixels(SDL_Renderer* renderer, SDL_Surface* surface) {
   return t;
 }
 
+SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target) {
+  Uint32 format = 0;
+  int w = 0, h = 0;
+  SDL_RendererInfo info;
+  if (SDL_QueryTexture(target, &format, nullptr, &w, &h) != 0 || !Readable(format) || SDL_GetRenderTarget(renderer) != target ||
+      SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0)
+    return target;
+  SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return target;
+  void* pixels = nullptr;
+  int pitch = 0;
+  const bool read = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0 &&
+                    SDL_RenderReadPixels(renderer, nullptr, format, pixels, pitch) == 0;
+  if (pixels) SDL_UnlockTexture(t);
+  if (!read) {
+    SDL_DestroyTexture(t);
+    return target;
+  }
+  SDL_DestroyTexture(target);
+  return t;
+}
+
 bool BlendCopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst) {
   Uint32 format = 0;
   int access = 0, w = 0, h = 0;

@@ -17,6 +17,10 @@ namespace eng::sdl {
 // which BlendCopyOnScreen can read.
 SDL_Texture* TextureWithPixels(SDL_Renderer* renderer, SDL_Surface* surface);
 
+// The bound render target's pixels moved into a streaming texture the same way (the
+// target let go of); the target itself where that does not apply.
+SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target);
+
 // Copies the whole texture at dst as SDL_RenderCopyF would, once what is queued before it
 // is drawn. Only where SDL would take its generic loop: a streaming texture from
 // TextureWithPixels, SDL_BLENDMODE_BLEND, a colour or alpha mod, drawn at its own size.

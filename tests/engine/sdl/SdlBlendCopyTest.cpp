@@ -92,4 +92,30 @@ TEST_F(SdlBlendCopyTest, DrawsAfterWhatWasQueuedAndLeavesOtherCopiesToSdl) {
   SDL_DestroyTexture(art);
 }
 
+TEST_F(SdlBlendCopyTest, ATargetsPixelsMoveIntoATextureItCanRead) {
+  SDL_Texture* art = Art(SDL_PIXELFORMAT_ABGR8888, 37, 23);
+  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 37, 23);
+  ASSERT_TRUE(art && target);
+  ASSERT_EQ(SDL_SetRenderTarget(renderer, target), 0);
+  SDL_SetTextureBlendMode(art, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(art, 200, 100, 50);
+  SDL_RenderCopy(renderer, art, nullptr, nullptr);
+  std::vector<uint8_t> want(37 * 23 * 4);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, want.data(), 37 * 4), 0);
+
+  SDL_Texture* copy = eng::sdl::TargetWithPixels(renderer, target);  // the target is let go of
+  SDL_SetRenderTarget(renderer, nullptr);
+  int access = 0;
+  ASSERT_EQ(SDL_QueryTexture(copy, nullptr, &access, nullptr, nullptr), 0);
+  EXPECT_EQ(access, SDL_TEXTUREACCESS_STREAMING);
+  void* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_EQ(SDL_LockTexture(copy, nullptr, &pixels, &pitch), 0);
+  for (int y = 0; y < 23; ++y)
+    ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(pixels) + y * pitch, want.data() + y * 37 * 4, 37 * 4), 0) << "row " << y;
+  SDL_UnlockTexture(copy);
+  SDL_DestroyTexture(copy);
+  SDL_DestroyTexture(art);
+}
+
 }  // namespace
