@@ -4,7 +4,9 @@
 // the frames asked for as PNGs. No window on screen, no sound, no network.
 //
 //   frame_shots --out DIR --frames N --shots A,B,... [--bot] [--seed S] [--full-lanes]
-//               [--size WxH] [--data-dir DIR]
+//               [--size WxH] [--data-dir DIR] [--press FRAME:NAME]
+// --press: the button of that name pressed at the first frame from FRAME on where it can
+// be (the shop: SkinsButton).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "engine/sdl/SdlScreenshot.h"
 #include "session/Session.h"
 #include "session/SessionDriver.h"
+#include "session/UiPress.h"
 #include "session/SettingsCatalog.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
   int frames = 0, w = 1080, h = 1920;
   unsigned seed = 1;
   bool bot = false, fullLanes = false;
+  int pressAt = 0;
+  std::string pressName;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -39,13 +44,14 @@ int main(int argc, char** argv) {
     else if (a == "--shots") shotList = v, ++i;
     else if (a == "--seed") seed = unsigned(std::strtoul(v, nullptr, 10)), ++i;
     else if (a == "--size") std::sscanf(v, "%dx%d", &w, &h), ++i;
+    else if (a == "--press") pressAt = std::atoi(v), pressName = std::string(v).substr(std::string(v).find(':') + 1), ++i;
     else {
       std::fprintf(stderr, "frame_shots: unknown argument %s\n", a.c_str());
       return 2;
     }
   }
   if (out.empty() || frames <= 0) {
-    std::fprintf(stderr, "usage: frame_shots --out DIR --frames N --shots A,B,... [--bot] [--seed S] [--full-lanes]\n");
+    std::fprintf(stderr, "usage: frame_shots --out DIR --frames N --shots A,B,... [--bot] [--seed S] [--full-lanes] [--press FRAME:NAME]\n");
     return 2;
   }
   std::set<int> shots;
@@ -73,6 +79,10 @@ int main(int argc, char** argv) {
   eng::RenderList drawn;
   for (int f = 1; f <= frames; ++f) {
     if (lanes) lanes->BeforeFrame();
+    if (pressAt > 0 && f >= pressAt && brinewick::CheckPress(engine, pressName).ok()) {
+      brinewick::Press(engine, pressName);
+      pressAt = 0;
+    }
     if (driver) driver->Run(1);
     else session.Frame(1.0 / 60.0);
     eng::Engine::Scope scope(engine);

@@ -10,28 +10,28 @@
 #endif
 
 namespace eng::sdl {
-namespace {
 
-// x / 255 for x up to 255 * 255, exactly (SDL's DRAW_MUL divides).
-inline uint32_t Div255(uint32_t x) { return (x * 0x8081u) >> 23; }
-
-}  // namespace
-
-bool BlendFillOnScreen(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+SDL_Surface* SoftwareScreen(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0) return false;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0) return nullptr;
   SDL_Window* window = SDL_RenderGetWindow(renderer);
-  if (!window || SDL_GetRenderTarget(renderer) || SDL_RenderIsClipEnabled(renderer)) return false;
+  if (!window || SDL_GetRenderTarget(renderer)) return nullptr;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer, &sx, &sy);
   int lw = 0, lh = 0;
   SDL_RenderGetLogicalSize(renderer, &lw, &lh);
-  if (sx != 1 || sy != 1 || lw != 0 || lh != 0) return false;
+  if (sx != 1 || sy != 1 || lw != 0 || lh != 0) return nullptr;
   SDL_Surface* screen = SDL_GetWindowSurface(window);
-  if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen)) return false;
+  if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen)) return nullptr;
   SDL_Rect view;
   SDL_RenderGetViewport(renderer, &view);
-  if (view.x != 0 || view.y != 0 || view.w != screen->w || view.h != screen->h) return false;
+  if (view.x != 0 || view.y != 0 || view.w != screen->w || view.h != screen->h) return nullptr;
+  return screen;
+}
+
+bool BlendFillOnScreen(SDL_Renderer* renderer, const SDL_FRect& rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  SDL_Surface* screen = SDL_RenderIsClipEnabled(renderer) ? nullptr : SoftwareScreen(renderer);
+  if (!screen) return false;
 
   // The rect as the software renderer queues it (truncated, at least a pixel), on the screen.
   const SDL_Rect asked{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};

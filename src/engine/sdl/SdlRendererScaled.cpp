@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/sdl/SdlBlendCopy.h"
+
 namespace eng::sdl {
 namespace {
 
@@ -49,6 +51,7 @@ SDL_Texture* SdlRendererScaled::Make(const Key& key) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, key.source, nullptr, nullptr);
   SDL_SetTextureBlendMode(key.source, mode);
+  t = TargetWithPixels(renderer_, t);  // faded, it is blended into the screen by SdlBlendCopy
   SDL_SetRenderTarget(renderer_, previous);
   SetAlpha(t, key);
   return t;
@@ -105,6 +108,7 @@ SDL_Texture* SdlRendererScaled::MakeAtSize(const Key& key) {
   SDL_SetTextureBlendMode(key.source, mode);
   SDL_SetTextureColorMod(key.source, r, g, b);
   SDL_SetTextureAlphaMod(key.source, a);
+  t = TargetWithPixels(renderer_, t);  // tinted, it is blended into the screen by SdlBlendCopy
   SDL_SetRenderTarget(renderer_, previous);
   return t;
 }

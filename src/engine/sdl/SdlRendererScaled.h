@@ -6,7 +6,8 @@
 // must hold for two frames first, so art growing into place is not stretched anew every
 // frame; its alpha is applied at each copy, so fading art keeps its copy. Copies not
 // drawn in the last frames are let go. Tinted art already at
-// its drawn size gets a copy too, the tint applied once.
+// its drawn size gets a copy too, the tint applied once. Made, a copy is moved into a
+// streaming texture (SdlBlendCopy), so its tinted or faded copy is blended by it.
 #include <cstdint>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/sdl/SdlBlendCopy.h"
 #include "engine/sdl/SdlDraw.h"
 
 namespace eng::sdl {
@@ -93,7 +94,7 @@ void SdlText::Rasterise(const DrawItem& item, Entry& entry) {
     if (piece.ellipsis) scratch_.append(kEllipsis);
     if (scratch_.find_first_not_of(' ') != std::string::npos) {
       if (SDL_Surface* s = fonts_.Render(scratch_, piece.style)) {
-        texture = SDL_CreateTextureFromSurface(renderer_, s);
+        texture = TextureWithPixels(renderer_, s);
         size = {float(s->w), float(s->h)};
         SDL_FreeSurface(s);
         if (texture) {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/SdlBlendCopy.h"
 
 namespace eng::sdl {
 namespace {
@@ -108,7 +109,7 @@ size_t SdlTextures::rasterCount() const {
 
 SpriteTexture SdlTextures::MakeTexture(SDL_Surface* surface, bool nearest) {
   SpriteTexture t;
-  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  t.texture = TextureWithPixels(renderer_, surface);
   if (!t.texture) return t;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -46,8 +46,10 @@ void TapHint::LateUpdate() {
   eng::GameObject* hint = _hint.Get();
   eng::GameObject* words = _words.Get();
   eng::GameObject* gate = _gate.Get();
-  eng::Camera* camera = eng::Camera::main();
-  if (!_shown || !hint || !words || !gate || !camera) return;
+  if (!_shown || !hint || !words || !gate) return;
+  eng::Camera* camera = _camera.Get();
+  if (!camera || !camera->isMain) _camera = camera = eng::Camera::main();
+  if (!camera) return;
   auto* rt = hint->GetComponent<eng::RectTransform>();
   auto* wordsRt = words->GetComponent<eng::RectTransform>();
   if (!rt || !wordsRt) return;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace eng
@@ -35,4 +36,5 @@ class TapHint : public eng::Component {
 
   bool _shown = false;
   uint64_t _listener = 0;
+  eng::Ref<eng::Camera> _camera;  // the main camera, found once: finding it walks every component
 };

@@ -13,32 +13,7 @@
 
 namespace {
 
-struct SdlBlendFillTest : ::testing::Test {
-  sdl_test::SoftwareWindow shown;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Surface* screen = nullptr;
-  std::vector<uint8_t> noise;
-
-  void SetUp() override {
-    ASSERT_TRUE(renderer = shown.Open(101, 60));  // odd: rows end off the four-pixel step
-    screen = SDL_GetWindowSurface(shown.window.window());
-    ASSERT_TRUE(screen);
-    if (screen->format->format != SDL_PIXELFORMAT_RGB888) GTEST_SKIP() << "the screen is not XRGB here";
-    // Every byte value under the fill, the top bytes included.
-    noise.resize(size_t(screen->pitch) * size_t(screen->h));
-    uint32_t state = 12345;
-    for (uint8_t& b : noise) state = state * 1664525u + 1013904223u, b = uint8_t(state >> 24);
-  }
-  std::vector<uint8_t> Pixels() {
-    SDL_RenderFlush(renderer);
-    const auto* p = static_cast<const uint8_t*>(screen->pixels);
-    return {p, p + noise.size()};
-  }
-  void Reset() {
-    SDL_RenderFlush(renderer);
-    std::memcpy(screen->pixels, noise.data(), noise.size());
-  }
-};
+using SdlBlendFillTest = sdl_test::NoisyScreenTest;
 
 TEST_F(SdlBlendFillTest, GivesSdlsBlendedFillsBytes) {
   const SDL_FRect rects[] = {{0, 0, 101, 60}, {-20.5f, 7.9f, 60.3f, 30.2f}, {50.7f, -3, 200, 80}, {10, 10, 0.4f, 0.2f},

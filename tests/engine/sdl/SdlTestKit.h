@@ -8,10 +8,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -148,6 +150,35 @@ struct SoftwareWindow {
     config.height = h;
     EXPECT_TRUE(context.ok() && window.Open(config));
     return window.renderer();
+  }
+};
+
+// A small software window whose XRGB screen is reset to noise of every byte value (the
+// top bytes too) before each draw, for blends into it compared with SDL's own. 101 wide:
+// rows end off the four-pixel step.
+struct NoisyScreenTest : ::testing::Test {
+  SoftwareWindow shown;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* screen = nullptr;
+  std::vector<uint8_t> noise;
+
+  void SetUp() override {
+    ASSERT_TRUE(renderer = shown.Open(101, 60));
+    screen = SDL_GetWindowSurface(shown.window.window());
+    ASSERT_TRUE(screen);
+    if (screen->format->format != SDL_PIXELFORMAT_RGB888) GTEST_SKIP() << "the screen is not XRGB here";
+    noise.resize(size_t(screen->pitch) * size_t(screen->h));
+    uint32_t state = 12345;
+    for (uint8_t& b : noise) state = state * 1664525u + 1013904223u, b = uint8_t(state >> 24);
+  }
+  std::vector<uint8_t> Pixels() {
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const uint8_t*>(screen->pixels);
+    return {p, p + noise.size()};
+  }
+  void Reset() {
+    SDL_RenderFlush(renderer);
+    std::memcpy(screen->pixels, noise.data(), noise.size());
   }
 };
 
