@@ -47,7 +47,7 @@ size_t FilesIn(const fs::path& folder, const std::string& extension) {
   return n;
 }
 
-std::vector<std::uint8_t> Honest(std::int64_t score) { return board::EncodeTally(board::HonestTally(kBuild, score)); }
+using board_test::Honest;
 
 TEST(BoardClient, SendsQueuedRunsThatTheBoardVerifies) {
   BoardStack stack;

@@ -11,9 +11,7 @@ using board_test::BoardStack;
 using board_test::kBuild;
 using board_test::TestPlayer;
 
-std::vector<std::uint8_t> Honest(std::int64_t score, std::uint32_t seed = 1) {
-  return board::EncodeTally(board::HonestTally(kBuild, score, seed));
-}
+using board_test::Honest;
 
 std::vector<std::string> Names(const nlohmann::json& reply) {
   std::vector<std::string> out;

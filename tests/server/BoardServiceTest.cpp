@@ -17,9 +17,7 @@ using board_test::BoardStack;
 using board_test::kBuild;
 using board_test::TestPlayer;
 
-std::vector<std::uint8_t> Honest(std::int64_t score, std::uint32_t seed = 1) {
-  return board::EncodeTally(board::HonestTally(kBuild, score, seed));
-}
+using board_test::Honest;
 
 TEST(BoardService, AVerifiedRunIsRankedAndOnlyABetterOneRaisesIt) {
   BoardStack stack;

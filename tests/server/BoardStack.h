@@ -19,6 +19,11 @@ namespace board_test {
 
 inline const std::string kBuild = "1.0-test";
 
+// The stand-in format's honest run of this score, as bytes to submit.
+inline std::vector<std::uint8_t> Honest(std::int64_t score, std::uint32_t seed = 1) {
+  return board::EncodeTally(board::HonestTally(kBuild, score, seed));
+}
+
 class BoardStack {
  public:
   // Without a verifier, the stand-in tally one of build kBuild.

@@ -11,6 +11,7 @@
 #include "engine/sdl/GlProbe.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlWindow.h"
+#include "SdlTestKit.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -70,12 +71,8 @@ TEST(GlMemory, TheNextLaunchRecallsTheChildsAnswer) {
 
   eng::sdl::SdlContext context;
   ASSERT_TRUE(context.ok()) << context.error();
-  eng::sdl::WindowConfig config;
-  config.visible = false;
-  config.vsync = false;
-  config.glProbe = &next;
   eng::sdl::SdlWindow window;
-  ASSERT_TRUE(window.Open(config));
+  ASSERT_TRUE(window.Open(sdl_test::HiddenWindow(&next)));
   EXPECT_EQ(window.isOpenGL(), !gl.empty() && !eng::sdl::IsSoftwareRasteriser(gl)) << gl;
 }
 
@@ -90,12 +87,8 @@ TEST(GlMemory, AStaleGpuAnswerIsCorrectedWhenTheWindowOpens) {
   ASSERT_TRUE(probe.recalled());
   eng::sdl::SdlContext context;
   ASSERT_TRUE(context.ok()) << context.error();
-  eng::sdl::WindowConfig config;
-  config.visible = false;
-  config.vsync = false;
-  config.glProbe = &probe;
   eng::sdl::SdlWindow window;
-  ASSERT_TRUE(window.Open(config));
+  ASSERT_TRUE(window.Open(sdl_test::HiddenWindow(&probe)));
   if (window.isOpenGL() && !eng::sdl::IsSoftwareRasteriser(window.glRenderer()))
     GTEST_SKIP() << "GL on hardware here: " << window.glRenderer();
   EXPECT_FALSE(window.isOpenGL());

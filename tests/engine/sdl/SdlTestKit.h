@@ -27,6 +27,15 @@
 
 namespace sdl_test {
 
+// A hidden window without vsync whose "auto" renderer learns from `probe`.
+inline eng::sdl::WindowConfig HiddenWindow(eng::sdl::GlProbe* probe) {
+  eng::sdl::WindowConfig config;
+  config.visible = false;
+  config.vsync = false;
+  config.glProbe = probe;
+  return config;
+}
+
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };

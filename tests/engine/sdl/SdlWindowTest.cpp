@@ -10,6 +10,7 @@
 
 #include "engine/sdl/GlProbe.h"
 #include "engine/sdl/SdlContext.h"
+#include "SdlTestKit.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -82,12 +83,8 @@ TEST(SdlWindowRenderer, AutoAsksAChildSoGlOnTheCpuNeverLoadsHere) {
   ASSERT_TRUE(probe.started());
   eng::sdl::SdlContext context;
   ASSERT_TRUE(context.ok()) << context.error();
-  eng::sdl::WindowConfig config;
-  config.visible = false;
-  config.vsync = false;
-  config.glProbe = &probe;
   eng::sdl::SdlWindow window;
-  ASSERT_TRUE(window.Open(config));
+  ASSERT_TRUE(window.Open(sdl_test::HiddenWindow(&probe)));
   const std::string gl = probe.Result();
   if (!gl.empty() && !eng::sdl::IsSoftwareRasteriser(gl)) GTEST_SKIP() << "GL on hardware here: " << gl;
   EXPECT_FALSE(window.isOpenGL());
@@ -113,12 +110,8 @@ TEST(SdlWindowRenderer, NoGpuDecidesSoftwareAsTheProbeWould) {
   ASSERT_TRUE(context.ok()) << context.error();
   eng::sdl::GlProbe known = eng::sdl::GlProbe::OnlyCpu();
   EXPECT_FALSE(known.started());
-  eng::sdl::WindowConfig config;
-  config.visible = false;
-  config.vsync = false;
-  config.glProbe = &known;
   eng::sdl::SdlWindow window;
-  ASSERT_TRUE(window.Open(config));
+  ASSERT_TRUE(window.Open(sdl_test::HiddenWindow(&known)));
   EXPECT_FALSE(window.isOpenGL());
   EXPECT_FALSE(Mapped("libLLVM"));
   EXPECT_FALSE(Mapped("swrast_dri"));
