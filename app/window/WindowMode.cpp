@@ -104,6 +104,7 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
   window.renderer = renderer;
   window.glProbe = &glProbe;
   window.placeFile = dataDir + "/window.json";
+  window.artCache = settings.Get("art.cache-dir");
   window.maxFrames = std::max(0, settings.GetInt("bench.frames"));
   std::function<void()> hooked = hooks.onSession ? hooks.onSession(session) : std::function<void()>();
   int frames = 0;

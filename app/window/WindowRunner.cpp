@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/RenderList.h"
+#include "engine/sdl/SdlArtCache.h"
 #include "engine/sdl/SdlClock.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlInput.h"
@@ -72,6 +73,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
 
   eng::Engine& engine = session.engine();
   eng::Engine::Scope live(engine);  // a watched replay's engine is current only in its own calls
+  eng::sdl::ArtCache::SetFolder(options.artCache);
   eng::sdl::SdlRenderer drawer(window.renderer(), window.isOpenGL(), AssetsDir(options.assetsDir));
   eng::sdl::SdlInput input;
   eng::sdl::SdlRumble rumble;

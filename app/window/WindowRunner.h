@@ -31,6 +31,8 @@ struct WindowOptions {
   // largest portrait window the display holds.
   std::string placeFile;
   bool sizeGiven = true;
+  // Where rasterised art is kept between launches (eng::sdl::ArtCache); empty: nowhere.
+  std::string artCache;
   std::function<bool(Session&)> onBack;
   // Optional: before every drawn frame that steps (with its real time), and a way to end
   // the loop (a scripted quit), asked once a frame.

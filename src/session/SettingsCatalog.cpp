@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
 #include "game/presentation/GhostSwimmer.h"
 #include "services/BuiltinAdProvider.h"
@@ -41,6 +42,8 @@ void DefineSettings() {
   s.Define("window.renderer", "auto",
            "auto: OpenGL, or SDL's software renderer where OpenGL itself draws on the CPU (llvmpipe, "
            "softpipe, swrast); opengl or software: always that one");
+  s.Define("art.cache-dir", eng::Paths::CacheDir() + "/art",
+           "where the window keeps its art rasterised between launches; empty: rasterised at every launch");
   s.Define("bench.frames", "0", "the window closes by itself after this many frames; 0: when the player closes it");
 
   s.Define("prefs.key-text", std::string(svc::EncryptedPrefsStore::kDefaultKeyText),

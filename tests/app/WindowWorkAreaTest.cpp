@@ -62,7 +62,8 @@ class WindowWorkAreaTest : public testing::TestWithParam<Desk> {
   std::optional<Seen> Launch(testing_support::XDesktop& desk, const std::string& dataDir, const std::string& tag) {
     const std::string log = dataDir + "/" + tag + ".log";
     testing_support::ChildProcess game({"env", "DISPLAY=" + desk.display(), "SDL_AUDIODRIVER=dummy", BRINEWICK_EXE,
-                                        "--data-dir", dataDir, "--set", "time.ntp-servers="},
+                                        "--data-dir", dataDir, "--set", "time.ntp-servers=", "--set",
+                                        "art.cache-dir=" + dataDir + "/art"},
                                        log);
     std::optional<Seen> seen;
     // A safety net only: on an idle machine this takes about two seconds.

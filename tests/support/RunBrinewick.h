@@ -11,7 +11,7 @@
 namespace testing_support {
 
 inline std::pair<int, std::string> RunBrinewick(const std::string& args, bool withStderr = true) {
-  std::string cmd = std::string(BRINEWICK_EXE) + " --set time.ntp-servers= " + args +
+  std::string cmd = std::string(BRINEWICK_EXE) + " --set time.ntp-servers= --set art.cache-dir= " + args +
                     (withStderr ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;

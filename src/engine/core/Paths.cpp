@@ -25,6 +25,11 @@ std::string Paths::ConfigDir() {
   return Home() + "/.config/brinewick";
 }
 
+std::string Paths::CacheDir() {
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/brinewick";
+  return Home() + "/.cache/brinewick";
+}
+
 bool Paths::EnsureDir(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

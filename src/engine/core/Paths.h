@@ -9,6 +9,8 @@ struct Paths {
   static std::string DefaultDataDir();
   // $XDG_CONFIG_HOME/brinewick, else ~/.config/brinewick.
   static std::string ConfigDir();
+  // $XDG_CACHE_HOME/brinewick, else ~/.cache/brinewick: what can be made again.
+  static std::string CacheDir();
   // Creates the folder (and parents); false when it cannot.
   static bool EnsureDir(const std::string& dir);
 };

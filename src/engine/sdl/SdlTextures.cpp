@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/SdlArtCache.h"
 #include "engine/sdl/SdlBlendCopy.h"
 
 namespace eng::sdl {
@@ -135,10 +136,13 @@ SDL_Surface* SdlTextures::DecodeSvg(const std::string& bytes, const std::optiona
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, 255));
     return s;
   }
+  if (SDL_Surface* kept = ArtCache::Load(bytes, "fit", step, step)) return kept;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, step, step) : nullptr;
   if (rw) SDL_RWclose(rw);
-  return ToRgba(surface);
+  surface = ToRgba(surface);
+  ArtCache::Store(bytes, "fit", step, step, surface);
+  return surface;
 }
 
 std::string SdlTextures::ReadFile(const std::string& path) {
@@ -211,6 +215,7 @@ void SdlTextures::Prepare(const std::string& name, float pixelWidth, float pixel
     if (r.step >= step) return;
   entry.preparedStep = step;
   // A file not read yet is read by the worker too: a scene's art is some forty files.
+  pending_.push_back(name);
   entry.prepared = workers_.Submit([bytes = entry.bytes, path = file.path, step, withGray] {
     Prepared p;
     if (bytes.empty()) {
@@ -257,7 +262,13 @@ void SdlTextures::TakePrepared(const std::string& name, Entry& entry) {
 }
 
 void SdlTextures::UploadOnePrepared() {
-  for (auto& [name, entry] : entries_) {
+  for (size_t i = 0; i < pending_.size();) {
+    const std::string name = pending_[i];
+    Entry& entry = entries_[name];
+    if (!entry.prepared.valid() && !entry.exactPrepared.valid()) {  // taken meanwhile
+      pending_.erase(pending_.begin() + std::ptrdiff_t(i));
+      continue;
+    }
     if (entry.prepared.ready()) {
       TakePrepared(name, entry);
       return;
@@ -266,6 +277,7 @@ void SdlTextures::UploadOnePrepared() {
       TakeExact(name, entry);
       return;
     }
+    ++i;
   }
 }
 
@@ -285,7 +297,9 @@ void SdlTextures::PrepareExact(const std::string& name, int w, int h) {
   // made once that one is taken.
   if (entry.exactPrepared.valid() || (entry.exact.width == w && entry.exact.height == h)) return;
   entry.taskW = w, entry.taskH = h;
+  pending_.push_back(name);
   entry.exactPrepared = workers_.Submit([bytes = entry.bytes, w, h]() -> SDL_Surface* {
+    if (SDL_Surface* kept = ArtCache::Load(bytes, "exact", w, h)) return kept;
     // Stretched from the raster the ladder would draw it from: the same pixels as before.
     SDL_Surface* raster = DecodeSvg(bytes, std::nullopt, StepFor(float(std::max(w, h))));
     SDL_Surface* copy = raster ? MakeRgbaSurface(w, h) : nullptr;
@@ -294,6 +308,7 @@ void SdlTextures::PrepareExact(const std::string& name, int w, int h) {
       copy = nullptr;
     }
     if (raster) SDL_FreeSurface(raster);
+    ArtCache::Store(bytes, "exact", w, h, copy);
     return copy;
   });
 }

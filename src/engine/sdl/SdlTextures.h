@@ -117,6 +117,9 @@ class SdlTextures {
   SDL_Renderer* renderer_;
   SpriteAssets& assets_;
   std::unordered_map<std::string, Entry> entries_;
+  // Names whose workers' results may be waiting: UploadOnePrepared looks at these only,
+  // not at every sprite every frame.
+  std::vector<std::string> pending_;
   std::unordered_map<std::string, SpriteTexture> gray_;  // by name and raster step
   SpriteTexture placeholder_;
   SpriteTexture white_;

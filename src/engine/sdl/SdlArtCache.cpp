@@ -1,0 +1,200 @@
+#include "engine/sdl/SdlArtCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr char kMagic[8] = {'B', 'W', 'A', 'R', 'T', '0', '1', '\n'};
+
+struct Header {
+  char magic[8];
+  uint32_t rasteriser;  // SDL_image's version: another one may draw other pixels
+  uint32_t width, height;
+  uint32_t reserved;
+  uint64_t svgHash, svgBytes;
+  uint64_t checksum;  // of the pixels
+};
+static_assert(sizeof(Header) == 48);
+
+std::mutex g_lock;
+std::string g_folder;
+std::atomic<bool> g_saidWriteFailed{false};
+std::atomic<uint64_t> g_tmpCounter{0};
+
+uint64_t HashBytes(std::string_view bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
+// Eight bytes a step: a full-screen raster is checked in about a millisecond.
+uint64_t Checksum(const SDL_Surface* s) {
+  uint64_t h = 0x84222325cbf29ce4ull;
+  const size_t row = size_t(s->w) * 4;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* p = static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    size_t i = 0;
+    for (; i + 8 <= row; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      h = (h ^ word) * 0x100000001b3ull;
+      h ^= h >> 29;
+    }
+    for (; i < row; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  }
+  return h;
+}
+
+uint32_t RasteriserVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return uint32_t(v->major) << 16 | uint32_t(v->minor) << 8 | uint32_t(v->patch);
+}
+
+std::string NameFor(std::string_view svg, std::string_view kind, int w, int h) {
+  char name[96];
+  std::snprintf(name, sizeof name, "%016llx-%.*s-%dx%d.rgba", static_cast<unsigned long long>(HashBytes(svg)),
+                int(std::min<size_t>(kind.size(), 16)), kind.data(), w, h);
+  return name;
+}
+
+void Prune(const std::string& folder, uint64_t cap) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  struct Kept {
+    fs::path path;
+    uint64_t bytes;
+    fs::file_time_type at;
+  };
+  std::vector<Kept> kept;
+  uint64_t total = 0;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    const auto at = it->last_write_time(ec);
+    if (ec) continue;
+    const std::string name = p.filename().string();
+    // An interrupted write leaves its temporary file; a live one is seconds old.
+    if (name.find(".tmp-") != std::string::npos) {
+      if (now - at > std::chrono::minutes(10)) fs::remove(p, ec);
+      continue;
+    }
+    if (p.extension() != ".rgba") continue;
+    const uint64_t bytes = it->file_size(ec);
+    if (ec) continue;
+    kept.push_back({p, bytes, at});
+    total += bytes;
+  }
+  if (total <= cap) return;
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.at < b.at; });
+  for (const Kept& k : kept) {
+    if (total <= cap) break;
+    if (fs::remove(k.path, ec)) total -= k.bytes;
+  }
+}
+
+}  // namespace
+
+void ArtCache::SetFolder(const std::string& folder, uint64_t capBytes) {
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_folder = folder;
+  }
+  if (!folder.empty()) Prune(folder, capBytes);
+}
+
+std::string ArtCache::Folder() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_folder;
+}
+
+std::string ArtCache::PathFor(std::string_view svg, std::string_view kind, int w, int h) {
+  const std::string folder = Folder();
+  return folder.empty() ? std::string() : folder + "/" + NameFor(svg, kind, w, h);
+}
+
+SDL_Surface* ArtCache::Load(std::string_view svg, std::string_view kind, int w, int h) {
+  const std::string path = PathFor(svg, kind, w, h);
+  if (path.empty()) return nullptr;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;  // not made yet
+  Header head{};
+  struct stat st {};
+  SDL_Surface* surface = nullptr;
+  bool good = fstat(fd, &st) == 0 && read(fd, &head, sizeof head) == ssize_t(sizeof head) &&
+              std::memcmp(head.magic, kMagic, sizeof kMagic) == 0;
+  const bool current = good && head.rasteriser == RasteriserVersion();
+  good = current && head.svgHash == HashBytes(svg) && head.svgBytes == svg.size() && head.width > 0 &&
+         head.height > 0 && head.width <= 16384 && head.height <= 16384 &&
+         uint64_t(st.st_size) == sizeof head + uint64_t(head.width) * head.height * 4;
+  if (good) surface = SDL_CreateRGBSurfaceWithFormat(0, int(head.width), int(head.height), 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface) {
+    const size_t row = size_t(head.width) * 4;
+    for (int y = 0; y < surface->h && good; ++y)
+      good = read(fd, static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row) == ssize_t(row);
+    good = good && Checksum(surface) == head.checksum;
+  }
+  close(fd);
+  if (good && surface) {
+    utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // read now: the last to go
+    return surface;
+  }
+  if (surface) SDL_FreeSurface(surface);
+  // Another SDL_image's file is simply stale; anything else is damage worth a line.
+  if (!current && std::memcmp(head.magic, kMagic, sizeof kMagic) == 0) {
+    unlink(path.c_str());
+    return nullptr;
+  }
+  Log::Warning("Art cache: " + path + " does not read back whole; rasterising the art again");
+  unlink(path.c_str());
+  return nullptr;
+}
+
+void ArtCache::Store(std::string_view svg, std::string_view kind, int w, int h, const SDL_Surface* surface) {
+  const std::string path = PathFor(svg, kind, w, h);
+  if (path.empty() || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->w <= 0 ||
+      surface->h <= 0)
+    return;
+  const std::string folder = path.substr(0, path.rfind('/'));
+  Header head{};
+  std::memcpy(head.magic, kMagic, sizeof kMagic);
+  head.rasteriser = RasteriserVersion();
+  head.width = uint32_t(surface->w);
+  head.height = uint32_t(surface->h);
+  head.svgHash = HashBytes(svg);
+  head.svgBytes = svg.size();
+  head.checksum = Checksum(surface);
+  // Written aside and renamed: a reader never sees half a file.
+  const std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(g_tmpCounter++);
+  bool ok = Paths::EnsureDir(folder);
+  std::FILE* f = ok ? std::fopen(tmp.c_str(), "wb") : nullptr;
+  ok = f && std::fwrite(&head, sizeof head, 1, f) == 1;
+  const size_t row = size_t(surface->w) * 4;
+  for (int y = 0; ok && y < surface->h; ++y)
+    ok = std::fwrite(static_cast<const char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row, 1, f) == 1;
+  if (f) ok = std::fclose(f) == 0 && ok;
+  ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (ok) return;
+  const int err = errno;
+  unlink(tmp.c_str());
+  if (!g_saidWriteFailed.exchange(true))
+    Log::Warning("Art cache: cannot write in " + folder + " (" + std::strerror(err) +
+                 "); art is rasterised at every launch");
+}
+
+}  // namespace eng::sdl
