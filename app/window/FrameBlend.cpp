@@ -37,6 +37,9 @@ void FrameBlend::Apply(float alpha) {
     if (!obj) continue;
     eng::Transform& t = obj->transform();
     const Pose now{was.object, t.localPosition(), t.localEulerAngles(), t.localScale()};
+    // Most objects stand still from step to step: setting them again would only mark
+    // their world matrices stale.
+    if (now.position == was.position && now.euler == was.euler && now.scale == was.scale) continue;
     const eng::Vec3 moved = now.position - was.position;
     if (std::sqrt(moved.x * moved.x + moved.y * moved.y) > kTeleport) continue;
     stepped_.push_back(now);
