@@ -92,10 +92,6 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
     driver->SetRunLimit(options.runs);
   }
   const eng::Settings& settings = eng::Settings::Global();
-  // Heard for real only in the window; headless runs keep the recorder.
-  auto audio = std::make_unique<eng::sdl::SdlAudio>(settings.Get("assets.dir") + "/sounds");
-  eng::sdl::SdlAudio* sound = audio.get();
-  session.engine().System<eng::Audio>().SetBackend(std::move(audio));
   SystemClipboard clipboard;  // shared scores reach the desktop's clipboard
   WindowOptions window;
   window.onBack = HandleBack;
@@ -108,13 +104,20 @@ int RunWindowMode(const Options& options, const std::string& dataDir, const Wind
   window.maxFrames = std::max(0, settings.GetInt("bench.frames"));
   std::function<void()> hooked = hooks.onSession ? hooks.onSession(session) : std::function<void()>();
   int frames = 0;
-  window.beforeFrame = [&hooked, &frames, sound, &glProbe](Session&, double) {
-    // The clips are made once the first frame is up: making them first kept the window
-    // empty for about 70 ms. A sound wanted before then is made when it is played.
-    if (frames < 2 && ++frames == 2) {
-      sound->Preload();
-      glProbe.Remember();
-    }
+  // Heard for real only in the window; headless runs keep the recorder. The device opens
+  // and the clips are made once the first frame is up: opening it first kept the window
+  // empty a millisecond or more (a sound server's handshake), making the clips first about
+  // 70 ms. Nothing plays before the first step. A sound wanted before the clips are made
+  // is made when it is played.
+  const std::string soundsDir = settings.Get("assets.dir") + "/sounds";
+  window.afterFirstPicture = [&soundsDir](Session& s) {
+    auto audio = std::make_unique<eng::sdl::SdlAudio>(soundsDir);
+    eng::sdl::SdlAudio* sound = audio.get();
+    s.engine().System<eng::Audio>().SetBackend(std::move(audio));
+    sound->Preload();
+  };
+  window.beforeFrame = [&hooked, &frames, &glProbe](Session&, double) {
+    if (frames < 2 && ++frames == 2) glProbe.Remember();
     if (hooked) hooked();
   };
   if (watch) {

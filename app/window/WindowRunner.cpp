@@ -53,7 +53,9 @@ bool CheckDisplay() {
 
 int RunWindow(Session& session, const WindowOptions& options) {
   if (!CheckDisplay()) return 2;
-  eng::sdl::SdlContext context;
+  // Controllers are looked for once the first picture is up: the devices' search took
+  // about a millisecond before it, and those plugged in arrive as events all the same.
+  eng::sdl::SdlContext context(eng::sdl::SdlContext::Controllers::Later);
   if (!context.ok()) {
     std::fprintf(stderr, "brinewick: video does not start (%s); use --headless to run without a window\n",
                  context.error().c_str());
@@ -81,8 +83,9 @@ int RunWindow(Session& session, const WindowOptions& options) {
   window.UpdateScreen(engine.screen());
   DesktopControls controls(session, options.onBack);
   ShowLaunchSplash(engine);
-  // Full-screen backdrops take 40-70 ms to rasterise: a worker does it behind the splash
-  // (after the splash's own art) and after every resize, not the first end screen or shop.
+  // Full-screen backdrops take 40-70 ms to rasterise: a worker does it once the first
+  // picture is up (before it, the workers and the memory they fill slowed the splash's
+  // own art) and after every resize, not the first end screen or shop.
   auto prepareBackdrops = [&] {
     for (const char* backdrop : {"ui_end_bg", "ui_shop_bg"})
       drawer.textures().PrepareExact(backdrop, engine.screen().width, engine.screen().height);
@@ -95,10 +98,17 @@ int RunWindow(Session& session, const WindowOptions& options) {
   std::unique_ptr<ReplayViewer> viewer;
   eng::Input viewerInput;
   uint64_t artFor = 0;  // the activation whose scene's art was handed to the workers
+  bool backdropsDue = false;  // made after the first present
   bool artAgain = false;  // once more the frame after
   uint64_t stepScene = 0;   // the activation the last step ended in
   int stepsInScene = 0;     // steps since then
   uint64_t shownScene = 0;  // the activation the last picture drawn showed
+  bool firstPictureDone = false;
+  auto afterFirstPicture = [&] {
+    if (firstPictureDone) return;
+    firstPictureDone = true;
+    if (options.afterFirstPicture) options.afterFirstPicture(session);
+  };
   uint64_t last = eng::sdl::PerformanceTicks();
   for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
     const uint64_t frameStart = eng::sdl::PerformanceTicks();
@@ -137,6 +147,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     } else if (!paused) {
       if (options.beforeFrame) options.beforeFrame(session, dt);
       for (int steps = clock.Advance(dt); steps > 0; --steps) {
+        afterFirstPicture();
         blend.Remember(engine);
         if (options.step) options.step();
         else session.Frame(FixedStepClock::kStep);
@@ -149,6 +160,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
     }
     if (!viewer && !paused)
       if (std::optional<replay::Replay> watch = engine.System<replay::RunRecorder>().TakeWatchRequest()) {
+        afterFirstPicture();  // the replay hears the real audio
         const svc::PrefsStore& prefs = *session.platform().prefs;
         const std::string_view sound = StatePersister::kSoundEnabledPrefsKey;  // the player's switch
         const bool muted = prefs.HasKey(sound) && !prefs.GetBool(sound);
@@ -177,7 +189,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
       artFor = scene;
       artAgain = true;
       PrepareSceneArt(engine, drawer.textures(), true);
-      if (first) prepareBackdrops();
+      backdropsDue |= first;
     } else if (artAgain) {
       // What its first screen shows, the camera's fit and with it the field's sizes are
       // known once Start has run.
@@ -196,6 +208,12 @@ int RunWindow(Session& session, const WindowOptions& options) {
     }
     drawer.Draw(list);  // the last picture again while a new scene has not started
     window.Present();
+    context.StartControllers();  // once
+    afterFirstPicture();
+    if (backdropsDue) {
+      backdropsDue = false;
+      prepareBackdrops();
+    }
     // The countdown's numbers move: it draws at the display's rate, the frozen game does not.
     if (paused && controls.pause().state() != PauseGate::State::Countdown) {
       eng::sdl::WaitForEvent(100);

@@ -37,6 +37,9 @@ struct WindowOptions {
   // Optional: before every drawn frame that steps (with its real time), and a way to end
   // the loop (a scripted quit), asked once a frame.
   std::function<void(Session&, double dt)> beforeFrame;
+  // Optional, run once: after the first present, or before the first step or watched
+  // replay should one come first. What the first picture does not need starts there.
+  std::function<void(Session&)> afterFirstPicture;
   // One fixed step of the caller's own driver (a script, the bot); empty: Session::Frame.
   std::function<void()> step;
   std::function<bool(Session&)> shouldQuit;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/sdl/SdlTestKit.h"
@@ -75,6 +76,33 @@ TEST_F(WindowRunner, FrameLoopStepsPausesWithoutFocusAndHandsEscapeToTheGame) {
   EXPECT_EQ(stepped, 11) << "12 turns of the loop, one of them paused";
   EXPECT_EQ(engine().screen().width, 540);
   EXPECT_EQ(engine().screen().height, 960);
+}
+
+// The sound device and the rest the first picture does not need start after it, once,
+// and before anything steps: a sound played at the first step is heard.
+TEST_F(WindowRunner, WhatTheFirstPictureDoesNotNeedStartsOnceBeforeTheFirstStep) {
+  Launch();
+  test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  brinewick::WindowOptions options;
+  options.renderer = "software";
+  options.vsync = false;
+  options.maxFrames = 8;
+  std::string order;
+  options.beforeFrame = [&](brinewick::Session&, double) { order += 'f'; };
+  options.afterFirstPicture = [&](brinewick::Session&) { order += 'L'; };
+  options.step = [&] {
+    order += 's';
+    session->Frame(1.0 / 60.0);
+  };
+  // Slow frames, so every one after the first steps.
+  options.shouldQuit = [](brinewick::Session&) {
+    SDL_Delay(20);
+    return false;
+  };
+  EXPECT_EQ(brinewick::RunWindow(*session, options), 0);
+  EXPECT_EQ(std::count(order.begin(), order.end(), 'L'), 1) << order;
+  EXPECT_EQ(order.find('L'), 1u) << "after the first frame's drawing, before the second: " << order;
+  EXPECT_LT(order.find('L'), order.find('s')) << order;
 }
 
 TEST_F(WindowRunner, ScreenshotOfTheGameIsARealPicture) {

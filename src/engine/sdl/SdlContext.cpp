@@ -20,7 +20,7 @@ bool EnvSet(const char* name) {
 
 }  // namespace
 
-SdlContext::SdlContext() {
+SdlContext::SdlContext(Controllers controllers) {
   // Touch and mouse arrive as their own events; synthesised copies would double taps.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -30,8 +30,7 @@ SdlContext::SdlContext() {
   }
   ok_ = true;
   ++g_contexts;
-  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!controllers_) Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
+  if (controllers == Controllers::Now) StartControllers();
   IMG_Init(IMG_INIT_PNG);
   ttf_ = TTF_Init() == 0;
   if (!ttf_) Log::Warning(std::string("SDL_ttf did not start, text is not drawn: ") + TTF_GetError());
@@ -44,6 +43,13 @@ SdlContext::~SdlContext() {
   if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void SdlContext::StartControllers() {
+  if (!ok_ || controllersTried_) return;
+  controllersTried_ = true;
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_) Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
 }
 
 void SdlContext::PreferOffscreenVideo() {

@@ -7,7 +7,10 @@ namespace eng::sdl {
 
 class SdlContext {
  public:
-  SdlContext();
+  // Later: the game controllers' subsystem waits for StartControllers (a window's first
+  // picture goes up without the devices' search).
+  enum class Controllers { Now, Later };
+  explicit SdlContext(Controllers controllers = Controllers::Now);
   ~SdlContext();
   SdlContext(const SdlContext&) = delete;
   SdlContext& operator=(const SdlContext&) = delete;
@@ -16,6 +19,9 @@ class SdlContext {
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
   bool textOk() const { return ttf_; }
+  // Starts the game controllers' subsystem if it has not started; controllers plugged in
+  // already arrive as device-added events.
+  void StartControllers();
 
   // Offscreen drawing whatever the desktop: for screenshots and tests. Only before the
   // first context, and only when SDL_VIDEODRIVER does not choose already.
@@ -27,6 +33,7 @@ class SdlContext {
  private:
   bool ok_ = false;
   bool ttf_ = false;
+  bool controllersTried_ = false;
   bool controllers_ = false;
   std::string error_;
 };
