@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
 
 namespace eng::sdl {
 namespace {
@@ -35,7 +36,6 @@ static_assert(sizeof(Header) == 48);
 std::mutex g_lock;
 std::string g_folder;
 std::atomic<bool> g_saidWriteFailed{false};
-std::atomic<uint64_t> g_tmpCounter{0};
 
 uint64_t HashBytes(std::string_view bytes) {
   uint64_t h = 0xcbf29ce484222325ull;
@@ -179,22 +179,16 @@ void ArtCache::Store(std::string_view svg, std::string_view kind, int w, int h, 
   head.svgHash = HashBytes(svg);
   head.svgBytes = svg.size();
   head.checksum = Checksum(surface);
-  // Written aside and renamed: a reader never sees half a file.
-  const std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(g_tmpCounter++);
-  bool ok = Paths::EnsureDir(folder);
-  std::FILE* f = ok ? std::fopen(tmp.c_str(), "wb") : nullptr;
-  ok = f && std::fwrite(&head, sizeof head, 1, f) == 1;
+  std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
   const size_t row = size_t(surface->w) * 4;
-  for (int y = 0; ok && y < surface->h; ++y)
-    ok = std::fwrite(static_cast<const char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row, 1, f) == 1;
-  if (f) ok = std::fclose(f) == 0 && ok;
-  ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (ok) return;
-  const int err = errno;
-  unlink(tmp.c_str());
+  bytes.reserve(sizeof head + row * size_t(surface->h));
+  for (int y = 0; y < surface->h; ++y)
+    bytes.append(static_cast<const char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row);
+  std::string why;
+  // Written aside and renamed: a reader never sees half a file.
+  if (Paths::EnsureDir(folder) ? SafeFile::Replace(path, bytes, why) : (why = "no folder", false)) return;
   if (!g_saidWriteFailed.exchange(true))
-    Log::Warning("Art cache: cannot write in " + folder + " (" + std::strerror(err) +
-                 "); art is rasterised at every launch");
+    Log::Warning("Art cache: cannot write in " + folder + " (" + why + "); art is rasterised at every launch");
 }
 
 }  // namespace eng::sdl
