@@ -93,6 +93,10 @@ ChildFigures Run(const ChildRun& run, const std::string& probeLibrary) {
     return f;
   }
   Prepared prepared = Prepare(run, probeLibrary);
+  // The X server is still letting go of the last client for a moment after it exits: a
+  // window opened at once waited for that (SDL's video start took ~30 ms instead of ~14
+  // straight after a bare_sdl run), so whichever run came next paid for the one before.
+  usleep(300 * 1000);
   const double start = Mono();
   pid_t pid = fork();
   if (pid == 0) ExecChild(run, prepared, fds[1]);
