@@ -81,7 +81,8 @@ float Lfo(double hz, double seconds) { return hz > 0 ? Sine(float(hz * seconds))
 void AddTone(Buffer& buf, const Tone& t) {
   const size_t start = ToFrames(t.start);
   const Envelope env = MakeEnvelope(t.attack, t.hold, t.release);
-  if (buf.Misses(start, env.length())) return;
+  const Heard heard = HeardIn(buf, start, env.length());
+  if (heard.none()) return;
   const size_t glideFrames = ToFrames(t.glideTime > 0 ? t.glideTime : t.hold);
   const double step = GlideStep(t.hz, t.glideTo, glideFrames);
   const double vibDepth = t.vibratoCents / 1200 * std::log(2.0);
@@ -97,14 +98,31 @@ void AddTone(Buffer& buf, const Tone& t) {
     partials[count++] = {p.ratio, 0, p.amp, t.decay > 0 ? PerSampleFall(t.decay * p.decayScale) : 1.0f};
   }
 
-  const Pan pan(t.pan);
   const bool vibrato = vibDepth > 0, tremolo = t.tremoloDepth > 0;
   double hz = t.hz;
-  for (size_t i = 0; i < env.length(); ++i) {
-    const double local = double(i) * (1.0 / kRate);
+  // The phase step of frame i; the pitch then moves on along its glide.
+  auto increment = [&](size_t i) {
     double f = hz;
-    if (vibrato) f *= 1 + vibDepth * std::min(1.0, local / 0.15) * Lfo(t.vibratoHz, local);
-    const float inc = float(f * (1.0 / kRate));
+    if (vibrato) {
+      const double local = double(i) * (1.0 / kRate);
+      f *= 1 + vibDepth * std::min(1.0, local / 0.15) * Lfo(t.vibratoHz, local);
+    }
+    if (i < glideFrames) hz *= step;
+    return float(f * (1.0 / kRate));
+  };
+  // Frames before the buffer's first are not heard, but the phases and levels they
+  // leave are: only those are run on, so a window's samples are the whole sound's.
+  for (size_t i = 0; i < heard.from; ++i) {
+    const float inc = increment(i);
+    for (size_t p = 0; p < count; ++p) {
+      State& s = partials[p];
+      s.phase += s.ratio * inc;
+      if (s.phase >= 1) s.phase -= 1;
+      s.level *= s.fall;
+    }
+  }
+  AddRun(buf, start, heard, Pan(t.pan), [&](size_t i) {
+    const float inc = increment(i);
     float v = 0;
     for (size_t p = 0; p < count; ++p) {
       State& s = partials[p];
@@ -114,55 +132,62 @@ void AddTone(Buffer& buf, const Tone& t) {
       s.level *= s.fall;
     }
     float g = float(t.gain) * env.At(i);
-    if (tremolo) g *= float(1 - t.tremoloDepth * (0.5 + 0.5 * Lfo(t.tremoloHz, t.start + local)));
-    AddAt(buf, start + i, v * g, pan);
-    if (i < glideFrames) hz *= step;
-  }
+    if (tremolo) g *= float(1 - t.tremoloDepth * (0.5 + 0.5 * Lfo(t.tremoloHz, t.start + double(i) * (1.0 / kRate))));
+    return v * g;
+  });
 }
 
 void AddNoise(Buffer& buf, const NoiseBurst& b) {
   const size_t start = ToFrames(b.start);
   const Envelope env = MakeEnvelope(b.attack, b.hold, b.release);
   const size_t total = env.length();
-  if (buf.Misses(start, total)) return;
+  const Heard heard = HeardIn(buf, start, total);
+  if (heard.none()) return;
   const double step = GlideStep(b.fromHz, b.toHz, total);
   const float fall = b.decay > 0 ? PerSampleFall(b.decay) : 1.0f;
 
-  const Pan pan(b.pan);
   Noise noise(b.seed);
   Filter filter;
   double cutoff = b.fromHz;
   float level = 1;
-  for (size_t i = 0; i < total; ++i) {
+  // The filtered noise of frame i, and its level.
+  auto next = [&](size_t i) {
     if (i % 16 == 0) filter.Set(cutoff, b.q);
     filter.Process(noise.Next());
+    cutoff *= step;
+    const float at = level;
+    level *= fall;
+    return at;
+  };
+  for (size_t i = 0; i < heard.from; ++i) next(i);  // the filter's state carries on
+  AddRun(buf, start, heard, Pan(b.pan), [&](size_t i) {
+    const float at = next(i);
     float v = b.lowPass ? filter.low() : filter.band();
-    float g = float(b.gain) * level * env.At(i);
+    float g = float(b.gain) * at * env.At(i);
     if (b.wobbleDepth > 0)
       g *= float(1 - b.wobbleDepth * (0.5 + 0.5 * Lfo(b.wobbleHz, double(i) / kRate)));
-    AddAt(buf, start + i, v * g, pan);
-    cutoff *= step;
-    level *= fall;
-  }
+    return v * g;
+  });
 }
 
 void AddSyllable(Buffer& buf, const Syllable& s) {
   const size_t start = ToFrames(s.start);
   const Envelope env = MakeEnvelope(s.attack, s.hold, s.release);
   const size_t total = env.length();
+  const Heard heard = HeardIn(buf, start, total);
+  if (heard.none()) return;
   const double step = GlideStep(s.hz, s.glideTo, total);
   const double f1To = s.f1To > 0 ? s.f1To : s.f1;
   const double f2To = s.f2To > 0 ? s.f2To : s.f2;
   const double vibDepth = s.vibratoCents / 1200 * std::log(2.0);
   const int harmonics = std::clamp(int(5000 / std::max(s.hz, s.glideTo)), 1, 24);
 
-  const Pan pan(s.pan);
   std::array<float, 24> amp{};
   double hz = s.hz;
   float phase = 0;
-  for (size_t i = 0; i < total; ++i) {
-    const double local = double(i) / kRate;
-    if (i % 32 == 0) {
+  // Frame i's phase; every 32 frames, from `formantsFrom` on, the harmonics' levels.
+  auto advance = [&](size_t i, size_t formantsFrom) {
+    if (i % 32 == 0 && i + 32 > formantsFrom) {
       // The formants move with the vowel; recomputing every 32 samples is plenty.
       const double k = double(i) / double(total);
       const double f1 = s.f1 + (f1To - s.f1) * k, f2 = s.f2 + (f2To - s.f2) * k;
@@ -173,14 +198,18 @@ void AddSyllable(Buffer& buf, const Syllable& s) {
       }
     }
     double f = hz;
-    if (vibDepth > 0) f *= 1 + vibDepth * Lfo(s.vibratoHz, local);
+    if (vibDepth > 0) f *= 1 + vibDepth * Lfo(s.vibratoHz, double(i) / kRate);
     phase += float(f / kRate);
     if (phase >= 1) phase -= 1;
+    hz *= step;
+  };
+  for (size_t i = 0; i < heard.from; ++i) advance(i, heard.from);
+  AddRun(buf, start, heard, Pan(s.pan), [&](size_t i) {
+    advance(i, 0);
     float v = 0;
     for (int h = 0; h < harmonics; ++h) v += amp[size_t(h)] * Sine(phase * float(h + 1));
-    AddAt(buf, start + i, v * float(s.gain) * env.At(i), pan);
-    hz *= step;
-  }
+    return v * float(s.gain) * env.At(i);
+  });
 }
 
 void AddBubble(Buffer& buf, double start, double hz, double length, double gain, double pan) {

@@ -50,6 +50,14 @@ Buffer MakeBuffer(double seconds, int channels, bool loop) {
   return b;
 }
 
+Heard HeardIn(const Buffer& buf, size_t start, size_t length) {
+  Heard h;
+  h.from = buf.first > start ? std::min(length, buf.first - start) : 0;
+  h.to = length;
+  if (!buf.loop) h.to = start < buf.first + buf.frames() ? std::min(length, buf.first + buf.frames() - start) : 0;
+  return h;
+}
+
 size_t ToFrames(double seconds) { return seconds > 0 ? size_t(std::llround(seconds * kRate)) : 0; }
 
 Pan::Pan(double pan) {
