@@ -41,19 +41,21 @@ class Envelope {
       : attack_(attack), releaseAt_(releaseAt), release_(release),
         attackStep_(0.25f / float(attack)), releaseStep_(0.25f / float(release)) {}
   size_t length() const { return releaseAt_ + release_; }
+  size_t attack() const { return attack_; }
+  size_t releaseAt() const { return releaseAt_; }
 
-  float At(size_t i) const {
-    float g = 1;
-    if (i < attack_) {
-      const float s = SineOfUnitPhase(float(i) * attackStep_);
-      g = s * s;
-    }
-    if (i >= releaseAt_) {
-      const float c = SineOfUnitPhase(0.25f + float(i - releaseAt_) * releaseStep_);
-      g *= c * c;
-    }
-    return g;
+  // At(i) for i in the attack, and in the release: the level is 1 between.
+  float Rise(size_t i) const {
+    const float s = SineOfUnitPhase(float(i) * attackStep_);
+    return s * s;
   }
+  float Fall(size_t i) const {
+    const float c = SineOfUnitPhase(0.25f + float(i - releaseAt_) * releaseStep_);
+    return c * c;
+  }
+
+  // The attack ends at or before the release point, so at most one of them applies.
+  float At(size_t i) const { return i < attack_ ? Rise(i) : i >= releaseAt_ ? Fall(i) : 1.0f; }
 
  private:
   size_t attack_, releaseAt_, release_;
@@ -78,63 +80,133 @@ float Lfo(double hz, double seconds) { return hz > 0 ? Sine(float(hz * seconds))
 
 }  // namespace
 
+namespace {
+
+// A tone's partials, N of them: N is known when compiled, so they stay in registers.
+template <size_t N>
+struct Oscillators {
+  std::array<float, N> ratio, phase, level, fall;
+
+  void Set(size_t p, float r, float l, float f) {
+    ratio[p] = r;
+    phase[p] = 0;
+    level[p] = l;
+    fall[p] = f;
+  }
+  void Step(float inc) {
+    for (size_t p = 0; p < N; ++p) {
+      const float next = phase[p] + ratio[p] * inc;
+      phase[p] = next >= 1 ? next - 1 : next;
+    }
+  }
+  // The phases and levels one frame on, for a frame that is not heard.
+  void Skip(float inc) {
+    Step(inc);
+    for (size_t p = 0; p < N; ++p) level[p] *= fall[p];
+  }
+  float Next(float inc) {
+    Step(inc);
+    float v = 0;
+    for (size_t p = 0; p < N; ++p) {
+      v += level[p] * SineOfUnitPhase(phase[p]);
+      level[p] *= fall[p];
+    }
+    return v;
+  }
+};
+
+struct ToneParts {
+  const Tone& t;
+  Envelope env;
+  Heard heard;
+  size_t start, glideFrames;
+  double step, vibDepth;
+};
+
+template <size_t N, class Partials>
+void PlayTone(Buffer& buf, const ToneParts& tp, const Partials& partials) {
+  const Tone& t = tp.t;
+  Oscillators<N> osc;
+  for (size_t p = 0; p < N; ++p) osc.Set(p, partials[p].ratio, partials[p].level, partials[p].fall);
+  const bool vibrato = tp.vibDepth > 0, tremolo = t.tremoloDepth > 0;
+  const bool gliding = tp.step != 1;
+  double hz = t.hz;
+  const float steadyInc = float(hz * (1.0 / kRate));
+  bool fullDepth = false;  // the vibrato's fade-in is over: it only grows, so it stays over
+  // The phase step of frame i; the pitch then moves on along its glide.
+  auto increment = [&](size_t i) {
+    if (!vibrato && !gliding) return steadyInc;
+    double f = hz;
+    if (vibrato) {
+      const double local = double(i) * (1.0 / kRate);
+      double depth = 1;
+      if (!fullDepth) {
+        depth = std::min(1.0, local / 0.15);
+        fullDepth = depth == 1;
+      }
+      f *= 1 + tp.vibDepth * depth * Lfo(t.vibratoHz, local);
+    }
+    if (i < tp.glideFrames) hz *= tp.step;
+    return float(f * (1.0 / kRate));
+  };
+  // Frames before the buffer's first are not heard, but the phases and levels they
+  // leave are: only those are run on, so a window's samples are the whole sound's.
+  for (size_t i = 0; i < tp.heard.from; ++i) osc.Skip(increment(i));
+
+  const float gain = float(t.gain);
+  auto tremoloOf = [&](size_t i) {
+    return float(1 - t.tremoloDepth * (0.5 + 0.5 * Lfo(t.tremoloHz, t.start + double(i) * (1.0 / kRate))));
+  };
+  // The attack, the hold and the release each a run of its own: no test of where a frame
+  // lies in the envelope for every sample.
+  auto run = [&](size_t from, size_t to, auto level) {
+    const Heard h{std::max(tp.heard.from, from), std::min(tp.heard.to, to)};
+    if (h.none()) return;
+    AddRun(buf, tp.start, h, Pan(t.pan), [&](size_t i) {
+      const float v = osc.Next(increment(i));
+      float g = level(i);
+      if (tremolo) g *= tremoloOf(i);
+      return v * g;
+    });
+  };
+  const Envelope& env = tp.env;
+  run(0, env.attack(), [&](size_t i) { return gain * env.Rise(i); });
+  run(env.attack(), env.releaseAt(), [&](size_t) { return gain; });
+  run(env.releaseAt(), env.length(), [&](size_t i) { return gain * env.Fall(i); });
+}
+
+}  // namespace
+
 void AddTone(Buffer& buf, const Tone& t) {
   const size_t start = ToFrames(t.start);
   const Envelope env = MakeEnvelope(t.attack, t.hold, t.release);
   const Heard heard = HeardIn(buf, start, env.length());
   if (heard.none()) return;
   const size_t glideFrames = ToFrames(t.glideTime > 0 ? t.glideTime : t.hold);
-  const double step = GlideStep(t.hz, t.glideTo, glideFrames);
   const double vibDepth = t.vibratoCents / 1200 * std::log(2.0);
+  const ToneParts parts{t, env, heard, start, glideFrames, GlideStep(t.hz, t.glideTo, glideFrames), vibDepth};
   const double topHz = std::max(t.hz, t.glideTo) * (1 + vibDepth);
 
-  struct State {
-    float ratio, phase = 0, level, fall;
+  struct Kept {
+    float ratio, level, fall;
   };
-  std::array<State, 8> partials{};
+  std::array<Kept, 8> kept{};
   size_t count = 0;
   for (const Partial& p : PartialsOf(t.timbre)) {
-    if (p.ratio * topHz > kTopHz || count == partials.size()) continue;
-    partials[count++] = {p.ratio, 0, p.amp, t.decay > 0 ? PerSampleFall(t.decay * p.decayScale) : 1.0f};
+    if (p.ratio * topHz > kTopHz || count == kept.size()) continue;
+    kept[count++] = {p.ratio, p.amp, t.decay > 0 ? PerSampleFall(t.decay * p.decayScale) : 1.0f};
   }
-
-  const bool vibrato = vibDepth > 0, tremolo = t.tremoloDepth > 0;
-  double hz = t.hz;
-  // The phase step of frame i; the pitch then moves on along its glide.
-  auto increment = [&](size_t i) {
-    double f = hz;
-    if (vibrato) {
-      const double local = double(i) * (1.0 / kRate);
-      f *= 1 + vibDepth * std::min(1.0, local / 0.15) * Lfo(t.vibratoHz, local);
-    }
-    if (i < glideFrames) hz *= step;
-    return float(f * (1.0 / kRate));
-  };
-  // Frames before the buffer's first are not heard, but the phases and levels they
-  // leave are: only those are run on, so a window's samples are the whole sound's.
-  for (size_t i = 0; i < heard.from; ++i) {
-    const float inc = increment(i);
-    for (size_t p = 0; p < count; ++p) {
-      State& s = partials[p];
-      s.phase += s.ratio * inc;
-      if (s.phase >= 1) s.phase -= 1;
-      s.level *= s.fall;
-    }
+  switch (count) {
+    case 0: return;
+    case 1: return PlayTone<1>(buf, parts, kept);
+    case 2: return PlayTone<2>(buf, parts, kept);
+    case 3: return PlayTone<3>(buf, parts, kept);
+    case 4: return PlayTone<4>(buf, parts, kept);
+    case 5: return PlayTone<5>(buf, parts, kept);
+    case 6: return PlayTone<6>(buf, parts, kept);
+    case 7: return PlayTone<7>(buf, parts, kept);
+    default: return PlayTone<8>(buf, parts, kept);
   }
-  AddRun(buf, start, heard, Pan(t.pan), [&](size_t i) {
-    const float inc = increment(i);
-    float v = 0;
-    for (size_t p = 0; p < count; ++p) {
-      State& s = partials[p];
-      s.phase += s.ratio * inc;
-      if (s.phase >= 1) s.phase -= 1;
-      v += s.level * SineOfUnitPhase(s.phase);
-      s.level *= s.fall;
-    }
-    float g = float(t.gain) * env.At(i);
-    if (tremolo) g *= float(1 - t.tremoloDepth * (0.5 + 0.5 * Lfo(t.tremoloHz, t.start + double(i) * (1.0 / kRate))));
-    return v * g;
-  });
 }
 
 void AddNoise(Buffer& buf, const NoiseBurst& b) {
