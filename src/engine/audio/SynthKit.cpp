@@ -136,7 +136,7 @@ void NormalisePeak(Buffer& buf, double peakDb) {
 
 namespace {
 
-int16_t ToSample(float v) { return int16_t(std::clamp(std::lround(v * 32767.0f), -32767L, 32767L)); }
+int16_t ToSample(float v) { return int16_t(std::clamp(RoundToSample(v * 32767.0f), -32767L, 32767L)); }
 
 }  // namespace
 
