@@ -10,15 +10,16 @@
 namespace eng::synth {
 namespace {
 
-const float* MakeSineTable() {
-  static std::array<float, kSineTableSize + 1> table{};
-  for (int i = 0; i <= kSineTableSize; ++i) table[size_t(i)] = float(std::sin(2 * kPi * i / kSineTableSize));
+const SineStep* MakeSineTable() {
+  static std::array<SineStep, kSineTableSize> table{};
+  auto sine = [](int i) { return float(std::sin(2 * kPi * i / kSineTableSize)); };
+  for (int i = 0; i < kSineTableSize; ++i) table[size_t(i)] = {sine(i), sine(i + 1) - sine(i)};
   return table.data();
 }
 
 }  // namespace
 
-const float* const kSineTable = MakeSineTable();
+const SineStep* const kSineTable = MakeSineTable();
 
 namespace {
 

@@ -85,14 +85,19 @@ void AddRun(Buffer& buf, size_t start, Heard heard, Pan pan, Sample&& sample) {
 // Sine of a phase given in cycles, from a table with linear steps: the synth calls it
 // tens of millions of times, so it is inline.
 inline constexpr int kSineTableSize = 4096;
-extern const float* const kSineTable;  // kSineTableSize + 1 entries, filled before main()
+// Each step's sine and its rise to the next (the difference as a float would give it),
+// side by side: one look-up, no subtraction. kSineTableSize entries, filled before main().
+struct SineStep {
+  float at, rise;
+};
+extern const SineStep* const kSineTable;
 
 // For a phase already in [0, 1): what the oscillators keep.
 inline float SineOfUnitPhase(float phase) {
   const float pos = phase * kSineTableSize;
-  const int i = int(pos) & (kSineTableSize - 1);
+  const SineStep& s = kSineTable[int(pos) & (kSineTableSize - 1)];
   const float frac = pos - float(int(pos));
-  return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * frac;
+  return s.at + s.rise * frac;
 }
 
 inline float Sine(float cycles) {
