@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 namespace eng::synth {
 namespace {
@@ -115,6 +116,50 @@ struct Oscillators {
   }
 };
 
+// Three or four partials in the lanes of one vector (GCC and Clang vectors): each lane
+// rounds exactly as the same steps on one float; a spare lane runs on silence.
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = int32_t __attribute__((vector_size(16)));
+
+template <size_t N>
+struct Oscillators4 {
+  static_assert(N == 3 || N == 4);
+  Floats4 ratio = {}, phase = {}, level = {}, fall = {};
+
+  void Set(size_t p, float r, float l, float f) {
+    ratio[p] = r;
+    level[p] = l;
+    fall[p] = f;
+  }
+  void Step(float inc) {
+    const Floats4 next = phase + ratio * inc;
+    // Less one where it reached 1; less nothing, exactly, elsewhere.
+    phase = next - Floats4(Ints4(next >= 1.0f) & Ints4(Floats4{} + 1.0f));
+  }
+  void Skip(float inc) {
+    Step(inc);
+    level *= fall;
+  }
+  float Next(float inc) {
+    Step(inc);
+    const Floats4 pos = phase * float(kSineTableSize);
+    const Ints4 whole = __builtin_convertvector(pos, Ints4);
+    const Floats4 frac = pos - __builtin_convertvector(whole, Floats4);
+    const Ints4 at = whole & (kSineTableSize - 1);
+    const SineStep &s0 = kSineTable[at[0]], &s1 = kSineTable[at[1]], &s2 = kSineTable[at[2]],
+                   &s3 = kSineTable[at[3]];
+    const Floats4 base = {s0.at, s1.at, s2.at, s3.at}, rise = {s0.rise, s1.rise, s2.rise, s3.rise};
+    const Floats4 t = level * (base + rise * frac);
+    level *= fall;
+    float v = 0;
+    v += t[0];
+    v += t[1];
+    v += t[2];
+    if constexpr (N == 4) v += t[3];
+    return v;
+  }
+};
+
 struct ToneParts {
   const Tone& t;
   Envelope env;
@@ -126,7 +171,7 @@ struct ToneParts {
 template <size_t N, class Partials>
 void PlayTone(Buffer& buf, const ToneParts& tp, const Partials& partials) {
   const Tone& t = tp.t;
-  Oscillators<N> osc;
+  std::conditional_t<N == 3 || N == 4, Oscillators4<N>, Oscillators<N>> osc;
   for (size_t p = 0; p < N; ++p) osc.Set(p, partials[p].ratio, partials[p].level, partials[p].fall);
   const bool vibrato = tp.vibDepth > 0, tremolo = t.tremoloDepth > 0;
   const bool gliding = tp.step != 1;
