@@ -194,9 +194,23 @@ void PlayTone(Buffer& buf, const ToneParts& tp, const Partials& partials) {
     if (i < tp.glideFrames) hz *= tp.step;
     return float(f * (1.0 / kRate));
   };
+  // A moving pitch's steps are made a block ahead: one frame's step does not wait on the
+  // last, so the processor works on many at once rather than on one long chain.
+  constexpr size_t kBlock = 64;
+  std::array<float, kBlock> steps;
+  size_t blockFrom = 0, blockTo = 0;
+  auto stepAt = [&](size_t i) {
+    if (!vibrato && !gliding) return steadyInc;
+    if (i >= blockTo) {
+      blockFrom = i;
+      blockTo = std::min(i + kBlock, tp.env.length());
+      for (size_t k = blockFrom; k < blockTo; ++k) steps[k - blockFrom] = increment(k);
+    }
+    return steps[i - blockFrom];
+  };
   // Frames before the buffer's first are not heard, but the phases and levels they
   // leave are: only those are run on, so a window's samples are the whole sound's.
-  for (size_t i = 0; i < tp.heard.from; ++i) osc.Skip(increment(i));
+  for (size_t i = 0; i < tp.heard.from; ++i) osc.Skip(stepAt(i));
 
   const float gain = float(t.gain);
   auto tremoloOf = [&](size_t i) {
@@ -208,7 +222,7 @@ void PlayTone(Buffer& buf, const ToneParts& tp, const Partials& partials) {
     const Heard h{std::max(tp.heard.from, from), std::min(tp.heard.to, to)};
     if (h.none()) return;
     AddRun(buf, tp.start, h, Pan(t.pan), [&](size_t i) {
-      const float v = osc.Next(increment(i));
+      const float v = osc.Next(stepAt(i));
       float g = level(i);
       if (tremolo) g *= tremoloOf(i);
       return v * g;
