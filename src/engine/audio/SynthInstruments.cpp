@@ -79,10 +79,6 @@ double GlideStep(double from, double to, size_t frames) {
 
 float Lfo(double hz, double seconds) { return hz > 0 ? Sine(float(hz * seconds)) : 0.0f; }
 
-}  // namespace
-
-namespace {
-
 // A tone's partials, N of them: N is known when compiled, so they stay in registers.
 template <size_t N>
 struct Oscillators {
@@ -180,7 +176,6 @@ void PlayTone(Buffer& buf, const ToneParts& tp, const Partials& partials) {
   bool fullDepth = false;  // the vibrato's fade-in is over: it only grows, so it stays over
   // The phase step of frame i; the pitch then moves on along its glide.
   auto increment = [&](size_t i) {
-    if (!vibrato && !gliding) return steadyInc;
     double f = hz;
     if (vibrato) {
       const double local = double(i) * (1.0 / kRate);
