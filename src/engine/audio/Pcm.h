@@ -1,6 +1,7 @@
 #pragma once
 // 16-bit PCM as the synth hands it out, its levels, and a WAV container for it, so the
 // mixer can load built-in sounds the same way as sound files.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,17 @@ struct Pcm {
   size_t frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
   double seconds() const { return sampleRate > 0 ? double(frames()) / sampleRate : 0; }
 };
+
+// std::lround(x), halves away from zero, without the library call: it runs for every
+// sample made or mixed. Beyond the samples' range (and for inf or NaN) the library answers.
+inline long RoundToSample(float x) {
+  if (!(std::fabs(x) < 1048576.0f)) return std::lround(x);
+  long n = long(x);
+  const float rest = x - float(n);  // exact: x and its whole part are this close
+  if (rest >= 0.5f) ++n;
+  if (rest <= -0.5f) --n;
+  return n;
+}
 
 // Levels as fractions of full scale (1 = 32768).
 struct PcmLevels {

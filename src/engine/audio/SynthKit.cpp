@@ -10,15 +10,16 @@
 namespace eng::synth {
 namespace {
 
-const float* MakeSineTable() {
-  static std::array<float, kSineTableSize + 1> table{};
-  for (int i = 0; i <= kSineTableSize; ++i) table[size_t(i)] = float(std::sin(2 * kPi * i / kSineTableSize));
+const SineStep* MakeSineTable() {
+  static std::array<SineStep, kSineTableSize> table{};
+  auto sine = [](int i) { return float(std::sin(2 * kPi * i / kSineTableSize)); };
+  for (int i = 0; i < kSineTableSize; ++i) table[size_t(i)] = {sine(i), sine(i + 1) - sine(i)};
   return table.data();
 }
 
 }  // namespace
 
-const float* const kSineTable = MakeSineTable();
+const SineStep* const kSineTable = MakeSineTable();
 
 namespace {
 
@@ -48,6 +49,14 @@ Buffer MakeBuffer(double seconds, int channels, bool loop) {
   b.loop = loop;
   b.data.assign(ToFrames(seconds) * size_t(channels), 0.0f);
   return b;
+}
+
+Heard HeardIn(const Buffer& buf, size_t start, size_t length) {
+  Heard h;
+  h.from = buf.first > start ? std::min(length, buf.first - start) : 0;
+  h.to = length;
+  if (!buf.loop) h.to = start < buf.first + buf.frames() ? std::min(length, buf.first + buf.frames() - start) : 0;
+  return h;
 }
 
 size_t ToFrames(double seconds) { return seconds > 0 ? size_t(std::llround(seconds * kRate)) : 0; }
@@ -128,7 +137,7 @@ void NormalisePeak(Buffer& buf, double peakDb) {
 
 namespace {
 
-int16_t ToSample(float v) { return int16_t(std::clamp(std::lround(v * 32767.0f), -32767L, 32767L)); }
+int16_t ToSample(float v) { return int16_t(std::clamp(RoundToSample(v * 32767.0f), -32767L, 32767L)); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The synth's working parts: a float buffer, a table sine, seeded noise, a filter, and
 // the finishing steps (edge fades, peak normalising, 16-bit output).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,11 +37,15 @@ struct Buffer {
   std::vector<float, SystemPages<float>> data;
 
   size_t frames() const { return data.size() / size_t(channels); }
-  // Whether a sound from frame `start`, `length` frames long, leaves nothing here.
-  bool Misses(size_t start, size_t length) const {
-    return !loop && (start + length <= first || start >= first + frames());
-  }
 };
+
+// The frames of a sound, counted from its start, that a buffer keeps: [from, to). A
+// window drops those before its first and after its end; a loop wraps all past its first.
+struct Heard {
+  size_t from = 0, to = 0;
+  bool none() const { return from >= to; }
+};
+Heard HeardIn(const Buffer& buf, size_t start, size_t length);
 
 Buffer MakeBuffer(double seconds, int channels, bool loop = false);
 size_t ToFrames(double seconds);
@@ -51,35 +56,48 @@ struct Pan {
   float left, right;
 };
 
-// Adds one mono sample at a frame, panned on stereo buffers. Frames past the end wrap
-// on loops and are dropped otherwise, as are frames before a window's first. Inline: it runs for every sample of every note.
-inline void AddAt(Buffer& buf, size_t frame, float value, Pan pan) {
-  if (frame < buf.first) return;
-  frame -= buf.first;
-  const size_t frames = buf.data.size() / size_t(buf.channels);
-  if (frame >= frames) {
-    if (!buf.loop || frames == 0) return;
-    frame %= frames;
-  }
-  if (buf.channels == 1) {
-    buf.data[frame] += value;
-  } else {
-    buf.data[frame * 2] += value * pan.left;
-    buf.data[frame * 2 + 1] += value * pan.right;
+// Adds sample(i) for every i heard, in order, at frame start + i, panned on stereo
+// buffers. The frames are found a span at a time (two or more where a loop wraps), not
+// for every sample: this runs for every sample of every note.
+template <class Sample>
+void AddRun(Buffer& buf, size_t start, Heard heard, Pan pan, Sample&& sample) {
+  const size_t frames = buf.frames();
+  if (frames == 0) return;
+  for (size_t i = heard.from; i < heard.to;) {
+    size_t frame = start + i - buf.first;
+    if (frame >= frames) frame %= frames;  // only on a loop: a window ends the run first
+    const size_t n = std::min(heard.to - i, frames - frame);
+    if (buf.channels == 1) {
+      float* out = buf.data.data() + frame;
+      for (size_t k = 0; k < n; ++k) out[k] += sample(i + k);
+    } else {
+      float* out = buf.data.data() + frame * 2;
+      for (size_t k = 0; k < n; ++k) {
+        const float v = sample(i + k);
+        out[k * 2] += v * pan.left;
+        out[k * 2 + 1] += v * pan.right;
+      }
+    }
+    i += n;
   }
 }
 
 // Sine of a phase given in cycles, from a table with linear steps: the synth calls it
 // tens of millions of times, so it is inline.
 inline constexpr int kSineTableSize = 4096;
-extern const float* const kSineTable;  // kSineTableSize + 1 entries, filled before main()
+// Each step's sine and its rise to the next (the difference as a float would give it),
+// side by side: one look-up, no subtraction. kSineTableSize entries, filled before main().
+struct SineStep {
+  float at, rise;
+};
+extern const SineStep* const kSineTable;
 
 // For a phase already in [0, 1): what the oscillators keep.
 inline float SineOfUnitPhase(float phase) {
   const float pos = phase * kSineTableSize;
-  const int i = int(pos) & (kSineTableSize - 1);
+  const SineStep& s = kSineTable[int(pos) & (kSineTableSize - 1)];
   const float frac = pos - float(int(pos));
-  return kSineTable[i] + (kSineTable[i + 1] - kSineTable[i]) * frac;
+  return s.at + s.rise * frac;
 }
 
 inline float Sine(float cycles) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Pcm.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlClipBank.h"
@@ -72,8 +73,8 @@ void MasterBusEffect(int, void* stream, int bytes, void* data) {
     const float loudest = std::max(std::fabs(l), std::fabs(r));
     bus->limit = std::min(1.0f, bus->limit + bus->recover);
     if (loudest * bus->limit > bus->ceiling) bus->limit = bus->ceiling / loudest;
-    s[2 * i] = int16_t(std::lround(l * bus->limit));
-    s[2 * i + 1] = int16_t(std::lround(r * bus->limit));
+    s[2 * i] = int16_t(RoundToSample(l * bus->limit));
+    s[2 * i + 1] = int16_t(RoundToSample(r * bus->limit));
   }
 }
 

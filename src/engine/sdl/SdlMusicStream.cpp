@@ -43,7 +43,12 @@ struct TrackWav final : WavFile {
     const size_t last = std::min((from + n + FrameBytes() - 1) / FrameBytes(), track.frames());
     frames.resize((last - first) * size_t(track.channels()));
     track.Read(first, last - first, frames.data());
-    for (size_t i = 0, skip = from - first * FrameBytes(); i < n; ++i) {
+    const size_t skip = from - first * FrameBytes();
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {  // the samples' bytes are the file's already
+      std::memcpy(out, reinterpret_cast<const uint8_t*>(frames.data()) + skip, n);
+      return;
+    }
+    for (size_t i = 0; i < n; ++i) {
       const size_t b = skip + i;
       const uint16_t sample = uint16_t(frames[b / 2]);
       out[i] = uint8_t(b % 2 == 0 ? sample & 0xff : sample >> 8);  // little-endian on any host

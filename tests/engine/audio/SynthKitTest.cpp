@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/audio/SynthInstruments.h"
 
@@ -34,6 +35,33 @@ TEST(SynthKit, AWindowHoldsExactlyItsStretchOfTheWholeSound) {
         for (size_t c = 0; c < 2; ++c)
           ASSERT_EQ(window.data[f * 2 + c], whole.data[(first + f) * 2 + c])
               << "frame " << first + f << ", windows of " << seconds << " s";
+    }
+  }
+}
+
+// On a loop, what rings past the end comes back in at the start, as often as it wraps:
+// each sound on its own, so the sums fold in the same order.
+TEST(SynthKit, ALoopFoldsWhatRingsPastItsEndBackOntoItsStart) {
+  const std::function<void(Buffer&)> sounds[] = {
+      [](Buffer& b) { AddTone(b, {.start = 0.08, .hz = 330, .hold = 0.03, .release = 0.02, .pan = 0.3}); },
+      // Longer than two loops, with vibrato and decay running on across every seam.
+      [](Buffer& b) {
+        AddTone(b, {.start = 0.05, .hz = 180, .hold = 0.2, .release = 0.05, .decay = 0.3, .vibratoHz = 6,
+                    .vibratoCents = 25, .pan = -0.5, .timbre = Timbre::Reed});
+      },
+      [](Buffer& b) { AddNoise(b, {.start = 0.09, .hold = 0.02, .release = 0.03, .fromHz = 500, .toHz = 4000, .seed = 3}); },
+  };
+  for (int channels : {1, 2}) {
+    for (const auto& play : sounds) {
+      Buffer loop = MakeBuffer(0.1, channels, true);
+      play(loop);
+      Buffer whole = MakeBuffer(0.4, channels);
+      play(whole);
+      for (size_t i = 0; i < loop.data.size(); ++i) {
+        float folded = 0;
+        for (size_t at = i; at < whole.data.size(); at += loop.data.size()) folded += whole.data[at];
+        ASSERT_EQ(loop.data[i], folded) << "sample " << i << ", " << channels << " channels";
+      }
     }
   }
 }
