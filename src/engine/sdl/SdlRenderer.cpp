@@ -43,23 +43,24 @@ SdlRenderer::~SdlRenderer() { SetTextMeasurerSource({}); }
 
 void SdlRenderer::Draw(const RenderList& list) {
   const int w = list.screenWidth(), h = list.screenHeight();
-  // On the software renderer every pixel drawn costs: nothing under an opaque item that
-  // covers the whole screen (the shop, a backdrop) is drawn.
+  // Every pixel drawn costs, on the software renderer and on llvmpipe alike: nothing under
+  // an opaque item that covers the whole screen (the shop, a backdrop) is drawn.
   size_t first = 0;
-  if (!openGL_)
-    for (size_t i = list.size(); i-- > 0;)
-      if (HidesTheScreen(list[i], w, h)) {
-        first = i;
-        break;
-      }
+  for (size_t i = list.size(); i-- > 0;)
+    if (HidesTheScreen(list[i], w, h)) {
+      first = i;
+      break;
+    }
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
-  // Opaque water over the whole screen, first, is copied over every pixel: clearing the
-  // screen under it (8 MB at 1080x1920) would be undone at once.
-  if (!openGL_ && first < list.size() && SdlWater::IsWater(list[first]) &&
-      water_.DrawOverWholeScreen(list, list[first], w, h)) {
+  // Opaque water over the whole screen, first, covers every pixel: clearing the screen
+  // under it (8 MB at 1080x1920) would be undone at once.
+  const bool waterFirst = first < list.size() && SdlWater::IsWater(list[first]);
+  if (!openGL_ && waterFirst && water_.DrawOverWholeScreen(list, list[first], w, h)) {
     ++first;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else if (openGL_ && waterFirst && !list[first].clipped && water_.HidesTheScreen(list, list[first], w, h)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // drawn below, unclipped
   } else {
     const Color clear = list.clearColor();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
