@@ -157,10 +157,17 @@ std::optional<Color> SdlRenderer::FlatColour(const SpriteTexture& tex, const Dra
 bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight) {
   // SDL's software renderer stretches a texture pixel by pixel: a full-screen plain rect
   // (the launch splash, a dimmer, the death flash) cost 17-24 ms at 1080x1920 as a
-  // stretched copy, under 1 ms as a fill.
-  if (openGL_ || item.rotation != 0) return false;
+  // stretched copy, under 1 ms as a fill. llvmpipe, too, shades a fill for less than a
+  // copy that samples a texture.
+  if (item.rotation != 0) return false;
   const std::optional<Color> flat = FlatColour(tex, item);
   if (!flat) return false;
+  // OpenGL multiplies texel and tint with its own rounding: a fill only where the product
+  // is exact either way (a channel of 0 or 1, or no tint on it), so the picture holds.
+  auto exact = [](float art, float tint) { return art == 0 || art == 1 || Channel(tint) == 255; };
+  if (openGL_ && !(exact(flat->r, item.color.r) && exact(flat->g, item.color.g) && exact(flat->b, item.color.b) &&
+                   exact(flat->a, item.color.a)))
+    return false;
   const SDL_FRect dst{item.center.x - size.x / 2, float(screenHeight) - item.center.y - size.y / 2, size.x, size.y};
   const Color c{flat->r * item.color.r, flat->g * item.color.g, flat->b * item.color.b, flat->a * item.color.a};
   if (c.a < 1 && BlendFillOnScreen(renderer_, dst, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a))) return true;
