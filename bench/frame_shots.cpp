@@ -4,9 +4,11 @@
 // the frames asked for as PNGs. No window on screen, no sound, no network.
 //
 //   frame_shots --out DIR --frames N --shots A,B,... [--bot] [--seed S] [--full-lanes]
-//               [--size WxH] [--data-dir DIR] [--press FRAME:NAME]
+//               [--size WxH] [--data-dir DIR] [--press FRAME:NAME] [--renderer software|opengl]
+//               [--remote-config FILE]
 // --press: the button of that name pressed at the first frame from FRAME on where it can
-// be (the shop: SkinsButton).
+// be (the shop: SkinsButton). --renderer opengl draws them with OpenGL instead, in a hidden
+// window of the video driver SDL_VIDEODRIVER names (x11 on an Xvfb, for llvmpipe).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   bool bot = false, fullLanes = false;
   int pressAt = 0;
   std::string pressName;
+  std::string renderer = "software", remoteConfig;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
     else if (a == "--shots") shotList = v, ++i;
     else if (a == "--seed") seed = unsigned(std::strtoul(v, nullptr, 10)), ++i;
     else if (a == "--size") std::sscanf(v, "%dx%d", &w, &h), ++i;
+    else if (a == "--renderer") renderer = v, ++i;
+    else if (a == "--remote-config") remoteConfig = v, ++i;
     else if (a == "--press") pressAt = std::atoi(v), pressName = std::string(v).substr(std::string(v).find(':') + 1), ++i;
     else {
       std::fprintf(stderr, "frame_shots: unknown argument %s\n", a.c_str());
@@ -63,10 +68,10 @@ int main(int argc, char** argv) {
   eng::Settings& settings = eng::Settings::Global();
   for (const char* key : {"time.ntp-servers", "remote.url", "board.url"}) settings.SetCommandLine(key, "");
   eng::Log::SetStderr(false);
-  brinewick::Session session({dataDir, seed, ""});
+  brinewick::Session session({dataDir, seed, remoteConfig});
   if (!session.Boot()) return 1;
   eng::Engine& engine = session.engine();
-  eng::sdl::SdlScreenshot shot(settings.Get("assets.dir"), w, h, "software");
+  eng::sdl::SdlScreenshot shot(settings.Get("assets.dir"), w, h, renderer);
   if (!shot.ok()) return 1;
   shot.ApplyScreen(engine);
   std::optional<brinewick::SessionDriver> driver;

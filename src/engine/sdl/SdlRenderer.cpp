@@ -43,23 +43,24 @@ SdlRenderer::~SdlRenderer() { SetTextMeasurerSource({}); }
 
 void SdlRenderer::Draw(const RenderList& list) {
   const int w = list.screenWidth(), h = list.screenHeight();
-  // On the software renderer every pixel drawn costs: nothing under an opaque item that
-  // covers the whole screen (the shop, a backdrop) is drawn.
+  // Every pixel drawn costs, on the software renderer and on llvmpipe alike: nothing under
+  // an opaque item that covers the whole screen (the shop, a backdrop) is drawn.
   size_t first = 0;
-  if (!openGL_)
-    for (size_t i = list.size(); i-- > 0;)
-      if (HidesTheScreen(list[i], w, h)) {
-        first = i;
-        break;
-      }
+  for (size_t i = list.size(); i-- > 0;)
+    if (HidesTheScreen(list[i], w, h)) {
+      first = i;
+      break;
+    }
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
-  // Opaque water over the whole screen, first, is copied over every pixel: clearing the
-  // screen under it (8 MB at 1080x1920) would be undone at once.
-  if (!openGL_ && first < list.size() && SdlWater::IsWater(list[first]) &&
-      water_.DrawOverWholeScreen(list, list[first], w, h)) {
+  // Opaque water over the whole screen, first, covers every pixel: clearing the screen
+  // under it (8 MB at 1080x1920) would be undone at once.
+  const bool waterFirst = first < list.size() && SdlWater::IsWater(list[first]);
+  if (!openGL_ && waterFirst && water_.DrawOverWholeScreen(list, list[first], w, h)) {
     ++first;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else if (openGL_ && waterFirst && !list[first].clipped && water_.HidesTheScreen(list, list[first], w, h)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // drawn below, unclipped
   } else {
     const Color clear = list.clearColor();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -156,10 +157,17 @@ std::optional<Color> SdlRenderer::FlatColour(const SpriteTexture& tex, const Dra
 bool SdlRenderer::FillPlain(const SpriteTexture& tex, const DrawItem& item, Vec2 size, int screenHeight) {
   // SDL's software renderer stretches a texture pixel by pixel: a full-screen plain rect
   // (the launch splash, a dimmer, the death flash) cost 17-24 ms at 1080x1920 as a
-  // stretched copy, under 1 ms as a fill.
-  if (openGL_ || item.rotation != 0) return false;
+  // stretched copy, under 1 ms as a fill. llvmpipe, too, shades a fill for less than a
+  // copy that samples a texture.
+  if (item.rotation != 0) return false;
   const std::optional<Color> flat = FlatColour(tex, item);
   if (!flat) return false;
+  // OpenGL multiplies texel and tint with its own rounding: a fill only where the product
+  // is exact either way (a channel of 0 or 1, or no tint on it), so the picture holds.
+  auto exact = [](float art, float tint) { return art == 0 || art == 1 || Channel(tint) == 255; };
+  if (openGL_ && !(exact(flat->r, item.color.r) && exact(flat->g, item.color.g) && exact(flat->b, item.color.b) &&
+                   exact(flat->a, item.color.a)))
+    return false;
   const SDL_FRect dst{item.center.x - size.x / 2, float(screenHeight) - item.center.y - size.y / 2, size.x, size.y};
   const Color c{flat->r * item.color.r, flat->g * item.color.g, flat->b * item.color.b, flat->a * item.color.a};
   if (c.a < 1 && BlendFillOnScreen(renderer_, dst, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a))) return true;

@@ -115,14 +115,22 @@ SdlWater::Layers SdlWater::LayersOf(const RenderList& list, const DrawItem& item
   return layers;
 }
 
+bool SdlWater::Covers(const Layers& layers, bool onScreen) {
+  return onScreen && layers.tints[0].a >= 1 && layers.clipX == 0 && layers.clipY == 0 &&
+         layers.clipW == layers.screenW && layers.clipH == layers.screenH;
+}
+
+bool SdlWater::HidesTheScreen(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight) {
+  bool onScreen = false;
+  const Layers layers = LayersOf(list, item, screenWidth, screenHeight, onScreen);
+  return Covers(layers, onScreen);
+}
+
 bool SdlWater::DrawOverWholeScreen(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight) {
   if (!scalesSlowly_) return false;
   bool onScreen = false;
   const Layers layers = LayersOf(list, item, screenWidth, screenHeight, onScreen);
-  if (!onScreen || layers.tints[0].a < 1 || layers.clipX != 0 || layers.clipY != 0 || layers.clipW != screenWidth ||
-      layers.clipH != screenHeight)
-    return false;
-  return DrawPixels(layers);
+  return Covers(layers, onScreen) && DrawPixels(layers);
 }
 
 bool SdlWater::DrawPixels(const Layers& layers) {

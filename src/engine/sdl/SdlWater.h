@@ -41,6 +41,8 @@ class SdlWater {
   // draws it (copied, not blended) and says true: what was on the screen before does
   // not matter, so it need not be cleared. False: nothing drawn.
   bool DrawOverWholeScreen(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight);
+  // Opaque over every pixel of the screen: whichever way Draw takes, nothing under it shows.
+  bool HidesTheScreen(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight);
   // What the water's first frame at this screen size would make, made now.
   void Warm(int screenWidth, int screenHeight) {
     if (scalesSlowly_) pixels_.Warm(screenWidth, screenHeight);
@@ -67,6 +69,8 @@ class SdlWater {
 
   Layers LayersOf(const RenderList& list, const DrawItem& item, int screenWidth, int screenHeight, bool& onScreen);
   bool DrawPixels(const Layers& layers);
+  // Opaque and over the whole screen.
+  static bool Covers(const Layers& layers, bool onScreen);
   void MakeTextures();
   // full: drawn at the screen's own scale, where stretched copies hold.
   void Compose(const Layers& layers, bool full = true);

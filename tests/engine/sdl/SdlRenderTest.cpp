@@ -199,6 +199,43 @@ TEST_P(SdlRender, WaterOverhangingTheScreenMovesAsAWhole) {
   EXPECT_LT(far, total / 100) << far << " of " << total;
 }
 
+// Opaque water over every pixel needs no clear under it; water that leaves some pixels
+// showing, or lets them through, has the screen cleared first: what the frame before
+// left there (a red cover here) never shows.
+TEST_P(SdlRender, WaterLetsOnlyTheClearColourThroughNeverTheFrameBefore) {
+  const Rgb water{51, 102, 204};
+  struct Case {
+    const char* name;
+    eng::Vec2 size;  // the screen is 5 x 10 units
+    float alpha;
+    Rgb edge, middle;  // at x 10 and x 100, halfway down
+  } cases[] = {
+      {"overhanging", {5.5f, 11.2f}, 1, water, water},
+      {"narrower", {2.5f, 11.2f}, 1, kBackground, water},
+      {"faded", {5.5f, 11.2f}, 0.5f, {42, 83, 150}, {42, 83, 150}},
+  };
+  eng::SpriteRenderer* pool = scene->Sprite("Pool", "pool", {0, 0, 0}, {5, 10});
+  auto material = std::make_shared<eng::Material>("water");
+  material->SetColor("_WhiteColor", {0.2f, 0.4f, 0.8f, 1});
+  for (const char* mask : {"_BlackColor", "_MaskLiniarColor", "_MaskRadColor"}) material->SetColor(mask, {1, 1, 1, 0});
+  material->SetFloat("_YOffset", 0);
+  pool->SetMaterial(material);
+  auto* red = scene->UiRect(scene->Canvas(), "Red", {0, 0}, {200, 400})->AddComponent<eng::UiImage>();
+  red->SetColor({1, 0, 0, 1});
+  for (const Case& c : cases) {
+    pool->size = c.size;
+    pool->SetColor({1, 1, 1, c.alpha});
+    for (int frame = 0; frame < 3; ++frame) {  // red, then twice without: the still water may be kept
+      red->gameObject().SetActive(frame == 0);
+      Picture pic(scene->Capture(std::string(c.name) + "-" + std::to_string(frame)));
+      ASSERT_TRUE(pic.ok());
+      if (frame == 0) continue;
+      EXPECT_TRUE(Near(pic.At(10, 200), c.edge, 3)) << c.name << " at the edge: " << pic.At(10, 200);
+      EXPECT_TRUE(Near(pic.At(100, 200), c.middle, 3)) << c.name << " in the middle: " << pic.At(100, 200);
+    }
+  }
+}
+
 // Flat art is drawn as a fill; one that covers the screen opaque hides what is under it,
 // and what comes after it still shows.
 TEST_P(SdlRender, FlatArtOverTheScreenCoversWhatIsUnderOrBlendsWhenFaded) {
