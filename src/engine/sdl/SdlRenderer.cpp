@@ -22,6 +22,27 @@ Color TintFor(const DrawItem& item, const SpriteTexture& tex) {
   return tex.placeholder ? Color{1, 1, 1, item.color.a} : item.color;
 }
 
+// The clip as SDL is given it: whole pixels around it.
+SDL_Rect ClipPixels(const Rect& clip, int screenHeight) {
+  int x0 = int(std::floor(clip.x)), x1 = int(std::ceil(clip.x + clip.width));
+  int top = int(std::floor(float(screenHeight) - (clip.y + clip.height)));
+  int bottom = int(std::ceil(float(screenHeight) - clip.y));
+  return {x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+}
+
+// Whether SDL stretches the whole texture for a copy at `at` under the clip: it does where
+// the clip leaves the rect whole, and where the rect reaches past the screen (stretched
+// into a surface of its own first); elsewhere it stretches only the source's part in it.
+bool StretchedWhole(SDL_Renderer* renderer, const SDL_Rect& at, const Rect& clip, int screenHeight) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
+  if (at.x < 0 || at.y < 0 || at.x + at.w > w || at.y + at.h > h) return true;
+  const SDL_Rect screen{0, 0, w, h}, asked = ClipPixels(clip, screenHeight);
+  SDL_Rect held;
+  if (!SDL_IntersectRect(&asked, &screen, &held)) return false;
+  return at.x >= held.x && at.y >= held.y && at.x + at.w <= held.x + held.w && at.y + at.h <= held.y + held.h;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool openGL, std::string assetsDir)
@@ -99,10 +120,7 @@ void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  int x0 = int(std::floor(item.clip.x)), x1 = int(std::ceil(item.clip.x + item.clip.width));
-  int top = int(std::floor(float(screenHeight) - (item.clip.y + item.clip.height)));
-  int bottom = int(std::ceil(float(screenHeight) - item.clip.y));
-  SDL_Rect r{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+  const SDL_Rect r = ClipPixels(item.clip, screenHeight);
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -205,10 +223,13 @@ bool SdlRenderer::HidesTheScreen(const DrawItem& item, int screenWidth, int scre
 bool SdlRenderer::DrawAtSize(SDL_Texture* texture, const DrawItem& item, Vec2 size, int screenHeight) {
   // SDL stretches small art into a new surface at every draw; a copy at the size it is
   // drawn is copied 1:1. Only where SDL's stretch is that same copy: unturned, unmirrored
-  // (SDL mirrors untinted art off another stretch, a level or two apart), unclipped (SDL
-  // clips a stretch in the source), and at the size SDL truncates the rect to.
-  if (openGL_ || item.rotation != 0 || item.flipX || item.flipY || clipped_) return false;
+  // (SDL mirrors untinted art off another stretch, a level or two apart), stretched whole
+  // (SDL clips a stretch in the source), and at the size SDL truncates the rect to.
+  if (openGL_ || item.rotation != 0 || item.flipX || item.flipY) return false;
   if (size.x < 1 || size.y < 1 || size.x > 1e6f || size.y > 1e6f) return false;
+  const SDL_Rect at{int(item.center.x - size.x / 2), int(float(screenHeight) - item.center.y - size.y / 2), int(size.x),
+                    int(size.y)};
+  if (clipped_ && !StretchedWhole(renderer_, at, clip_, screenHeight)) return false;
   SDL_Texture* copy = scaled_.AtSize(texture, int(size.x), int(size.y));
   if (!copy) return false;
   DrawQuad(renderer_, copy, nullptr, item.center, size, 0, false, false, screenHeight);
