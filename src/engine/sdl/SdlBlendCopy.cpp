@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/sdl/SdlBlendFill.h"
 #include "engine/sdl/SdlBlitRows.h"
@@ -11,6 +12,21 @@ namespace eng::sdl {
 namespace {
 
 bool Readable(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888; }
+
+// The pixels stretched to w x h by SDL's own linear stretch, as SDL does for each such
+// draw, into a buffer kept for the next one; pixels and pitch then point at it.
+bool Stretch(void*& pixels, int& pitch, Uint32 format, int fromW, int fromH, int w, int h) {
+  thread_local std::vector<uint32_t> buffer;
+  buffer.resize(size_t(w) * size_t(h));
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, fromW, fromH, 32, pitch, format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), w, h, 32, w * 4, format);
+  const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  pixels = buffer.data();
+  pitch = w * 4;
+  return ok;
+}
 
 }  // namespace
 
@@ -51,6 +67,20 @@ SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target) {
   return t;
 }
 
+bool StretchesWhole(SDL_Renderer* renderer, const SDL_Rect& at) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
+  if (at.x < 0 || at.y < 0 || at.x + at.w > w || at.y + at.h > h) return true;
+  SDL_Rect clip{0, 0, w, h};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    const SDL_Rect screen{0, 0, w, h};
+    SDL_Rect asked;
+    SDL_RenderGetClipRect(renderer, &asked);
+    if (!SDL_IntersectRect(&asked, &screen, &clip)) return false;
+  }
+  return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
+}
+
 bool CopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst) {
   Uint32 format = 0;
   int access = 0, w = 0, h = 0;
@@ -65,11 +95,16 @@ bool CopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect&
   // SDL's blitter for each case has an arithmetic of its own; an unblended modulated copy
   // is left to SDL.
   if (mode != SDL_BLENDMODE_BLEND && (mode != SDL_BLENDMODE_NONE || modulated)) return false;
-  // The rect as the software renderer queues it: truncated; drawn 1:1 only at the texture's size.
+  // The rect as the software renderer queues it: truncated.
   const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-  if (at.w != w || at.h != h) return false;
+  const bool stretched = at.w != w || at.h != h;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  if (stretched && (at.w < 1 || at.h < 1 || at.w > 0xFFFF || at.h > 0xFFFF || SDL_GetTextureScaleMode(texture, &scale) != 0 ||
+                    scale != SDL_ScaleModeLinear))
+    return false;
   SDL_Surface* screen = SoftwareScreen(renderer);
   if (!screen) return false;
+  if (stretched && !StretchesWhole(renderer, at)) return false;
   SDL_Rect bounds{0, 0, screen->w, screen->h};
   const SDL_FRect view{0, 0, float(screen->w), float(screen->h)};
   if (SDL_RenderIsClipEnabled(renderer)) {
@@ -86,6 +121,7 @@ bool CopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect&
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   SDL_UnlockTexture(texture);
   if (SDL_RenderFlush(renderer) != 0) return false;
+  if (stretched && !Stretch(pixels, pitch, format, w, h, at.w, at.h)) return false;
 
   const uint32_t mod[4] = {mr, mg, mb, ma};
   const bool swap = format == SDL_PIXELFORMAT_ABGR8888;

@@ -9,6 +9,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace eng::sdl {
 
@@ -21,10 +22,17 @@ SDL_Texture* TextureWithPixels(SDL_Renderer* renderer, SDL_Surface* surface);
 // target let go of); the target itself where that does not apply.
 SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target);
 
+// Whether the software renderer stretches the whole texture for a copy at `at` (a rect as
+// it queues it) under the renderer's clip: it does where the rect reaches past the screen
+// (stretched into a surface of its own, then blitted 1:1) and where the clip leaves it
+// whole; elsewhere it stretches only the part of the source the clip keeps.
+bool StretchesWhole(SDL_Renderer* renderer, const SDL_Rect& at);
+
 // Copies the whole texture at dst as SDL_RenderCopyF would, once what is queued before it
-// is drawn. Only a streaming texture from TextureWithPixels drawn at its own size, blended
-// (SDL_BLENDMODE_BLEND, with or without a colour or alpha mod) or unmodulated and
-// unblended. False, with nothing drawn, anywhere else, or where SdlBlendFill's screen
+// is drawn. Only a streaming texture from TextureWithPixels, blended (SDL_BLENDMODE_BLEND,
+// with or without a colour or alpha mod) or unmodulated and unblended, drawn at its own
+// size or stretched linearly where SDL stretches it whole (SDL's own stretch, then the
+// same rows). False, with nothing drawn, anywhere else, or where SdlBlendFill's screen
 // does not apply.
 bool CopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sdl/SdlBlendCopy.h"
 #include "engine/sdl/SdlBlendFill.h"
 #include "engine/sdl/SdlDraw.h"
 #include "engine/text/TextMeasurerSource.h"
@@ -28,19 +29,6 @@ SDL_Rect ClipPixels(const Rect& clip, int screenHeight) {
   int top = int(std::floor(float(screenHeight) - (clip.y + clip.height)));
   int bottom = int(std::ceil(float(screenHeight) - clip.y));
   return {x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
-}
-
-// Whether SDL stretches the whole texture for a copy at `at` under the clip: it does where
-// the clip leaves the rect whole, and where the rect reaches past the screen (stretched
-// into a surface of its own first); elsewhere it stretches only the source's part in it.
-bool StretchedWhole(SDL_Renderer* renderer, const SDL_Rect& at, const Rect& clip, int screenHeight) {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
-  if (at.x < 0 || at.y < 0 || at.x + at.w > w || at.y + at.h > h) return true;
-  const SDL_Rect screen{0, 0, w, h}, asked = ClipPixels(clip, screenHeight);
-  SDL_Rect held;
-  if (!SDL_IntersectRect(&asked, &screen, &held)) return false;
-  return at.x >= held.x && at.y >= held.y && at.x + at.w <= held.x + held.w && at.y + at.h <= held.y + held.h;
 }
 
 }  // namespace
@@ -229,7 +217,7 @@ bool SdlRenderer::DrawAtSize(SDL_Texture* texture, const DrawItem& item, Vec2 si
   if (size.x < 1 || size.y < 1 || size.x > 1e6f || size.y > 1e6f) return false;
   const SDL_Rect at{int(item.center.x - size.x / 2), int(float(screenHeight) - item.center.y - size.y / 2), int(size.x),
                     int(size.y)};
-  if (clipped_ && !StretchedWhole(renderer_, at, clip_, screenHeight)) return false;
+  if (clipped_ && !StretchesWhole(renderer_, at)) return false;
   SDL_Texture* copy = scaled_.AtSize(texture, int(size.x), int(size.y));
   if (!copy) return false;
   DrawQuad(renderer_, copy, nullptr, item.center, size, 0, false, false, screenHeight);
