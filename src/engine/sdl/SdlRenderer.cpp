@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,10 +56,12 @@ void SdlRenderer::Draw(const RenderList& list) {
   // On the software renderer every pixel drawn costs: nothing under an opaque item that
   // covers the whole screen (the shop, a backdrop) is drawn.
   size_t first = 0;
+  const DrawItem* cover = nullptr;
   if (!openGL_)
     for (size_t i = list.size(); i-- > 0;)
       if (HidesTheScreen(list[i], w, h)) {
         first = i;
+        cover = &list[i];
         break;
       }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -73,7 +76,8 @@ void SdlRenderer::Draw(const RenderList& list) {
     const Color clear = list.clearColor();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-    SDL_RenderClear(renderer_);
+    if (cover && !cover->flipX && !cover->flipY) ClearAround(*cover, w, h);
+    else SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 
@@ -98,6 +102,21 @@ void SdlRenderer::Draw(const RenderList& list) {
   clipped_ = false;
   text_.EndFrame();
   scaled_.EndFrame();
+}
+
+void SdlRenderer::ClearAround(const DrawItem& cover, int screenWidth, int screenHeight) {
+  // Its rect is truncated and its size may be snapped to its texture's: two pixels in from
+  // its edges are surely its own.
+  const float x = cover.center.x - cover.size.x / 2, y = float(screenHeight) - cover.center.y - cover.size.y / 2;
+  const int x0 = std::clamp(int(std::floor(x)) + 2, 0, screenWidth), y0 = std::clamp(int(std::floor(y)) + 2, 0, screenHeight);
+  const int x1 = std::clamp(int(std::ceil(x + cover.size.x)) - 2, x0, screenWidth);
+  const int y1 = std::clamp(int(std::ceil(y + cover.size.y)) - 2, y0, screenHeight);
+  const SDL_Rect strips[] = {{0, 0, screenWidth, y0},
+                             {0, y1, screenWidth, screenHeight - y1},
+                             {0, y0, x0, y1 - y0},
+                             {x1, y0, screenWidth - x1, y1 - y0}};
+  for (const SDL_Rect& r : strips)
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
 }
 
 void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
