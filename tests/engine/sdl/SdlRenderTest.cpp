@@ -312,3 +312,33 @@ TEST_P(SdlRender, TextInkSitsOnItsAlignedSide) {
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRender, ::testing::ValuesIn(sdl_test::kRenderers));
 
 }  // namespace
+
+// On the software renderer water that changed is composed straight into the screen and,
+// once it holds still, into its texture and copied: the same bytes either way, and never
+// the texture's older water.
+TEST(SdlWaterPixels, ChangedWaterGivesTheBytesOfTheSameWaterHeldStill) {
+  sdl_test::OffscreenScene scene("software");
+  if (!scene.shot->ok()) GTEST_SKIP() << "the software renderer does not start here";
+  eng::SpriteRenderer* pool = scene.Sprite("Pool", "pool", {0, 0, 0}, {5, 9.6f});
+  auto water = std::make_shared<eng::Material>("water");
+  water->SetColor("_BlackColor", {0.6f, 0.9f, 1, 1});
+  water->SetColor("_MaskLiniarColor", {0.6f, 0.9f, 1, 0.3f});
+  water->SetColor("_MaskRadColor", {1, 1, 1, 0.2f});
+  water->SetFloat("_YOffset", 0);
+  pool->SetMaterial(water);
+  auto same = [](const Picture& a, const Picture& b) {
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (!Near(a.At(x, y), b.At(x, y), 0)) return false;
+    return a.width() == b.width() && a.height() == b.height();
+  };
+  for (const eng::Color colour : {eng::Color{0.2f, 0.4f, 0.8f, 1}, eng::Color{0.8f, 0.3f, 0.2f, 1}}) {
+    water->SetColor("_WhiteColor", colour);
+    Picture changed(scene.Capture("water-changed"));
+    Picture held(scene.Capture("water-held"));
+    Picture copied(scene.Capture("water-copied"));
+    ASSERT_TRUE(changed.ok() && held.ok() && copied.ok());
+    EXPECT_TRUE(same(changed, held)) << "composed into the screen, then into the texture";
+    EXPECT_TRUE(same(held, copied)) << "the texture copied as it was";
+  }
+}
