@@ -13,6 +13,7 @@ namespace eng::sdl {
 int OpaqueRowsAvx2(const uint32_t* src, uint32_t* dst, int n, bool swap);
 int PixelAlphaRowsAvx2(const uint32_t* src, uint32_t* dst, int n, bool swap);
 int ModulatedRowsAvx2(const uint32_t* src, uint32_t* dst, int n, bool swap, const uint32_t mod[4]);
+int FillRowsAvx2(uint32_t* dst, int n, uint32_t inva, uint32_t r, uint32_t g, uint32_t b);
 
 namespace {
 
@@ -98,6 +99,24 @@ int ModulatedRows(const uint32_t* src, uint32_t* dst, int n, bool swap, const ui
     if (swap) s = Swap<V>(s);
     V::Store(dst + x, V::PackUs16(blend(V::UnpackLo8(s, zero), V::UnpackLo8(d, zero)),
                                   blend(V::UnpackHi8(s, zero), V::UnpackHi8(d, zero))));
+  }
+  return x;
+}
+
+// dst = dst * inva / 255 + (r, g, b), r, g and b already premultiplied; the top byte 0.
+template <class V>
+int FillRows(uint32_t* dst, int n, uint32_t inva, uint32_t r, uint32_t g, uint32_t b) {
+  const auto zero = V::Zero(), one = V::Set16(1), scale = V::Set16(short(inva));
+  const auto add = V::Set16x4(short(b), short(g), short(r), 0), keep = V::Set16x4(-1, -1, -1, 0);
+  auto blend = [&](auto v) {
+    const auto m = V::Mullo16(v, scale);
+    const auto q = V::template Srli16<8>(V::Add16(V::Add16(m, one), V::template Srli16<8>(m)));
+    return V::And(V::Add16(q, add), keep);
+  };
+  int x = 0;
+  for (; x + V::kPixels <= n; x += V::kPixels) {
+    const auto p = V::Load(dst + x);
+    V::Store(dst + x, V::PackUs16(blend(V::UnpackLo8(p, zero)), blend(V::UnpackHi8(p, zero))));
   }
   return x;
 }

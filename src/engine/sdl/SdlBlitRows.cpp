@@ -76,4 +76,20 @@ void ModulatedRow(const uint32_t* src, uint32_t* dst, int n, bool swap, const ui
   }
 }
 
+void FillRow(uint32_t* dst, int n, uint8_t a, uint32_t pr, uint32_t pg, uint32_t pb) {
+  const uint32_t inva = 255u - a;
+  int x = 0;
+#if defined(BW_BLIT_AVX2)
+  if (HasAvx2()) x = FillRowsAvx2(dst, n, inva, pr, pg, pb);
+#endif
+#if defined(__SSE2__)
+  x += FillRows<SseOps>(dst + x, n - x, inva, pr, pg, pb);
+#endif
+  for (; x < n; ++x) {
+    const uint32_t p = dst[x];
+    dst[x] = (Div255(((p >> 16) & 0xFFu) * inva) + pr) << 16 | (Div255(((p >> 8) & 0xFFu) * inva) + pg) << 8 |
+             (Div255((p & 0xFFu) * inva) + pb);
+  }
+}
+
 }  // namespace eng::sdl

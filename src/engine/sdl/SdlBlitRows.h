@@ -19,4 +19,8 @@ void PixelAlphaRow(const uint32_t* src, uint32_t* dst, int n, bool swap);
 // s = s * mod / 255, a = a * modA / 255, s = s * a / 255, d = s + d * (255 - a) / 255.
 void ModulatedRow(const uint32_t* src, uint32_t* dst, int n, bool swap, const uint32_t mod[4]);
 
+// A plain colour blended over, as SDL's blended fill: dst = dst * (255 - a) / 255 + c * a / 255
+// per channel, pr, pg and pb being c * a / 255; the top byte comes out 0.
+void FillRow(uint32_t* dst, int n, uint8_t a, uint32_t pr, uint32_t pg, uint32_t pb);
+
 }  // namespace eng::sdl

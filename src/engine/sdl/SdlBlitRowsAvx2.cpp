@@ -16,5 +16,9 @@ int ModulatedRowsAvx2(const uint32_t* src, uint32_t* dst, int n, bool swap, cons
   return ModulatedRows<Avx2Ops>(src, dst, n, swap, mod);
 }
 
+int FillRowsAvx2(uint32_t* dst, int n, uint32_t inva, uint32_t r, uint32_t g, uint32_t b) {
+  return FillRows<Avx2Ops>(dst, n, inva, r, g, b);
+}
+
 }  // namespace eng::sdl
 #endif
