@@ -3,64 +3,29 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <utility>
+#include <vector>
 
 #include "engine/sdl/SdlBlendFill.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/sdl/SdlBlitRows.h"
 
 namespace eng::sdl {
 namespace {
 
 bool Readable(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888; }
 
-// One row as SDL's generic ARGB/ABGR to XRGB blit with colour mod, alpha mod and blend
-// does it: s = s * mod / 255, a = a * modA / 255, s = s * a / 255, d = s + d * (255 - a) / 255.
-// swap: the source is ABGR (red in the low byte).
-void BlendRow(const uint32_t* src, uint32_t* dst, int n, bool swap, const uint32_t mod[4]) {
-  int x = 0;
-#if defined(__SSE2__)
-  // Two pixels a register, a channel a 16-bit lane (B, G, R, A as in the screen); every
-  // product is of two bytes, so (v + 1 + (v >> 8)) >> 8 is v / 255.
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-  const __m128i m = _mm_setr_epi16(short(mod[2]), short(mod[1]), short(mod[0]), short(mod[3]), short(mod[2]),
-                                   short(mod[1]), short(mod[0]), short(mod[3]));
-  const __m128i keep = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-  const __m128i alphas = _mm_set1_epi32(int(0xFF000000u)), middle = _mm_set1_epi32(0xFF00FF00), low = _mm_set1_epi32(0xFF);
-  auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
-  auto blend = [&](__m128i s, __m128i d) {
-    s = div(_mm_mullo_epi16(s, m));
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    s = div(_mm_mullo_epi16(s, a));
-    return _mm_and_si128(_mm_add_epi16(s, div(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)))), keep);
-  };
-  for (; x + 4 <= n; x += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-    // Clear texels leave the screen's colour as it is (SDL still clears the top byte).
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), zero)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_andnot_si128(alphas, d));
-      continue;
-    }
-    if (swap)
-      s = _mm_or_si128(_mm_and_si128(s, middle),
-                       _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), low), _mm_slli_epi32(_mm_and_si128(s, low), 16)));
-    const __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
-                                         blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
-  }
-#endif
-  for (; x < n; ++x) {
-    const uint32_t p = src[x], q = dst[x];
-    uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
-    if (swap) std::swap(r, b);
-    const uint32_t a = Div255((p >> 24) * mod[3]);
-    r = Div255(Div255(r * mod[0]) * a), g = Div255(Div255(g * mod[1]) * a), b = Div255(Div255(b * mod[2]) * a);
-    dst[x] = (r + Div255(((q >> 16) & 0xFFu) * (255 - a))) << 16 | (g + Div255(((q >> 8) & 0xFFu) * (255 - a))) << 8 |
-             (b + Div255((q & 0xFFu) * (255 - a)));
-  }
+// The pixels stretched to w x h by SDL's own linear stretch, as SDL does for each such
+// draw, into a buffer kept for the next one; pixels and pitch then point at it.
+bool Stretch(void*& pixels, int& pitch, Uint32 format, int fromW, int fromH, int w, int h) {
+  thread_local std::vector<uint32_t> buffer;
+  buffer.resize(size_t(w) * size_t(h));
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, fromW, fromH, 32, pitch, format);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), w, h, 32, w * 4, format);
+  const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  pixels = buffer.data();
+  pitch = w * 4;
+  return ok;
 }
 
 }  // namespace
@@ -102,23 +67,44 @@ SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target) {
   return t;
 }
 
-bool BlendCopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst) {
+bool StretchesWhole(SDL_Renderer* renderer, const SDL_Rect& at) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
+  if (at.x < 0 || at.y < 0 || at.x + at.w > w || at.y + at.h > h) return true;
+  SDL_Rect clip{0, 0, w, h};
+  if (SDL_RenderIsClipEnabled(renderer)) {
+    const SDL_Rect screen{0, 0, w, h};
+    SDL_Rect asked;
+    SDL_RenderGetClipRect(renderer, &asked);
+    if (!SDL_IntersectRect(&asked, &screen, &clip)) return false;
+  }
+  return at.x >= clip.x && at.y >= clip.y && at.x + at.w <= clip.x + clip.w && at.y + at.h <= clip.y + clip.h;
+}
+
+bool CopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst) {
   Uint32 format = 0;
   int access = 0, w = 0, h = 0;
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
   if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-      !Readable(format) || SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+      !Readable(format) || SDL_GetTextureBlendMode(texture, &mode) != 0)
     return false;
   SDL_GetTextureColorMod(texture, &mr, &mg, &mb);
   SDL_GetTextureAlphaMod(texture, &ma);
-  // Unmodulated, SDL takes its own per-pixel alpha blitter, another arithmetic.
-  if ((mr & mg & mb) == 255 && ma == 255) return false;
-  // The rect as the software renderer queues it: truncated; drawn 1:1 only at the texture's size.
+  const bool modulated = (mr & mg & mb) != 255 || ma != 255;
+  // SDL's blitter for each case has an arithmetic of its own; an unblended modulated copy
+  // is left to SDL.
+  if (mode != SDL_BLENDMODE_BLEND && (mode != SDL_BLENDMODE_NONE || modulated)) return false;
+  // The rect as the software renderer queues it: truncated.
   const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-  if (at.w != w || at.h != h) return false;
+  const bool stretched = at.w != w || at.h != h;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  if (stretched && (at.w < 1 || at.h < 1 || at.w > 0xFFFF || at.h > 0xFFFF || SDL_GetTextureScaleMode(texture, &scale) != 0 ||
+                    scale != SDL_ScaleModeLinear))
+    return false;
   SDL_Surface* screen = SoftwareScreen(renderer);
   if (!screen) return false;
+  if (stretched && !StretchesWhole(renderer, at)) return false;
   SDL_Rect bounds{0, 0, screen->w, screen->h};
   const SDL_FRect view{0, 0, float(screen->w), float(screen->h)};
   if (SDL_RenderIsClipEnabled(renderer)) {
@@ -135,6 +121,7 @@ bool BlendCopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_F
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   SDL_UnlockTexture(texture);
   if (SDL_RenderFlush(renderer) != 0) return false;
+  if (stretched && !Stretch(pixels, pitch, format, w, h, at.w, at.h)) return false;
 
   const uint32_t mod[4] = {mr, mg, mb, ma};
   const bool swap = format == SDL_PIXELFORMAT_ABGR8888;
@@ -142,7 +129,9 @@ bool BlendCopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_F
     const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y - at.y) * size_t(pitch)) +
                       (area.x - at.x);
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + size_t(y) * size_t(screen->pitch)) + area.x;
-    BlendRow(src, row, area.w, swap, mod);
+    if (mode == SDL_BLENDMODE_NONE) OpaqueRow(src, row, area.w, swap);
+    else if (modulated) ModulatedRow(src, row, area.w, swap, mod);
+    else PixelAlphaRow(src, row, area.w, swap);
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A translucent plain rect blended straight into the software renderer's window surface.
 // SDL's own blended fill works a pixel at a time with three divisions (a full-screen
-// dimmer or flash took about 4 ms at 1080x1920); this gives the same bytes four pixels
+// dimmer or flash took about 4 ms at 1080x1920); this gives the same bytes four or eight pixels
 // at a time.
 #include <cstdint>
 

@@ -21,7 +21,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
   SDL_FRect dst{center.x - size.x / 2, float(screenHeight) - center.y - size.y / 2, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (rotation == 0 && flip == 0) {
-    if (!src && BlendCopyOnScreen(renderer, texture, dst)) return;
+    if (!src && CopyOnScreen(renderer, texture, dst)) return;
     SDL_RenderCopyF(renderer, texture, src, &dst);
     return;
   }

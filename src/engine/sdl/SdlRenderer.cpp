@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/sdl/SdlBlendCopy.h"
 #include "engine/sdl/SdlBlendFill.h"
 #include "engine/sdl/SdlDraw.h"
 #include "engine/text/TextMeasurerSource.h"
@@ -20,6 +22,14 @@ constexpr float kExactMinPixels = 512 * 512;
 // The placeholder keeps its own colours so it stands out whatever the tint; it still fades.
 Color TintFor(const DrawItem& item, const SpriteTexture& tex) {
   return tex.placeholder ? Color{1, 1, 1, item.color.a} : item.color;
+}
+
+// The clip as SDL is given it: whole pixels around it.
+SDL_Rect ClipPixels(const Rect& clip, int screenHeight) {
+  int x0 = int(std::floor(clip.x)), x1 = int(std::ceil(clip.x + clip.width));
+  int top = int(std::floor(float(screenHeight) - (clip.y + clip.height)));
+  int bottom = int(std::ceil(float(screenHeight) - clip.y));
+  return {x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
 }
 
 }  // namespace
@@ -46,9 +56,11 @@ void SdlRenderer::Draw(const RenderList& list) {
   // Every pixel drawn costs, on the software renderer and on llvmpipe alike: nothing under
   // an opaque item that covers the whole screen (the shop, a backdrop) is drawn.
   size_t first = 0;
+  const DrawItem* cover = nullptr;
   for (size_t i = list.size(); i-- > 0;)
     if (HidesTheScreen(list[i], w, h)) {
       first = i;
+      cover = &list[i];
       break;
     }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -65,7 +77,8 @@ void SdlRenderer::Draw(const RenderList& list) {
     const Color clear = list.clearColor();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-    SDL_RenderClear(renderer_);
+    if (!openGL_ && cover && !cover->flipX && !cover->flipY) ClearAround(*cover, w, h);
+    else SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 
@@ -92,6 +105,21 @@ void SdlRenderer::Draw(const RenderList& list) {
   scaled_.EndFrame();
 }
 
+void SdlRenderer::ClearAround(const DrawItem& cover, int screenWidth, int screenHeight) {
+  // Its rect is truncated and its size may be snapped to its texture's: two pixels in from
+  // its edges are surely its own.
+  const float x = cover.center.x - cover.size.x / 2, y = float(screenHeight) - cover.center.y - cover.size.y / 2;
+  const int x0 = std::clamp(int(std::floor(x)) + 2, 0, screenWidth), y0 = std::clamp(int(std::floor(y)) + 2, 0, screenHeight);
+  const int x1 = std::clamp(int(std::ceil(x + cover.size.x)) - 2, x0, screenWidth);
+  const int y1 = std::clamp(int(std::ceil(y + cover.size.y)) - 2, y0, screenHeight);
+  const SDL_Rect strips[] = {{0, 0, screenWidth, y0},
+                             {0, y1, screenWidth, screenHeight - y1},
+                             {0, y0, x0, y1 - y0},
+                             {x1, y0, screenWidth - x1, y1 - y0}};
+  for (const SDL_Rect& r : strips)
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+}
+
 void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
   if (item.clipped == clipped_ && (!item.clipped || item.clip == clip_)) return;
   clipped_ = item.clipped;
@@ -100,10 +128,7 @@ void SdlRenderer::ApplyClip(const DrawItem& item, int screenHeight) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  int x0 = int(std::floor(item.clip.x)), x1 = int(std::ceil(item.clip.x + item.clip.width));
-  int top = int(std::floor(float(screenHeight) - (item.clip.y + item.clip.height)));
-  int bottom = int(std::ceil(float(screenHeight) - item.clip.y));
-  SDL_Rect r{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+  const SDL_Rect r = ClipPixels(item.clip, screenHeight);
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -213,10 +238,13 @@ bool SdlRenderer::HidesTheScreen(const DrawItem& item, int screenWidth, int scre
 bool SdlRenderer::DrawAtSize(SDL_Texture* texture, const DrawItem& item, Vec2 size, int screenHeight) {
   // SDL stretches small art into a new surface at every draw; a copy at the size it is
   // drawn is copied 1:1. Only where SDL's stretch is that same copy: unturned, unmirrored
-  // (SDL mirrors untinted art off another stretch, a level or two apart), unclipped (SDL
-  // clips a stretch in the source), and at the size SDL truncates the rect to.
-  if (openGL_ || item.rotation != 0 || item.flipX || item.flipY || clipped_) return false;
+  // (SDL mirrors untinted art off another stretch, a level or two apart), stretched whole
+  // (SDL clips a stretch in the source), and at the size SDL truncates the rect to.
+  if (openGL_ || item.rotation != 0 || item.flipX || item.flipY) return false;
   if (size.x < 1 || size.y < 1 || size.x > 1e6f || size.y > 1e6f) return false;
+  const SDL_Rect at{int(item.center.x - size.x / 2), int(float(screenHeight) - item.center.y - size.y / 2), int(size.x),
+                    int(size.y)};
+  if (clipped_ && !StretchesWhole(renderer_, at)) return false;
   SDL_Texture* copy = scaled_.AtSize(texture, int(size.x), int(size.y));
   if (!copy) return false;
   DrawQuad(renderer_, copy, nullptr, item.center, size, 0, false, false, screenHeight);

@@ -56,6 +56,9 @@ class SdlRenderer {
   void DrawPart(SDL_Texture* texture, int texW, int texH, const DrawItem& item, Vec2 center, Vec2 size, Rect part,
                 int screenHeight);
   void ApplyClip(const DrawItem& item, int screenHeight);
+  // Clears only what an opaque item over the whole screen, drawn first, may leave: its
+  // edges (the clear under it, 8 MB at 1080x1920, would be undone at once).
+  void ClearAround(const DrawItem& cover, int screenWidth, int screenHeight);
 
   SDL_Renderer* renderer_;
   bool openGL_;

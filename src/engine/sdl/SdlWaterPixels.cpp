@@ -1,5 +1,6 @@
 #include "engine/core/WorkQueue.h"
 #include "engine/sdl/SdlWaterPixels.h"
+#include "engine/sdl/SdlBlendFill.h"
 
 #include <SDL.h>
 
@@ -171,11 +172,29 @@ bool SdlWaterPixels::Draw(const Shape& shape, const Color (&tints)[4]) {
   for (int i = 0; i < 4; ++i)
     bytes[i][0] = Byte(tints[i].r), bytes[i][1] = Byte(tints[i].g), bytes[i][2] = Byte(tints[i].b), bytes[i][3] = Byte(tints[i].a);
   const SDL_Rect part{shape.clipX, shape.clipY, shape.clipW, shape.clipH};
-  if (!composed_ || !(shape == shape_) || std::memcmp(bytes, tints_, sizeof bytes) != 0) {
+  const bool same = composed_ && shape == shape_ && std::memcmp(bytes, tints_, sizeof bytes) == 0;
+  if (!same || !inTexture_) {
     // The masks' shapes follow the rect's size and the tile, not its place or the scroll.
     Shape masks;
     masks.w = shape.w, masks.h = shape.h, masks.tile = shape.tile, masks.spotW = shape.spotW;
     if (!(masksFor_ == masks) || radial_.empty()) MakeMasks(masks);
+  }
+  // Water that changed goes straight into the screen (in the texture, it would be copied
+  // there at once: 8 MB at 1080x1920); the texture gets it once it holds still.
+  if (SDL_Surface* screen = top_ == 0 && !same ? SoftwareScreen(renderer_) : nullptr;
+      screen && screen->w >= part.x + part.w && screen->h >= part.y + part.h && SDL_RenderFlush(renderer_) == 0) {
+    Compose(shape, tints,
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + size_t(part.y) * size_t(screen->pitch)) +
+                part.x,
+            screen->pitch);
+    shape_ = shape;
+    std::memcpy(tints_, bytes, sizeof bytes);
+    composed_ = true;
+    inTexture_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);  // as the copy leaves it
+    return true;
+  }
+  if (!same || !inTexture_) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &part, &pixels, &pitch) != 0) {
@@ -187,6 +206,7 @@ bool SdlWaterPixels::Draw(const Shape& shape, const Color (&tints)[4]) {
     shape_ = shape;
     std::memcpy(tints_, bytes, sizeof bytes);
     composed_ = true;
+    inTexture_ = true;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, texture_, &part, &part);

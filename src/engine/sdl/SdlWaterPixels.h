@@ -32,7 +32,8 @@ class SdlWaterPixels {
   SdlWaterPixels& operator=(const SdlWaterPixels&) = delete;
 
   // Composes the water (only when shape or tints changed since the last call) and copies
-  // it to the screen. tints: plain (opaque), waves, linear mask, radial mask. False when
+  // it to the screen; water that changed is composed straight into the screen where it can
+  // be, and into the texture on the first frame it holds still. tints: plain (opaque), waves, linear mask, radial mask. False when
   // no texture could be made: the caller draws the layers itself.
   bool Draw(const Shape& shape, const Color (&tints)[4]);
   // Makes the screen-sized texture ahead, on a frame with time to spare (5 ms at
@@ -55,7 +56,8 @@ class SdlWaterPixels {
   int texW_ = 0, texH_ = 0;
   uint32_t top_ = 0xFF000000u;  // the texture's alpha byte: none in the screen's XRGB
   bool failed_ = false;
-  bool composed_ = false;
+  bool composed_ = false;   // shape_ and tints_ were composed, into the screen or the texture
+  bool inTexture_ = false;  // ... into the texture
   Shape shape_, masksFor_;
   uint8_t tints_[4][4] = {};
   std::vector<uint8_t> wave_;    // tile x tile

@@ -1,5 +1,5 @@
-// The tinted blended copy straight into the window surface against SDL's own, byte for
-// byte, on a real offscreen software renderer.
+// The 1:1 copies straight into the window surface against SDL's own, byte for byte, on a
+// real offscreen software renderer.
 #include "engine/sdl/SdlBlendCopy.h"
 
 #include <SDL.h>
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "SdlTestKit.h"
@@ -33,31 +34,52 @@ struct SdlBlendCopyTest : sdl_test::NoisyScreenTest {
   }
 };
 
-TEST_F(SdlBlendCopyTest, GivesSdlsModulatedBlendBytes) {
+TEST_F(SdlBlendCopyTest, GivesSdlsBytesForEveryBlitItTakes) {
   struct Tint {
     Uint8 r, g, b, a;
   };
-  const Tint tints[] = {{255, 255, 255, 128}, {250, 17, 128, 255}, {0, 0, 0, 1}, {200, 100, 50, 200}, {255, 255, 254, 0}};
-  const SDL_FRect rects[] = {{0, 0, 37, 23}, {-10.5f, 7.9f, 37, 23}, {80.7f, -3, 37.9f, 23.2f}, {120, 10, 37, 23}};
+  const Tint tints[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {250, 17, 128, 255},
+                        {0, 0, 0, 1},         {200, 100, 50, 200},  {255, 255, 254, 0}};
+  struct Place {
+    SDL_FRect rect;
+    bool takenClipped;  // under the clip below; always taken unclipped
+  };
+  // At the art's size, and stretched (linear): in the clip, past the screen's side, and
+  // inside the screen where the clip cuts into it (SDL stretches only the part it keeps).
+  const Place places[] = {{{0, 0, 37, 23}, true},           {{-10.5f, 7.9f, 37, 23}, true},
+                          {{80.7f, -3, 37.9f, 23.2f}, true}, {{120, 10, 37, 23}, true},
+                          {{8.5f, 6.2f, 50.7f, 31.1f}, true}, {{-10.5f, 7.9f, 45.3f, 30.6f}, true},
+                          {{60.2f, 20.7f, 41.9f, 35.3f}, false}};
+  const SDL_Rect clip{5, 4, 70, 40};
   for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
     SDL_Texture* art = Art(format, 37, 23);  // odd: rows end off the four-pixel step
     ASSERT_TRUE(art);
-    for (const SDL_FRect& rect : rects)
-      for (const Tint& t : tints)
-        for (bool clipped : {false, true}) {
-          const SDL_Rect clip{5, 4, 70, 40};
-          SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-          SDL_SetTextureColorMod(art, t.r, t.g, t.b);
-          SDL_SetTextureAlphaMod(art, t.a);
-          Reset();
-          SDL_RenderCopyF(renderer, art, nullptr, &rect);
-          const std::vector<uint8_t> want = Pixels();
-          Reset();
-          ASSERT_TRUE(eng::sdl::BlendCopyOnScreen(renderer, art, rect));
-          ASSERT_EQ(Pixels(), want) << SDL_GetPixelFormatName(format) << " tint " << int(t.r) << "," << int(t.g) << ","
-                                    << int(t.b) << "," << int(t.a) << " at " << rect.x << "," << rect.y
-                                    << (clipped ? " clipped" : "");
-        }
+    SDL_SetTextureScaleMode(art, SDL_ScaleModeLinear);
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE})
+      for (const Place& place : places)
+        for (const Tint& t : tints)
+          for (bool clipped : {false, true}) {
+            // Unblended, only unmodulated art is taken.
+            if (mode == SDL_BLENDMODE_NONE && (t.r & t.g & t.b & t.a) != 255) continue;
+            const SDL_FRect& rect = place.rect;
+            SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+            SDL_SetTextureBlendMode(art, mode);
+            SDL_SetTextureColorMod(art, t.r, t.g, t.b);
+            SDL_SetTextureAlphaMod(art, t.a);
+            Reset();
+            SDL_RenderCopyF(renderer, art, nullptr, &rect);
+            const std::vector<uint8_t> want = Pixels();
+            Reset();
+            const bool taken = eng::sdl::CopyOnScreen(renderer, art, rect);
+            const std::string where = std::string(SDL_GetPixelFormatName(format)) +
+                                      (mode == SDL_BLENDMODE_NONE ? " unblended" : "") + " tint " + std::to_string(t.r) +
+                                      "," + std::to_string(t.g) + "," + std::to_string(t.b) + "," + std::to_string(t.a) +
+                                      " at " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+                                      std::to_string(rect.w) + "x" + std::to_string(rect.h) + (clipped ? " clipped" : "");
+            ASSERT_EQ(taken, !clipped || place.takenClipped) << where;
+            if (!taken) SDL_RenderCopyF(renderer, art, nullptr, &rect);
+            ASSERT_EQ(Pixels(), want) << where;
+          }
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_DestroyTexture(art);
   }
@@ -77,17 +99,18 @@ TEST_F(SdlBlendCopyTest, DrawsAfterWhatWasQueuedAndLeavesOtherCopiesToSdl) {
   const std::vector<uint8_t> want = Pixels();
   Reset();
   SDL_RenderFillRectF(renderer, &under);
-  ASSERT_TRUE(eng::sdl::BlendCopyOnScreen(renderer, art, over));
+  ASSERT_TRUE(eng::sdl::CopyOnScreen(renderer, art, over));
   EXPECT_EQ(Pixels(), want);
 
-  // Stretched, unmodulated or unblended art is SDL's, nothing drawn here.
+  // Art stretched by nearest texels, modulated unblended art and other blends are SDL's,
+  // nothing drawn here.
   const std::vector<uint8_t> before = Pixels();
-  EXPECT_FALSE(eng::sdl::BlendCopyOnScreen(renderer, art, SDL_FRect{10, 10, 30, 20}));
-  SDL_SetTextureAlphaMod(art, 255);
-  EXPECT_FALSE(eng::sdl::BlendCopyOnScreen(renderer, art, over));
-  SDL_SetTextureAlphaMod(art, 100);
+  SDL_SetTextureScaleMode(art, SDL_ScaleModeNearest);
+  EXPECT_FALSE(eng::sdl::CopyOnScreen(renderer, art, SDL_FRect{10, 10, 30, 20}));
+  SDL_SetTextureBlendMode(art, SDL_BLENDMODE_NONE);
+  EXPECT_FALSE(eng::sdl::CopyOnScreen(renderer, art, over));
   SDL_SetTextureBlendMode(art, SDL_BLENDMODE_ADD);
-  EXPECT_FALSE(eng::sdl::BlendCopyOnScreen(renderer, art, over));
+  EXPECT_FALSE(eng::sdl::CopyOnScreen(renderer, art, over));
   EXPECT_EQ(Pixels(), before);
   SDL_DestroyTexture(art);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiText.h"
 
 namespace {
@@ -286,6 +287,44 @@ TEST_P(SdlRender, AFullScreenBackdropLooksTheSameFromItsExactCopy) {
   EXPECT_TRUE(Near(faded.At(100, 300), {(0xF0 + 255) / 2, 0xC0 / 2, 0x20 / 2}, 4)) << "half over the red: " << faded.At(100, 300);
 }
 
+// Small art in a scroll view's clip, stretched by SDL on the first frame and copied 1:1
+// from a copy at its size once the size has held: the same picture to the byte, whether
+// the clip leaves it whole, cuts into it or it hangs off the screen.
+TEST_P(SdlRender, ClippedArtLooksTheSameFromItsCopyAtSize) {
+  scene->WriteSprite("tiles.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">
+<rect width="40" height="40" fill="#F0C020"/><rect x="7" y="5" width="13" height="9" fill="#2040E0" fill-opacity="0.6"/>
+<circle cx="26" cy="27" r="11" fill="#E02060"/></svg>)");
+  eng::GameObject* canvas = scene->Canvas();
+  eng::GameObject* view = scene->UiRect(canvas, "View", {0.3f, -20.6f}, {150.5f, 230.2f});
+  view->AddComponent<eng::UiRectMask>();
+  struct Tile {
+    eng::Vec2 at, size;
+    eng::Color tint;
+  };
+  const Tile tiles[] = {{{-20.2f, 10.7f}, {57.3f, 41.7f}, {1, 1, 1, 1}},     // whole in the clip
+                        {{40.5f, -40.1f}, {37.9f, 53.2f}, {1, 0.5f, 1, 0.7f}},  // whole, tinted and faded
+                        {{70.6f, 90.3f}, {61.4f, 47.5f}, {1, 1, 1, 1}},     // cut by the clip's corner
+                        {{-60.1f, -105.5f}, {44.6f, 33.3f}, {0.4f, 1, 1, 1}},  // cut by its bottom edge
+                        {{-95.2f, 0.4f}, {31.3f, 59.9f}, {1, 1, 1, 0.5f}}};   // off the screen's side
+  for (const Tile& t : tiles) {
+    auto* image = scene->UiRect(view, "Tile", t.at, t.size)->AddComponent<eng::UiImage>();
+    image->sprite = "tiles";
+    image->SetColor(t.tint);
+  }
+  // The view reaches past the screen's left side so that the last tile does.
+  view->GetComponent<eng::RectTransform>()->SetSizeDelta({260.5f, 230.2f});
+  Picture first(scene->Capture("clipped-0"));
+  ASSERT_TRUE(first.ok());
+  for (int frame = 1; frame < 3; ++frame) {
+    Picture later(scene->Capture("clipped-" + std::to_string(frame)));
+    ASSERT_TRUE(later.ok());
+    int differ = 0;
+    for (int y = 0; y < later.height(); ++y)
+      for (int x = 0; x < later.width(); ++x) differ += !Near(later.At(x, y), first.At(x, y), 0);
+    EXPECT_EQ(differ, 0) << "frame " << frame;
+  }
+}
+
 TEST_P(SdlRender, TextInkSitsOnItsAlignedSide) {
   eng::GameObject* canvas = scene->Canvas();
   auto label = [&](std::string name, float y, eng::UiAlignment align) {
@@ -310,3 +349,33 @@ TEST_P(SdlRender, TextInkSitsOnItsAlignedSide) {
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRender, ::testing::ValuesIn(sdl_test::kRenderers));
 
 }  // namespace
+
+// On the software renderer water that changed is composed straight into the screen and,
+// once it holds still, into its texture and copied: the same bytes either way, and never
+// the texture's older water.
+TEST(SdlWaterPixels, ChangedWaterGivesTheBytesOfTheSameWaterHeldStill) {
+  sdl_test::OffscreenScene scene("software");
+  if (!scene.shot->ok()) GTEST_SKIP() << "the software renderer does not start here";
+  eng::SpriteRenderer* pool = scene.Sprite("Pool", "pool", {0, 0, 0}, {5, 9.6f});
+  auto water = std::make_shared<eng::Material>("water");
+  water->SetColor("_BlackColor", {0.6f, 0.9f, 1, 1});
+  water->SetColor("_MaskLiniarColor", {0.6f, 0.9f, 1, 0.3f});
+  water->SetColor("_MaskRadColor", {1, 1, 1, 0.2f});
+  water->SetFloat("_YOffset", 0);
+  pool->SetMaterial(water);
+  auto same = [](const Picture& a, const Picture& b) {
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (!Near(a.At(x, y), b.At(x, y), 0)) return false;
+    return a.width() == b.width() && a.height() == b.height();
+  };
+  for (const eng::Color colour : {eng::Color{0.2f, 0.4f, 0.8f, 1}, eng::Color{0.8f, 0.3f, 0.2f, 1}}) {
+    water->SetColor("_WhiteColor", colour);
+    Picture changed(scene.Capture("water-changed"));
+    Picture held(scene.Capture("water-held"));
+    Picture copied(scene.Capture("water-copied"));
+    ASSERT_TRUE(changed.ok() && held.ok() && copied.ok());
+    EXPECT_TRUE(same(changed, held)) << "composed into the screen, then into the texture";
+    EXPECT_TRUE(same(held, copied)) << "the texture copied as it was";
+  }
+}
