@@ -6,7 +6,8 @@
 //
 // Lines written to the descriptor in BW_PROBE_FD:
 //   first-frame mono=S cpu=S          after the first present returns
-//   first-content mono=S              after the first present with something copied to it
+//   first-content mono=S              after the first present with something copied to it,
+//                                     or, without a copy, more than one colour in its pixels
 //   steady frames=N mono=S cpu=S allocs-main=A allocs-all=A news-main=A presents=P
 //                                     at exit: from present BW_PROBE_STEADY_FROM to the last;
 //                                     P counts every present of the run
@@ -145,6 +146,27 @@ void MaybeShoot(void* renderer, long present) {
   std::free(pixels);
 }
 
+// Whether the frame about to be presented holds more than one colour. The game draws much
+// of a frame straight into the window surface (its own blits), which no SDL_RenderCopy
+// shows: its pixels are what tell. Read only until the first content is seen.
+bool ShowsMoreThanOneColour(void* renderer) {
+  using Size = int (*)(void*, int*, int*);
+  using Read = int (*)(void*, const void*, unsigned int, void*, int);
+  static Size size = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "SDL_GetRendererOutputSize"));
+  static Read read = reinterpret_cast<Read>(dlsym(RTLD_DEFAULT, "SDL_RenderReadPixels"));
+  int w = 0, h = 0;
+  if (!size || !read || size(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  constexpr unsigned int kArgb8888 = 0x16362004;  // SDL_PIXELFORMAT_ARGB8888
+  const size_t n = size_t(w) * size_t(h);
+  auto* pixels = static_cast<unsigned int*>(__libc_malloc(n * 4));  // not one of the program's
+  if (!pixels) return false;
+  bool more = false;
+  if (read(renderer, nullptr, kArgb8888, pixels, w * 4) == 0)
+    for (size_t i = 1; i < n && !more; ++i) more = pixels[i] != pixels[0];
+  std::free(pixels);
+  return more;
+}
+
 void WriteTrace() {
   if (!g_tracePath[0]) return;
   const int fd = open(g_tracePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -208,7 +230,7 @@ void SDL_Delay(unsigned int ms) {
   g_slept += Mono() - before;
 }
 
-// What draws: a present after none of these showed nothing but the clear colour.
+// What draws: a present after none of these is content only if its pixels say so.
 int SDL_RenderCopy(void* r, void* t, const void* src, const void* dst) {
   using Copy = int (*)(void*, void*, const void*, const void*);
   static Copy real = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "SDL_RenderCopy"));
@@ -241,9 +263,16 @@ void SDL_RenderPresent(void* renderer) {
   using Present = void (*)(void*);
   static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
   MaybeShoot(renderer, g_frames + 1);
+  double looked = 0;  // the probe's own read-back, taken out of the times below
+  if (!g_contentSaid && g_copies == 0) {
+    const double before = Mono();
+    if (ShowsMoreThanOneColour(renderer)) g_copies = 1;
+    looked = Mono() - before;
+  }
   if (real) real(renderer);
   ++g_frames;
-  const double now = Mono();
+  const double now = Mono() - looked;
+  g_slept += looked;
   if (g_frames == 1) {
     char line[128];
     Say(line, std::snprintf(line, sizeof line, "first-frame mono=%.6f cpu=%.6f\n", now, Cpu()));

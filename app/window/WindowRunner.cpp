@@ -226,6 +226,7 @@ int RunWindow(Session& session, const WindowOptions& options) {
   }
   viewer.reset();
   place.Save(window);
+  eng::sdl::ArtCache::Prune();
   if (paused) engine.SetApplicationPaused(false);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@ static_assert(sizeof(Header) == 48);
 
 std::mutex g_lock;
 std::string g_folder;
+uint64_t g_cap = ArtCache::kDefaultCapBytes;
 std::atomic<bool> g_saidWriteFailed{false};
 
 uint64_t HashBytes(std::string_view bytes) {
@@ -61,6 +63,17 @@ uint64_t Checksum(const SDL_Surface* s) {
   return h;
 }
 
+bool ReadAll(int fd, char* to, size_t bytes) {
+  while (bytes > 0) {
+    const ssize_t n = read(fd, to, bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    to += n;
+    bytes -= size_t(n);
+  }
+  return true;
+}
+
 uint32_t RasteriserVersion() {
   const SDL_version* v = IMG_Linked_Version();
   return uint32_t(v->major) << 16 | uint32_t(v->minor) << 8 | uint32_t(v->patch);
@@ -73,7 +86,7 @@ std::string NameFor(std::string_view svg, std::string_view kind, int w, int h) {
   return name;
 }
 
-void Prune(const std::string& folder, uint64_t cap) {
+void PruneFolder(const std::string& folder, uint64_t cap) {
   namespace fs = std::filesystem;
   std::error_code ec;
   struct Kept {
@@ -111,11 +124,20 @@ void Prune(const std::string& folder, uint64_t cap) {
 }  // namespace
 
 void ArtCache::SetFolder(const std::string& folder, uint64_t capBytes) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_folder = folder;
+  g_cap = capBytes;
+}
+
+void ArtCache::Prune() {
+  std::string folder;
+  uint64_t cap = 0;
   {
     std::lock_guard<std::mutex> hold(g_lock);
-    g_folder = folder;
+    folder = g_folder;
+    cap = g_cap;
   }
-  if (!folder.empty()) Prune(folder, capBytes);
+  if (!folder.empty()) PruneFolder(folder, cap);
 }
 
 std::string ArtCache::Folder() {
@@ -145,8 +167,12 @@ SDL_Surface* ArtCache::Load(std::string_view svg, std::string_view kind, int w, 
   if (good) surface = SDL_CreateRGBSurfaceWithFormat(0, int(head.width), int(head.height), 32, SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     const size_t row = size_t(head.width) * 4;
-    for (int y = 0; y < surface->h && good; ++y)
-      good = read(fd, static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row) == ssize_t(row);
+    if (size_t(surface->pitch) == row) {  // one read, not one a row
+      good = ReadAll(fd, static_cast<char*>(surface->pixels), row * size_t(surface->h));
+    } else {
+      for (int y = 0; y < surface->h && good; ++y)
+        good = ReadAll(fd, static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row);
+    }
     good = good && Checksum(surface) == head.checksum;
   }
   close(fd);

@@ -17,10 +17,12 @@ class ArtCache {
  public:
   static constexpr uint64_t kDefaultCapBytes = 256ull << 20;
 
-  // Where the files go; empty turns the cache off. Set before workers rasterise. Files
-  // past the cap go, least recently read first, and leftovers of interrupted writes too.
+  // Where the files go; empty turns the cache off. Set before workers rasterise.
   static void SetFolder(const std::string& folder, uint64_t capBytes = kDefaultCapBytes);
   static std::string Folder();
+  // Files past the cap go, least recently read first, and leftovers of interrupted writes
+  // too: when the window closes, off the launch's way (a stat of every file).
+  static void Prune();
 
   // The raster kept for this SVG, kind ("fit": fitted in w x h; "exact": stretched to it)
   // and size: an RGBA32 surface the caller frees, or nullptr.

@@ -148,6 +148,7 @@ TEST_F(ArtCacheTest, OffOrUnwritableItDrawsTheSameAndTheFolderKeepsUnderItsCap) 
     fs::last_write_time(p, now - std::chrono::hours(4 - i));
   }
   ArtCache::SetFolder(folder + "/kept", 2500);
+  ArtCache::Prune();
   ArtCache::SetFolder("");
   EXPECT_FALSE(fs::exists(folder + "/kept/a-fit-1x1.rgba"));
   EXPECT_TRUE(fs::exists(folder + "/kept/b-fit-1x1.rgba"));
