@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/sdl/SdlBlendFill.h"
 #include "engine/sdl/SdlBlitRows.h"
+#include "engine/sdl/SdlStretchRows.h"
 
 namespace eng::sdl {
 namespace {
@@ -121,13 +123,28 @@ bool CopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect&
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   SDL_UnlockTexture(texture);
   if (SDL_RenderFlush(renderer) != 0) return false;
-  if (stretched && !Stretch(pixels, pitch, format, w, h, at.w, at.h)) return false;
+  // Where our rows match SDL's stretch, each row is stretched as it is blended, and only
+  // the part on screen.
+  const bool byRows = stretched && HasStretchRows();
+  if (stretched && !byRows && !Stretch(pixels, pitch, format, w, h, at.w, at.h)) return false;
+  std::optional<LinearStretch> stretch;
+  thread_local std::vector<uint32_t> stretchedRow;
+  if (byRows) {
+    stretch.emplace(pixels, pitch, w, h, at.w, at.h, area.x - at.x, area.w);
+    stretchedRow.resize(size_t(area.w));
+  }
 
   const uint32_t mod[4] = {mr, mg, mb, ma};
   const bool swap = format == SDL_PIXELFORMAT_ABGR8888;
   for (int y = area.y; y < area.y + area.h; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y - at.y) * size_t(pitch)) +
-                      (area.x - at.x);
+    const uint32_t* src = nullptr;
+    if (byRows) {
+      stretch->Row(y - at.y, stretchedRow.data());
+      src = stretchedRow.data();
+    } else {
+      src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y - at.y) * size_t(pitch)) +
+            (area.x - at.x);
+    }
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + size_t(y) * size_t(screen->pitch)) + area.x;
     if (mode == SDL_BLENDMODE_NONE) OpaqueRow(src, row, area.w, swap);
     else if (modulated) ModulatedRow(src, row, area.w, swap, mod);
