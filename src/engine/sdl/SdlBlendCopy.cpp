@@ -69,6 +69,35 @@ SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target) {
   return t;
 }
 
+SDL_Texture* StretchedWithPixels(SDL_Renderer* renderer, SDL_Texture* source, int w, int h) {
+  Uint32 format = 0;
+  int access = 0, fromW = 0, fromH = 0;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_RendererInfo info;
+  if (!HasStretchRows() || w < 1 || h < 1 || w > 0xFFFF || h > 0xFFFF ||
+      SDL_QueryTexture(source, &format, &access, &fromW, &fromH) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+      !Readable(format) || SDL_GetTextureScaleMode(source, &scale) != 0 || scale != SDL_ScaleModeLinear ||
+      SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0)
+    return nullptr;
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(source, nullptr, &from, &fromPitch) != 0) return nullptr;
+  SDL_UnlockTexture(source);  // the lock is the pixels themselves here; nothing is written
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* to = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t, nullptr, &to, &pitch) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  // ABGR art reaches an ARGB target through SDL's stretch in its own format, then a blit
+  // that swaps red and blue and keeps alpha.
+  LinearStretch stretch(from, fromPitch, fromW, fromH, w, h, 0, w, format == SDL_PIXELFORMAT_ABGR8888);
+  for (int y = 0; y < h; ++y) stretch.Row(y, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) + size_t(y) * size_t(pitch)));
+  SDL_UnlockTexture(t);
+  return t;
+}
+
 bool StretchesWhole(SDL_Renderer* renderer, const SDL_Rect& at) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;

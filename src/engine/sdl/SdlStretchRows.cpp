@@ -51,8 +51,8 @@ bool HasStretchRows() {
 #endif
 }
 
-LinearStretch::LinearStretch(const void* pixels, int pitch, int fromW, int fromH, int w, int h, int x, int n)
-    : pixels_(static_cast<const uint8_t*>(pixels)), pitch_(pitch), fromW_(fromW), fromH_(fromH), h_(h), n_(n) {
+LinearStretch::LinearStretch(const void* pixels, int pitch, int fromW, int fromH, int w, int h, int x, int n, bool swap)
+    : pixels_(static_cast<const uint8_t*>(pixels)), pitch_(pitch), fromW_(fromW), fromH_(fromH), h_(h), n_(n), swap_(swap) {
   const Axis across = AxisOf(fromW, w), down = AxisOf(fromH, h);
   startY_ = down.start;
   stepY_ = down.step;
@@ -97,11 +97,16 @@ void LinearStretch::Row(int y, uint32_t* out) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + c * 4));
     const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1));
     const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + c * 4), lo);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + c * 4 + 8), hi);
+    constexpr int kSwap = _MM_SHUFFLE(3, 0, 1, 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + c * 4), swap_ ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, kSwap), kSwap) : lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + c * 4 + 8),
+                     swap_ ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, kSwap), kSwap) : hi);
   }
 #endif
-  for (int b = c * 4; b < count * 4; ++b) m[b] = uint16_t(r0[b] * (128 - fy) + r1[b] * fy);
+  for (int b = c * 4; b < count * 4; ++b) {
+    const int to = swap_ && b % 2 == 0 ? b ^ 2 : b;  // the first and third byte trade places
+    m[to] = uint16_t(r0[b] * (128 - fy) + r1[b] * fy);
+  }
 
   int i = 0;
 #if defined(__SSE2__)

@@ -15,8 +15,9 @@ bool HasStretchRows();
 class LinearStretch {
  public:
   // 32-bit pixels fromW x fromH (pitch in bytes) stretched to w x h; the rows give
-  // columns [x, x + n) of the stretched picture, 0 <= x, x + n <= w.
-  LinearStretch(const void* pixels, int pitch, int fromW, int fromH, int w, int h, int x, int n);
+  // columns [x, x + n) of the stretched picture, 0 <= x, x + n <= w; swap: with the
+  // first and third bytes of each pixel swapped (ABGR to ARGB).
+  LinearStretch(const void* pixels, int pitch, int fromW, int fromH, int w, int h, int x, int n, bool swap = false);
 
   // Row y (0 <= y < h) of the stretched picture, n pixels into out.
   void Row(int y, uint32_t* out);
@@ -24,6 +25,7 @@ class LinearStretch {
  private:
   const uint8_t* pixels_;
   int pitch_, fromW_, fromH_, h_, n_;
+  bool swap_;
   int first_ = 0, last_ = 0;        // the source columns the rows read
   int startY_ = 0, stepY_ = 0;      // SDL's fixed point down the picture
   int padTop_ = 0, padBottom_ = 0;  // rows held to the first and last source row
