@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlStretchRows.h"
 
+#include "engine/sdl/SdlBlitRows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -90,6 +92,9 @@ void LinearStretch::Row(int y, uint32_t* out) {
   const int count = last_ + 1 - first_;
   uint16_t* m = mixed_.data();
   int c = 0;
+#if defined(BW_BLIT_AVX2)
+  if (HasAvx2()) c = MixRowsAvx2(r0, r1, count, fy, swap_, m);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), w0 = _mm_set1_epi16(short(128 - fy)), w1 = _mm_set1_epi16(short(fy));
   for (; c + 4 <= count; c += 4) {
@@ -109,6 +114,9 @@ void LinearStretch::Row(int y, uint32_t* out) {
   }
 
   int i = 0;
+#if defined(BW_BLIT_AVX2)
+  if (HasAvx2()) i = WeighRowsAvx2(m, index_.data(), weight_.data(), n_, out);
+#endif
 #if defined(__SSE2__)
   // Two pixels' columns interleaved per channel, so one multiply-add weighs both.
   auto pair = [&](int k) {

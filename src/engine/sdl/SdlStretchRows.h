@@ -9,6 +9,13 @@
 
 namespace eng::sdl {
 
+// LinearStretch's passes over whole AVX2 registers, each returning how many pixels it did;
+// defined only where the build has SdlStretchRowsAvx2.cpp (x86-64). Mix: source rows r0
+// and r1 weighed by 128 - fy and fy into four lanes a pixel. Weigh: each pixel from the
+// lanes of its column and the next.
+int MixRowsAvx2(const uint8_t* r0, const uint8_t* r1, int count, int fy, bool swap, uint16_t* m);
+int WeighRowsAvx2(const uint16_t* m, const int* index, const uint32_t* weight, int n, uint32_t* out);
+
 // Whether this build has the rows (SDL's own stretch has SSE2's arithmetic only there).
 bool HasStretchRows();
 
