@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/sdl/SdlBlendFill.h"
 #include "engine/sdl/SdlBlitRows.h"
+#include "engine/sdl/SdlStretchRows.h"
 
 namespace eng::sdl {
 namespace {
@@ -67,6 +69,35 @@ SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target) {
   return t;
 }
 
+SDL_Texture* StretchedWithPixels(SDL_Renderer* renderer, SDL_Texture* source, int w, int h) {
+  Uint32 format = 0;
+  int access = 0, fromW = 0, fromH = 0;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_RendererInfo info;
+  if (!HasStretchRows() || w < 1 || h < 1 || w > 0xFFFF || h > 0xFFFF ||
+      SDL_QueryTexture(source, &format, &access, &fromW, &fromH) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+      !Readable(format) || SDL_GetTextureScaleMode(source, &scale) != 0 || scale != SDL_ScaleModeLinear ||
+      SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0)
+    return nullptr;
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(source, nullptr, &from, &fromPitch) != 0) return nullptr;
+  SDL_UnlockTexture(source);  // the lock is the pixels themselves here; nothing is written
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* to = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t, nullptr, &to, &pitch) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  // ABGR art reaches an ARGB target through SDL's stretch in its own format, then a blit
+  // that swaps red and blue and keeps alpha.
+  LinearStretch stretch(from, fromPitch, fromW, fromH, w, h, 0, w, format == SDL_PIXELFORMAT_ABGR8888);
+  for (int y = 0; y < h; ++y) stretch.Row(y, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) + size_t(y) * size_t(pitch)));
+  SDL_UnlockTexture(t);
+  return t;
+}
+
 bool StretchesWhole(SDL_Renderer* renderer, const SDL_Rect& at) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
@@ -121,13 +152,28 @@ bool CopyOnScreen(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect&
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
   SDL_UnlockTexture(texture);
   if (SDL_RenderFlush(renderer) != 0) return false;
-  if (stretched && !Stretch(pixels, pitch, format, w, h, at.w, at.h)) return false;
+  // Where our rows match SDL's stretch, each row is stretched as it is blended, and only
+  // the part on screen.
+  const bool byRows = stretched && HasStretchRows();
+  if (stretched && !byRows && !Stretch(pixels, pitch, format, w, h, at.w, at.h)) return false;
+  std::optional<LinearStretch> stretch;
+  thread_local std::vector<uint32_t> stretchedRow;
+  if (byRows) {
+    stretch.emplace(pixels, pitch, w, h, at.w, at.h, area.x - at.x, area.w);
+    stretchedRow.resize(size_t(area.w));
+  }
 
   const uint32_t mod[4] = {mr, mg, mb, ma};
   const bool swap = format == SDL_PIXELFORMAT_ABGR8888;
   for (int y = area.y; y < area.y + area.h; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y - at.y) * size_t(pitch)) +
-                      (area.x - at.x);
+    const uint32_t* src = nullptr;
+    if (byRows) {
+      stretch->Row(y - at.y, stretchedRow.data());
+      src = stretchedRow.data();
+    } else {
+      src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y - at.y) * size_t(pitch)) +
+            (area.x - at.x);
+    }
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + size_t(y) * size_t(screen->pitch)) + area.x;
     if (mode == SDL_BLENDMODE_NONE) OpaqueRow(src, row, area.w, swap);
     else if (modulated) ModulatedRow(src, row, area.w, swap, mod);

@@ -22,6 +22,12 @@ SDL_Texture* TextureWithPixels(SDL_Renderer* renderer, SDL_Surface* surface);
 // target let go of); the target itself where that does not apply.
 SDL_Texture* TargetWithPixels(SDL_Renderer* renderer, SDL_Texture* target);
 
+// The whole of a streaming texture from TextureWithPixels stretched linearly to w x h, in
+// a new streaming ARGB texture, with the bytes SDL gives copying it unblended and
+// unmodulated into an ARGB target of that size and reading them back; nullptr (nothing
+// made) where that does not apply.
+SDL_Texture* StretchedWithPixels(SDL_Renderer* renderer, SDL_Texture* source, int w, int h);
+
 // Whether the software renderer stretches the whole texture for a copy at `at` (a rect as
 // it queues it) under the renderer's clip: it does where the rect reaches past the screen
 // (stretched into a surface of its own, then blitted 1:1) and where the clip leaves it

@@ -11,15 +11,16 @@ namespace {
 
 inline uint32_t SwapOne(uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
 
-#if defined(BW_BLIT_AVX2)
-// The AVX2 rows where the CPU has them (SdlBlitRowsAvx2.cpp is built for AVX2 alone).
+}  // namespace
+
 bool HasAvx2() {
+#if defined(BW_BLIT_AVX2)
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
-}
+#else
+  return false;
 #endif
-
-}  // namespace
+}
 
 void OpaqueRow(const uint32_t* src, uint32_t* dst, int n, bool swap) {
   int x = 0;

@@ -6,6 +6,9 @@
 
 namespace eng::sdl {
 
+// Whether the rows built for AVX2 (the *Avx2.cpp files, built for it alone) may run here.
+bool HasAvx2();
+
 // No blend, no mod: ARGB as SDL's Blit4to4MaskAlpha (the top byte cleared), ABGR as its
 // Blit_3or4_to_3or4__inversed_rgb (the screen's top byte kept).
 void OpaqueRow(const uint32_t* src, uint32_t* dst, int n, bool swap);

@@ -38,6 +38,12 @@ SDL_Texture* SdlRendererScaled::BeginCopy(Uint32 format, int w, int h, SDL_Textu
 }
 
 SDL_Texture* SdlRendererScaled::Make(const Key& key) {
+  // Untinted, the source's own stretch: made by our rows without a target or a read back.
+  if (key.rgba[0] == 255 && key.rgba[1] == 255 && key.rgba[2] == 255)
+    if (SDL_Texture* t = StretchedWithPixels(renderer_, key.source, key.w, key.h)) {
+      SetAlpha(t, key);
+      return t;
+    }
   SDL_Texture* previous = nullptr;
   SDL_Texture* t = BeginCopy(SDL_PIXELFORMAT_ARGB8888, key.w, key.h, previous);
   if (!t) return nullptr;

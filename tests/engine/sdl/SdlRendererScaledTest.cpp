@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/sdl/SdlBlendCopy.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlRendererScaled.h"
 #include "engine/sdl/SdlWindow.h"
@@ -199,4 +201,51 @@ TEST_F(SdlRendererScaledTest, ArtAlreadyAtItsSizeOrLargeGetsNoCopyAtSize) {
     scaled.EndFrame();
   }
   SDL_DestroyTexture(art);
+}
+
+// Untinted big art is stretched by our rows, not through a target: the copy must hold the
+// bytes SDL's copy into a target gives, in either byte order, up and down.
+TEST_F(SdlRendererScaledTest, UntintedCopiesHoldSdlsStretchByteForByte) {
+  struct Size {
+    int fromW, fromH, w, h;
+  };
+  const Size sizes[] = {{301, 211, 611, 530}, {1201, 907, 700, 401}};
+  uint32_t state = 5;
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888})
+    for (const Size& s : sizes) {
+      SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, s.fromW, s.fromH, 32, format);
+      for (int y = 0; y < s.fromH; ++y)
+        for (int x = 0; x < s.fromW; ++x)
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch)[x] =
+              state = state * 1664525u + 1013904223u;
+      SDL_Texture* art = eng::sdl::TextureWithPixels(renderer, pixels);
+      SDL_FreeSurface(pixels);
+      ASSERT_NE(art, nullptr);
+      SDL_SetTextureScaleMode(art, SDL_ScaleModeLinear);
+
+      SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
+      ASSERT_EQ(SDL_SetRenderTarget(renderer, target), 0);
+      SDL_SetTextureBlendMode(art, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer, art, nullptr, nullptr);
+      SDL_SetTextureBlendMode(art, SDL_BLENDMODE_BLEND);
+      std::vector<Uint32> want(size_t(s.w) * size_t(s.h));
+      ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, want.data(), s.w * 4), 0);
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_DestroyTexture(target);
+
+      eng::sdl::SdlRendererScaled scaled(renderer);
+      const eng::sdl::SdlRendererScaled::Key key{art, s.w, s.h, {255, 255, 255, 200}, false};
+      scaled.For(key);
+      scaled.EndFrame();
+      SDL_Texture* copy = scaled.For(key);
+      ASSERT_NE(copy, nullptr);
+      void* got = nullptr;
+      int pitch = 0;
+      ASSERT_EQ(SDL_LockTexture(copy, nullptr, &got, &pitch), 0);
+      for (int y = 0; y < s.h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<Uint8*>(got) + y * pitch, want.data() + size_t(y) * size_t(s.w), size_t(s.w) * 4), 0)
+            << SDL_GetPixelFormatName(format) << " " << s.fromW << "x" << s.fromH << " to " << s.w << "x" << s.h << " row " << y;
+      SDL_UnlockTexture(copy);
+      SDL_DestroyTexture(art);
+    }
 }
