@@ -264,7 +264,9 @@ void SDL_RenderPresent(void* renderer) {
   static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
   MaybeShoot(renderer, g_frames + 1);
   double looked = 0;  // the probe's own read-back, taken out of the times below
-  if (!g_contentSaid && g_copies == 0) {
+  // Never in the steady stretch: a program that only clears (the copy's yardstick) would
+  // be read back there every frame.
+  if (!g_contentSaid && g_copies == 0 && g_frames + 1 < g_steadyFrom) {
     const double before = Mono();
     if (ShowsMoreThanOneColour(renderer)) g_copies = 1;
     looked = Mono() - before;
