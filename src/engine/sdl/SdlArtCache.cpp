@@ -153,12 +153,14 @@ std::string ArtCache::PathFor(std::string_view svg, std::string_view kind, int w
 SDL_Surface* ArtCache::Load(std::string_view svg, std::string_view kind, int w, int h) {
   const std::string path = PathFor(svg, kind, w, h);
   if (path.empty()) return nullptr;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;  // not made yet
+  // Never waits on what is not a plain file (a FIFO at the name would hold the worker).
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0 && errno == ENOENT) return nullptr;  // not made yet
   Header head{};
   struct stat st {};
   SDL_Surface* surface = nullptr;
-  bool good = fstat(fd, &st) == 0 && read(fd, &head, sizeof head) == ssize_t(sizeof head) &&
+  bool good = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              read(fd, &head, sizeof head) == ssize_t(sizeof head) &&
               std::memcmp(head.magic, kMagic, sizeof kMagic) == 0;
   const bool current = good && head.rasteriser == RasteriserVersion();
   good = current && head.svgHash == HashBytes(svg) && head.svgBytes == svg.size() && head.width > 0 &&
@@ -175,7 +177,7 @@ SDL_Surface* ArtCache::Load(std::string_view svg, std::string_view kind, int w, 
     }
     good = good && Checksum(surface) == head.checksum;
   }
-  close(fd);
+  if (fd >= 0) close(fd);
   if (good && surface) {
     utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // read now: the last to go
     return surface;

@@ -116,6 +116,9 @@ TEST_F(ArtCacheTest, ADamagedOrStaleFileGoesAndTheArtIsRasterisedAgain) {
     EXPECT_EQ(ArtCache::Load(kDisc, "fit", 128, 128), nullptr) << d.what;
     EXPECT_FALSE(fs::exists(kept)) << d.what << ": removed";
   }
+  ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0);
+  EXPECT_EQ(ArtCache::Load(kDisc, "fit", 128, 128), nullptr) << "a FIFO is not waited on";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(kept))) << "a FIFO: removed";
   EXPECT_EQ(ArtCache::Load(std::string(kDisc) + " ", "fit", 128, 128), nullptr) << "other art";
   // The next launch rasterises it again, and keeps it again.
   Launch again(folder);
