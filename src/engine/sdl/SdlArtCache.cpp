@@ -79,11 +79,13 @@ uint32_t RasteriserVersion() {
   return uint32_t(v->major) << 16 | uint32_t(v->minor) << 8 | uint32_t(v->patch);
 }
 
-std::string NameFor(std::string_view svg, std::string_view kind, int w, int h) {
+// The file of a key in the folder; empty when the cache is off.
+std::string PathIn(const std::string& folder, uint64_t svgHash, std::string_view kind, int w, int h) {
+  if (folder.empty()) return {};
   char name[96];
-  std::snprintf(name, sizeof name, "%016llx-%.*s-%dx%d.rgba", static_cast<unsigned long long>(HashBytes(svg)),
+  std::snprintf(name, sizeof name, "%016llx-%.*s-%dx%d.rgba", static_cast<unsigned long long>(svgHash),
                 int(std::min<size_t>(kind.size(), 16)), kind.data(), w, h);
-  return name;
+  return folder + "/" + name;
 }
 
 void PruneFolder(const std::string& folder, uint64_t cap) {
@@ -146,13 +148,14 @@ std::string ArtCache::Folder() {
 }
 
 std::string ArtCache::PathFor(std::string_view svg, std::string_view kind, int w, int h) {
-  const std::string folder = Folder();
-  return folder.empty() ? std::string() : folder + "/" + NameFor(svg, kind, w, h);
+  return PathIn(Folder(), HashBytes(svg), kind, w, h);
 }
 
 SDL_Surface* ArtCache::Load(std::string_view svg, std::string_view kind, int w, int h) {
-  const std::string path = PathFor(svg, kind, w, h);
-  if (path.empty()) return nullptr;
+  const std::string folder = Folder();
+  if (folder.empty()) return nullptr;
+  const uint64_t svgHash = HashBytes(svg);
+  const std::string path = PathIn(folder, svgHash, kind, w, h);
   // Never waits on what is not a plain file (a FIFO at the name would hold the worker).
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0 && errno == ENOENT) return nullptr;  // not made yet
@@ -163,7 +166,7 @@ SDL_Surface* ArtCache::Load(std::string_view svg, std::string_view kind, int w, 
               read(fd, &head, sizeof head) == ssize_t(sizeof head) &&
               std::memcmp(head.magic, kMagic, sizeof kMagic) == 0;
   const bool current = good && head.rasteriser == RasteriserVersion();
-  good = current && head.svgHash == HashBytes(svg) && head.svgBytes == svg.size() && head.width > 0 &&
+  good = current && head.svgHash == svgHash && head.svgBytes == svg.size() && head.width > 0 &&
          head.height > 0 && head.width <= 16384 && head.height <= 16384 &&
          uint64_t(st.st_size) == sizeof head + uint64_t(head.width) * head.height * 4;
   if (good) surface = SDL_CreateRGBSurfaceWithFormat(0, int(head.width), int(head.height), 32, SDL_PIXELFORMAT_RGBA32);
@@ -194,17 +197,18 @@ SDL_Surface* ArtCache::Load(std::string_view svg, std::string_view kind, int w, 
 }
 
 void ArtCache::Store(std::string_view svg, std::string_view kind, int w, int h, const SDL_Surface* surface) {
-  const std::string path = PathFor(svg, kind, w, h);
-  if (path.empty() || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->w <= 0 ||
+  const std::string folder = Folder();
+  if (folder.empty() || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->w <= 0 ||
       surface->h <= 0)
     return;
-  const std::string folder = path.substr(0, path.rfind('/'));
+  const uint64_t svgHash = HashBytes(svg);
+  const std::string path = PathIn(folder, svgHash, kind, w, h);
   Header head{};
   std::memcpy(head.magic, kMagic, sizeof kMagic);
   head.rasteriser = RasteriserVersion();
   head.width = uint32_t(surface->w);
   head.height = uint32_t(surface->h);
-  head.svgHash = HashBytes(svg);
+  head.svgHash = svgHash;
   head.svgBytes = svg.size();
   head.checksum = Checksum(surface);
   std::string bytes(reinterpret_cast<const char*>(&head), sizeof head);
